@@ -1,0 +1,73 @@
+#pragma once
+
+#include "link/BaudTable.h"
+#include "link/PortNames.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+class IResultReporter;
+
+// The serial port: one device opened exclusively, raw 8N1 without flow control,
+// reads that return at once. Open and connected are the same test everywhere.
+// Not thread-safe: the GUI thread uses it, except that an upload's worker writes
+// while the GUI thread only waits.
+class CMyComPort {
+public:
+    // Codes of LastError() for the argument faults; other failures keep the system's errno.
+    static constexpr int kErrorAccessDenied = 5;
+    static constexpr int kErrorInvalidParameter = 87;
+
+    CMyComPort() = default;
+    virtual ~CMyComPort();
+    CMyComPort(const CMyComPort&) = delete;
+    CMyComPort& operator=(const CMyComPort&) = delete;
+
+    // Closes the device when it is open; safe to call when closed.
+    virtual void Close();
+
+    // Opens and configures the device and clears both directions; no detection.
+    // Fails at once for baud 0, an open port (error 5), no path (error 87), and a
+    // device that is missing, busy (another open, in any process) or not permitted.
+    bool Open(const QString& devicePath, int baud);
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Changes only the rate of the open port.
+    bool SetPcBaud(int baud);
+    // The rate the open port is configured for, 0 when it cannot be read.
+    int ConfiguredBaud() const;
+
+    // Reads what has arrived, at most maxCount bytes, without waiting; -1 on failure.
+    qint64 Read(quint8* buffer, qint64 maxCount);
+    // Writes every byte or fails; gives up when the device takes nothing for a few seconds.
+    bool Write(const quint8* bytes, qint64 count);
+    // Waits until sent bytes have left, then drops unread input.
+    bool DrainOutputAndDiscardInput();
+    // Drops unread input and unsent output.
+    bool DiscardBoth();
+
+    // 5 or 87 for the argument faults, otherwise the errno of the last failure, 0 for none.
+    int LastError() const { return m_lastError; }
+    QString LastErrorText() const { return m_lastErrorText; }
+
+    // Every serial port of the PC, then every running terminal simulator.
+    static QList<PortListEntry> EnumeratePorts();
+    // The settable-rate mask of a port, or nothing when it cannot be opened for a query.
+    static std::optional<quint32> SettableBaudMask(const QString& devicePath);
+
+private:
+    void SetError(int code, const QString& text);
+    void SetSystemError(int error);
+
+    int m_fd = -1;
+    int m_lastError = 0;
+    QString m_lastErrorText;
+};
+
+// The rows of the baud table the port can use, in table order. When the port
+// cannot be queried, reports 20514 with displayText and returns nothing.
+std::vector<BaudRow> SupportedBauds(const QString& devicePath, const QString& displayText, IResultReporter& reporter);

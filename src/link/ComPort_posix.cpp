@@ -1,0 +1,199 @@
+#include "link/ComPort.h"
+
+#include "link/BaudTable.h"
+#include "link/SerialLine.h"
+#include "link/SimulatorPorts.h"
+
+#include <QSerialPortInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// A write that makes no progress for this long is a dead line (a real port always drains).
+constexpr int kWriteStallMs = 10000;
+
+QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+} // namespace
+
+QString ComPortDevicePath(int number) { return QStringLiteral("/dev/ttyS%1").arg(number - 1); }
+
+QString TypedPortDevicePath(const QString& text) {
+    return text.startsWith(QLatin1Char('/')) ? text : QStringLiteral("/dev/") + text;
+}
+
+CMyComPort::~CMyComPort() { CMyComPort::Close(); }
+
+void CMyComPort::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd); // also drops the exclusive lock
+        m_fd = -1;
+    }
+}
+
+void CMyComPort::SetError(int code, const QString& text) {
+    m_lastError = code;
+    m_lastErrorText = text;
+}
+
+void CMyComPort::SetSystemError(int error) { SetError(error, SystemErrorText(error)); }
+
+bool CMyComPort::Open(const QString& devicePath, int baud) {
+    if (baud == 0) {
+        return false;
+    }
+    if (IsOpen()) {
+        SetError(kErrorAccessDenied, SystemErrorText(EBUSY));
+        return false;
+    }
+    if (devicePath.isEmpty()) {
+        SetError(kErrorInvalidParameter, SystemErrorText(EINVAL));
+        return false;
+    }
+    const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetSystemError(errno);
+        return false;
+    }
+    // TIOCEXCL refuses further opens of the device; flock also holds against root,
+    // which TIOCEXCL lets through.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        SetSystemError(error);
+        return false;
+    }
+    if (!serialline::ConfigureRaw(fd, baud)) {
+        const int error = errno;
+        ::close(fd);
+        SetSystemError(error);
+        return false;
+    }
+    m_fd = fd;
+    DiscardBoth();
+    SetError(0, QString());
+    return true;
+}
+
+bool CMyComPort::SetPcBaud(int baud) {
+    if (!IsOpen() || baud <= 0) {
+        return false;
+    }
+    const int current = serialline::Speed(m_fd);
+    if (current < 0) {
+        SetSystemError(errno);
+        return false;
+    }
+    if (current == baud) {
+        SetError(0, QString());
+        return true;
+    }
+    if (!serialline::SetSpeed(m_fd, baud)) {
+        SetSystemError(errno);
+        return false;
+    }
+    return true;
+}
+
+int CMyComPort::ConfiguredBaud() const {
+    const int speed = IsOpen() ? serialline::Speed(m_fd) : -1;
+    return speed > 0 ? speed : 0;
+}
+
+qint64 CMyComPort::Read(quint8* buffer, qint64 maxCount) {
+    if (!IsOpen()) {
+        return -1;
+    }
+    if (maxCount <= 0) {
+        return 0;
+    }
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, size_t(maxCount));
+        if (n >= 0) {
+            return n;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return 0;
+        }
+        if (errno != EINTR) {
+            SetSystemError(errno);
+            return -1;
+        }
+    }
+}
+
+bool CMyComPort::Write(const quint8* bytes, qint64 count) {
+    if (!IsOpen()) {
+        return false;
+    }
+    qint64 written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(m_fd, bytes + written, size_t(count - written));
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            SetSystemError(errno);
+            return false;
+        }
+        pollfd pfd{m_fd, POLLOUT, 0};
+        const int ready = ::poll(&pfd, 1, kWriteStallMs);
+        if (ready == 0) {
+            SetSystemError(ETIMEDOUT);
+            return false;
+        }
+        if (ready < 0 && errno != EINTR) {
+            SetSystemError(errno);
+            return false;
+        }
+        if (ready > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            SetSystemError(EIO);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMyComPort::DrainOutputAndDiscardInput() {
+    if (!IsOpen()) {
+        return false;
+    }
+    serialline::Drain(m_fd);
+    return serialline::DiscardInput(m_fd);
+}
+
+bool CMyComPort::DiscardBoth() { return IsOpen() && serialline::DiscardBoth(m_fd); }
+
+QList<PortListEntry> CMyComPort::EnumeratePorts() {
+    QList<PortListEntry> ports;
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : infos) {
+        const QString description = info.description().trimmed();
+        const QString name = description.isEmpty() ? info.portName()
+                                                   : QStringLiteral("%1 (%2)").arg(description, info.portName());
+        ports.append({name, info.systemLocation()});
+    }
+    ports.append(PublishedSimulatorPorts());
+    return ports;
+}
+
+std::optional<quint32> CMyComPort::SettableBaudMask(const QString& devicePath) {
+    // A query-only open: it takes no lock and changes nothing on the line.
+    const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    ::close(fd);
+    return kAnyRateCapability;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "link/DevLink.h"
+
+class IResultReporter;
+
+// The reporting operations: each runs one link operation (or a short sequence)
+// and tells the user how it ended through the result reporter, with the same
+// texts wherever it is called from (menus, dialogs, the batch runner, the
+// command-line tool). Each returns the result of its link operation.
+class CDevCommands {
+public:
+    CDevCommands(CDevLink& link, IResultReporter& reporter) : m_link(link), m_reporter(reporter) {}
+
+    CDevLink& Link() { return m_link; }
+    IResultReporter& Reporter() { return m_reporter; }
+
+    bool SetMode(int mode);
+    bool SetBaud(int baud);
+    bool SetClockDisplay(const ClockDisplayRecord& display);
+    bool SetClockTime(const ClockTimeRecord& time);
+    bool ClearScreen();
+    bool SavePicture(int slot);
+    bool ShowPicture(int slot);
+    // Clears the screen, then stores the blank screen in the slot.
+    bool ClearPicture(int slot);
+    // Clears the screen, then stores it in every slot, with progress in the status bar.
+    bool ClearAllPictures();
+    bool ShowText(const TextRecord& text);
+    bool SetColor(const ColorPair& colors);
+    bool TouchCalibrate();
+    bool TouchExperience();
+    // Mode 0 switches touch off; 1 … 4 switch it on with that reporting mode.
+    bool SetTouchMode(int mode);
+
+private:
+    bool Report(bool ok, int successId, int failureId);
+
+    CDevLink& m_link;
+    IResultReporter& m_reporter;
+};

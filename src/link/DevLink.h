@@ -1,0 +1,166 @@
+#pragma once
+
+#include "link/ComPort.h"
+#include "link/DevInfo.h"
+#include "link/Protocol.h"
+#include "link/TrafficSink.h"
+
+#include <QString>
+
+#include <array>
+
+// The packet being built: which layout, the command and the length of its data.
+struct PacketState {
+    int sizeField = 1;  // 1 when the packet carries the two-byte length field
+    int headerSize = 4; // 4 with the length field, 2 without
+    int overhead = 8;   // header plus the four end-marker bytes
+    quint16 command = 0;
+    quint16 dataLength = 0;
+};
+
+// Font size of a text command, in pixels.
+struct FontSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Input of ShowText. X and Y are sent as 16 bits each, low byte first.
+struct TextRecord {
+    int x = 0;
+    int y = 0;
+    FontSize font;
+    QString text;
+};
+
+// Colours as 0x00BBGGRR (red in the low byte).
+struct ColorPair {
+    quint32 foreground = 0;
+    quint32 background = 0;
+};
+
+// Input of SetRtcFormat: format 0 … 8, font 0 … 5, position and colour (0x00BBGGRR).
+struct ClockDisplayRecord {
+    int format = 0;
+    int font = 0;
+    int x = 0;
+    int y = 0;
+    quint32 color = 0;
+};
+
+// Input of SetRtcTime; dayOfWeek 0 is Sunday.
+struct ClockTimeRecord {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int dayOfWeek = 0;
+};
+
+// What a caller passes to open the link: the rate (0 = none selected) and the device.
+struct OpenRequest {
+    int baud = 0;
+    QString devicePath;
+};
+
+// The terminal link: the port, what the terminal reported, and the packet being
+// built in a fixed 2000-byte buffer (building and sending a packet allocates
+// nothing). Every operation runs on the GUI thread, blocks until its reply has
+// arrived or the read attempts are used up, and returns false on any failure;
+// nothing throws and nothing is retried.
+class CDevLink {
+public:
+    static constexpr int kDefaultReadAttempts = 80;
+    static constexpr int kDefaultPollIntervalMs = 200;
+
+    explicit CDevLink(const protocol::ProtocolConstants& constants = {});
+
+    CMyComPort& Port() { return m_port; }
+    const CMyComPort& Port() const { return m_port; }
+    CDevInfo& Info() { return m_info; }
+    const CDevInfo& Info() const { return m_info; }
+    bool IsConnected() const { return m_port.IsOpen(); }
+    const protocol::ProtocolConstants& Constants() const { return m_constants; }
+
+    // Where packets and replies are logged; nullptr logs nothing.
+    void SetTrafficSink(ITrafficSink* sink) { m_sink = sink; }
+    void SetTrafficLogging(bool on) { m_trafficLogging = on ? 1 : 0; }
+
+    int ReadAttempts() const { return m_readAttempts; }
+    void SetReadAttempts(int attempts) { m_readAttempts = attempts; }
+    int PollInterval() const { return m_pollIntervalMs; }
+    void SetPollInterval(int milliseconds) { m_pollIntervalMs = milliseconds; }
+
+    // Opens the port, detects the terminal and clears the line; on failure the port is closed.
+    bool Open(const OpenRequest& request);
+    // Closes the port and forgets the terminal.
+    void Disconnect();
+
+    // Packet building and transport.
+    const PacketState& Packet() const { return m_packet; }
+    const quint8* PacketBuffer() const { return m_buffer.data(); }
+    // Chooses the layout (1: with the length field) and clears the buffer.
+    void SetPacketVariant(int sizeField);
+    // Stores the command and copies the data, cut to the room in the buffer.
+    void SetPacket(quint16 command, const quint8* data, int count);
+    // Appends data after what the packet holds, cut to the room left.
+    void AppendPacketData(const quint8* data, int count);
+    // Completes header and end marker, logs the packet, discards stale input and writes it.
+    bool SendPacket();
+    // Polls for up to count bytes; returns how many arrived (0 … count).
+    int ReadReply(quint8* buffer, int count);
+    // Passes one buffer to the traffic sink when logging is on.
+    void LogTraffic(TrafficDirection direction, const quint8* bytes, int count);
+
+    // Detection.
+    bool Detect();
+    bool Handshake();
+    bool QueryInfo();
+
+    // Single-packet commands.
+    bool SetBaud(int baud);
+    bool ClearScreen();
+    bool SetColor(const ColorPair& colors);
+    bool BacklightOff();
+    bool BacklightOn();
+    bool SetBrightness(int level);
+    bool SetMode(int mode);
+    bool ShowText(const TextRecord& text);
+    bool ShowPicture(int slot);
+    bool SavePicture(int slot);
+    bool TouchCalibrate();
+    bool SetTouchMode(int mode);
+    bool TouchExperience();
+    bool SetRtcFormat(const ClockDisplayRecord& display);
+    bool CloseRtc();
+    bool SetRtcTime(const ClockTimeRecord& time);
+
+    // The command code of a text font size, or -1 for a size the terminal does not have.
+    static int TextCommandForFont(FontSize font);
+    // A colour (0x00BBGGRR) as the terminal's 16-bit 5-6-5 value.
+    static quint16 ToRgb565(quint32 color);
+
+private:
+    int Room() const { return protocol::kPacketBufferSize - m_packet.overhead - m_packet.dataLength; }
+    void PutDataByte(quint8 byte);
+    void PutSlot(int slot);
+    bool SendCommand(quint8 command);
+    bool SendGuardedCommand(quint8 command, const quint8* extra, int extraCount);
+    // Reads exactly count bytes, logs what arrived; false when fewer came.
+    bool ReadLoggedReply(quint8* buffer, int count);
+    bool ReadSlotEcho(int slot);
+    bool IsValidSlot(int slot) const;
+    // Up to attempts rounds of (sleep, read what is missing of want); returns the bytes held.
+    int ReadWithSleeps(quint8* buffer, int want, int got, int attempts, int sleepMs);
+
+    int m_trafficLogging = 1;
+    int m_readAttempts = kDefaultReadAttempts;
+    int m_pollIntervalMs = kDefaultPollIntervalMs;
+    CMyComPort m_port;
+    CDevInfo m_info;
+    PacketState m_packet;
+    std::array<quint8, protocol::kPacketBufferSize> m_buffer{};
+    protocol::ProtocolConstants m_constants;
+    ITrafficSink* m_sink = nullptr;
+};

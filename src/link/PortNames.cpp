@@ -1,0 +1,28 @@
+#include "link/PortNames.h"
+
+std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<PortListEntry>& ports) {
+    const QString name = text.trimmed();
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const PortListEntry& entry : ports) {
+        if (entry.friendlyName == name) {
+            return ResolvedPort{entry.devicePath, true};
+        }
+    }
+    const int number = ComPortNumber(name);
+    return ResolvedPort{number > 0 ? ComPortDevicePath(number) : TypedPortDevicePath(name), false};
+}
+
+int ComPortNumber(const QString& text) {
+    // Compared against the formatted name so that "COM012" or "COM+1" do not count.
+    if (!text.startsWith(QLatin1String("COM"))) {
+        return 0;
+    }
+    bool ok = false;
+    const int number = text.mid(3).toInt(&ok);
+    if (!ok || number < 1 || number > 255 || QStringLiteral("COM%1").arg(number) != text) {
+        return 0;
+    }
+    return number;
+}

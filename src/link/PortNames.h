@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A serial port as the port list shows it.
+struct PortListEntry {
+    QString friendlyName;
+    QString devicePath;
+};
+
+// What a text from the port box names.
+struct ResolvedPort {
+    QString devicePath;
+    bool listed = false; // true when the text was the friendly name of a listed port
+};
+
+// Turns the port box text into a device path. A listed friendly name wins;
+// otherwise "COM%d" (1 … 255, exact case) becomes the platform's device for that
+// port number and anything else goes to the platform's name rule. Empty text gives nothing.
+std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<PortListEntry>& ports);
+
+// The port number n of a text that is exactly "COM%d" with 1 ≤ n ≤ 255, or 0.
+int ComPortNumber(const QString& text);
+
+// The device path of port number n (1 … 255) on this platform.
+QString ComPortDevicePath(int number);
+
+// The device path for a typed name that is not "COM%d" on this platform.
+QString TypedPortDevicePath(const QString& text);

@@ -1,0 +1,42 @@
+#include "link/Protocol.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace protocol {
+
+bool ParseCommandGuard(const QString& text, std::array<quint8, 4>& guard) {
+    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != int(guard.size())) {
+        return false;
+    }
+    std::array<quint8, 4> parsed{};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        const uint value = parts[i].toUInt(&ok, 16);
+        if (!ok || value > 0xFF || parts[i].size() > 2) {
+            return false;
+        }
+        parsed[i] = quint8(value);
+    }
+    guard = parsed;
+    return true;
+}
+
+ProtocolConstants LoadProtocolConstants(QSettings& settings) {
+    ProtocolConstants constants;
+    settings.beginGroup(QStringLiteral("Protocol"));
+    bool ok = false;
+    const int ack = settings.value(QStringLiteral("HandshakeAck")).toInt(&ok);
+    if (ok && ack >= 0 && ack <= 0xFF) {
+        constants.handshakeAck = quint8(ack);
+    }
+    const QVariant guard = settings.value(QStringLiteral("CommandGuard"));
+    if (guard.isValid()) {
+        ParseCommandGuard(guard.toString(), constants.commandGuard);
+    }
+    settings.endGroup();
+    return constants;
+}
+
+} // namespace protocol

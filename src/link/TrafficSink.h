@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Which way a buffer crossed the serial line.
+enum class TrafficDirection : int { Sent = 0, Received = 1 };
+
+// Receives every packet sent and every reply read, synchronously and in order,
+// on the thread that uses the link. The bytes are valid only during the call.
+class ITrafficSink {
+public:
+    virtual ~ITrafficSink() = default;
+    virtual void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) = 0;
+};

@@ -1,0 +1,119 @@
+#include "TestSupport.h"
+
+#include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+QString ToHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+
+ScriptedPeer::ScriptedPeer() {
+    char name[256] = {};
+    if (::openpty(&m_master, &m_slaveKeepAlive, name, nullptr, nullptr) != 0) {
+        qFatal("openpty failed: %s", strerror(errno));
+    }
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    m_devicePath = QString::fromLocal8Bit(name);
+    m_thread = std::thread([this] { Run(); });
+}
+
+ScriptedPeer::~ScriptedPeer() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_thread.join();
+    ::close(m_slaveKeepAlive);
+    ::close(m_master);
+}
+
+void ScriptedPeer::Expect(const QByteArray& expect, const QByteArray& reply) {
+    ExpectPieces(expect, reply.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{reply}, 0);
+}
+
+void ScriptedPeer::ExpectPieces(const QByteArray& expect, const QList<QByteArray>& pieces, int delayMs) {
+    std::lock_guard lock(m_mutex);
+    m_steps.append({expect, pieces, delayMs});
+}
+
+void ScriptedPeer::SendNow(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+bool ScriptedPeer::WaitDone(int timeoutMs) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return m_nextStep >= m_steps.size(); });
+}
+
+QByteArray ScriptedPeer::Received() {
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+QStringList ScriptedPeer::Mismatches() {
+    std::lock_guard lock(m_mutex);
+    QStringList all = m_mismatches;
+    if (!m_pending.isEmpty()) {
+        all.append(QStringLiteral("unexpected bytes: %1").arg(ToHex(m_pending)));
+    }
+    return all;
+}
+
+void ScriptedPeer::Run() {
+    for (;;) {
+        Step step;
+        bool haveStep = false;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stop) {
+                return;
+            }
+            if (m_nextStep < m_steps.size() && m_pending.size() >= m_steps[m_nextStep].expect.size()) {
+                step = m_steps[m_nextStep];
+                const QByteArray got = m_pending.left(step.expect.size());
+                if (got != step.expect) {
+                    m_mismatches.append(
+                        QStringLiteral("expected %1, got %2").arg(ToHex(step.expect), ToHex(got)));
+                }
+                m_pending.remove(0, step.expect.size());
+                haveStep = true;
+            }
+        }
+        if (haveStep) {
+            for (const QByteArray& piece : step.replyPieces) {
+                if (step.delayBeforeEachPieceMs > 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(step.delayBeforeEachPieceMs));
+                }
+                SendNow(piece);
+            }
+            std::lock_guard lock(m_mutex);
+            ++m_nextStep;
+            m_changed.notify_all();
+            continue;
+        }
+        pollfd pfd{m_master, POLLIN, 0};
+        if (::poll(&pfd, 1, 5) > 0 && (pfd.revents & POLLIN) != 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0) {
+                std::lock_guard lock(m_mutex);
+                m_received.append(buffer, n);
+                m_pending.append(buffer, n);
+            }
+        }
+    }
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/ResultReporter.h"
+#include "link/TrafficSink.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// Builds a byte array from hexadecimal text such as "FD 02 00 00 DD CC BB AA".
+QByteArray Hex(const char* text);
+// Shows bytes as "FD 02 00 00", for readable failure messages.
+QString ToHex(const QByteArray& bytes);
+
+// Remembers every result the core reports.
+class RecordingReporter : public IResultReporter {
+public:
+    struct Entry {
+        ResultKind kind;
+        QString text;
+    };
+    void ShowResultText(ResultKind kind, const QString& text) override { results.append({kind, text}); }
+    void SetPaneProgress(int percent, const QString&) override { progress.append(percent); }
+    void BeginWait() override { ++waitDepth; ++waitCount; }
+    void EndWait() override { --waitDepth; }
+
+    ResultKind LastKind() const { return results.isEmpty() ? ResultKind::Plain : results.last().kind; }
+    QString LastText() const { return results.isEmpty() ? QString() : results.last().text; }
+
+    QList<Entry> results;
+    QList<int> progress;
+    int waitDepth = 0;
+    int waitCount = 0;
+};
+
+// Remembers every packet and reply the link logs.
+class RecordingSink : public ITrafficSink {
+public:
+    struct Entry {
+        TrafficDirection direction;
+        QByteArray bytes;
+    };
+    void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override {
+        entries.append({direction, QByteArray(reinterpret_cast<const char*>(bytes), count)});
+    }
+    QList<QByteArray> Sent() const { return Filter(TrafficDirection::Sent); }
+    QList<QByteArray> Received() const { return Filter(TrafficDirection::Received); }
+
+    QList<Entry> entries;
+
+private:
+    QList<QByteArray> Filter(TrafficDirection direction) const {
+        QList<QByteArray> out;
+        for (const Entry& e : entries) {
+            if (e.direction == direction) {
+                out.append(e.bytes);
+            }
+        }
+        return out;
+    }
+};
+
+// A pseudo-terminal whose device side the link opens while a scripted peer on the
+// controller side reads what the host sends and answers. The peer keeps its own
+// handle on the device side so that the line never hangs up between opens.
+class ScriptedPeer {
+public:
+    // One exchange: wait for `expect` bytes (any bytes when expectAny is set), then
+    // send each reply piece after its delay.
+    struct Step {
+        QByteArray expect;
+        QList<QByteArray> replyPieces;
+        int delayBeforeEachPieceMs = 0;
+    };
+
+    ScriptedPeer();
+    ~ScriptedPeer();
+    ScriptedPeer(const ScriptedPeer&) = delete;
+    ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+    QString DevicePath() const { return m_devicePath; }
+
+    // Answers `reply` (in one piece) once the host has sent `expect`.
+    void Expect(const QByteArray& expect, const QByteArray& reply = {});
+    void ExpectPieces(const QByteArray& expect, const QList<QByteArray>& pieces, int delayMs);
+    // Writes bytes to the host right now, unasked.
+    void SendNow(const QByteArray& bytes);
+    // Waits until every step has run (or the time is up); true when all ran.
+    bool WaitDone(int timeoutMs = 5000);
+    // Everything the host sent so far.
+    QByteArray Received();
+    // What the host sent that no step expected, or that differed from the script.
+    QStringList Mismatches();
+
+private:
+    void Run();
+
+    int m_master = -1;
+    int m_slaveKeepAlive = -1;
+    QString m_devicePath;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QList<Step> m_steps;
+    int m_nextStep = 0;
+    QByteArray m_received;
+    QByteArray m_pending;
+    QStringList m_mismatches;
+    bool m_stop = false;
+    std::thread m_thread;
+};
