@@ -1,13 +1,12 @@
-#include "resources/StringTable.h"
+#include "app/App.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(LoadString(100));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    CApp app;
+    if (!app.InitInstance(QApplication::arguments().mid(1))) {
+        return 1;
+    }
+    return app.ExitInstance(QApplication::exec());
 }

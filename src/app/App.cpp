@@ -1,0 +1,74 @@
+#include "app/App.h"
+
+#include "app/SettingsStore.h"
+#include "frame/AppFrame.h"
+#include "panes/MyList.h"
+#include "toolkit/MyTheme.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+namespace {
+
+CApp* g_app = nullptr;
+
+} // namespace
+
+CApp::CApp() { g_app = this; }
+
+CApp::~CApp() {
+    m_frame.reset();
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+CApp* CApp::Instance() { return g_app; }
+
+bool CApp::InitInstance(const QStringList& paths) {
+    CMyTheme::ApplyApplicationFont();
+    QCoreApplication::setOrganizationName(QString::fromLatin1(CSettingsStore::kCompany));
+    QCoreApplication::setApplicationName(QString::fromLatin1(CSettingsStore::kApplication));
+    m_settings = std::make_unique<CSettingsStore>();
+    m_recentFiles.ReadList(*m_settings);
+
+    PictureFileRules pictures;
+    m_frame = std::make_unique<CAppFrame>(*m_settings, m_recentFiles, pictures);
+    m_frame->SetRouteTargets(&m_document, this);
+    RegisterHandlers();
+    m_frame->show();
+    m_frame->repaint();
+    for (const QString& path : paths) {
+        OpenDocument(path);
+    }
+    return true;
+}
+
+int CApp::ExitInstance(int exitCode) {
+    m_frame.reset();
+    if (m_settings) {
+        m_recentFiles.WriteList(*m_settings);
+        if (!m_settings->Flush()) {
+            qWarning("The settings could not be written; this run's choices are lost.");
+        }
+    }
+    return exitCode;
+}
+
+bool CApp::OpenDocument(const QString& path) {
+    if (!m_frame) {
+        return false;
+    }
+    const FileGroup group = m_frame->IsPictureFile(path) ? FileGroup::Picture : FileGroup::Font;
+    m_frame->FileList().AddListFile(path, group);
+    m_frame->FileList().SelectListFile(path);
+    return true;
+}
+
+void CApp::RegisterHandlers() {
+    Commands().AddRange(
+        CAppFrame::kFirstRecentFileId, CAppFrame::kLastRecentFileId,
+        [this](int id) { OpenDocument(m_recentFiles.FullPath(id - CAppFrame::kFirstRecentFileId)); },
+        [this](CCmdUI& ui) { ui.Enable(!m_recentFiles.FullPath(ui.Id() - CAppFrame::kFirstRecentFileId).isEmpty()); });
+    Commands().Add(CAppFrame::kExitId, [this](int) { m_frame->close(); });
+}

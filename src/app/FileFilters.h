@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Turns a filter list written as "text|patterns|text|patterns||" (patterns
+// separated by ';') into the form the file dialogs take: "text (p1 p2);;text (p3)".
+QString DialogFilter(const QString& pipeSeparated);

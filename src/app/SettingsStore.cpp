@@ -1,0 +1,56 @@
+#include "app/SettingsStore.h"
+
+#include <QSettings>
+
+#include <limits>
+
+namespace {
+
+QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+} // namespace
+
+CSettingsStore::CSettingsStore()
+    : m_settings(std::make_unique<QSettings>(QString::fromLatin1(kCompany), QString::fromLatin1(kApplication))) {}
+
+CSettingsStore::~CSettingsStore() = default;
+
+QString CSettingsStore::GetString(const QString& section, const QString& key, const QString& fallback) const {
+    const QVariant value = m_settings->value(KeyPath(section, key));
+    if (!value.isValid() || value.typeId() == QMetaType::QStringList || !value.canConvert<QString>()) {
+        return fallback;
+    }
+    return value.toString();
+}
+
+int CSettingsStore::GetInt(const QString& section, const QString& key, int fallback) const {
+    const QVariant value = m_settings->value(KeyPath(section, key));
+    if (!value.isValid()) {
+        return fallback;
+    }
+    bool ok = false;
+    const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+    if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+        return fallback;
+    }
+    return int(number);
+}
+
+void CSettingsStore::WriteString(const QString& section, const QString& key, const QString& value) {
+    if (key.isEmpty()) {
+        DeleteSection(section);
+        return;
+    }
+    m_settings->setValue(KeyPath(section, key), value);
+}
+
+void CSettingsStore::WriteInt(const QString& section, const QString& key, int value) {
+    m_settings->setValue(KeyPath(section, key), value);
+}
+
+void CSettingsStore::DeleteSection(const QString& section) { m_settings->remove(section); }
+
+bool CSettingsStore::Flush() {
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}

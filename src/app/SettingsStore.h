@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// The per-user settings store below the company key "ZKW" and the application
+// key "VKT-LCD": section, then key, then a text or a 32-bit integer. A value that
+// is missing or cannot be read as the asked type gives the caller's default, so a
+// hand-edited or corrupt file never stops the program.
+class CSettingsStore {
+public:
+    static constexpr const char* kCompany = "ZKW";
+    static constexpr const char* kApplication = "VKT-LCD";
+
+    CSettingsStore();
+    ~CSettingsStore();
+    CSettingsStore(const CSettingsStore&) = delete;
+    CSettingsStore& operator=(const CSettingsStore&) = delete;
+
+    QString GetString(const QString& section, const QString& key, const QString& fallback = {}) const;
+    int GetInt(const QString& section, const QString& key, int fallback) const;
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInt(const QString& section, const QString& key, int value);
+    // Removes the section with every key in it.
+    void DeleteSection(const QString& section);
+    // Writes pending changes to disk; false when the file cannot be written.
+    bool Flush();
+
+    QSettings& Settings() { return *m_settings; }
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "toolkit/MyToolBar.h"
+
+#include <QtGlobal>
+
+class CCommandTable;
+
+// The picture toolbar: keep the aspect ratio, and the background colour whose
+// button shows the colour itself.
+class CBarPic : public CMyToolBar {
+    Q_OBJECT
+public:
+    static constexpr int kId = 1004;
+    static constexpr int kKeepAspectId = 32902;
+    static constexpr int kBackgroundId = 32903;
+
+    CBarPic(CCommandTable& commands, QWidget* parent);
+
+    // Redraws the background button's image as a square of the colour (0x00BBGGRR).
+    void ShowBackgroundColour(quint32 colorRef);
+
+private:
+    CCommandTable& m_commands;
+};

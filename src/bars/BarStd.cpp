@@ -1,0 +1,51 @@
+#include "bars/BarStd.h"
+
+#include "frame/CommandTable.h"
+
+#include <QAction>
+#include <QToolButton>
+
+CBarStd::CBarStd(CCommandTable& commands, QWidget* parent)
+    : CMyToolBar(kId, QStringLiteral("标准"), parent), m_commands(commands) {
+    for (const ButtonDef& entry : Buttons()) {
+        const int id = entry.id;
+        if (id == 0) {
+            addSeparator();
+            continue;
+        }
+        QAction* action = commands.Action(id);
+        const bool showText = entry.text != nullptr;
+        if (showText) {
+            action->setIconText(QString::fromUtf8(entry.text));
+        }
+        QToolButton* button = AddButton(action, showText);
+        if (id == kSendPictureId) {
+            QToolButton* arrow = AddDropDownArrow(action);
+            connect(arrow, &QToolButton::clicked, this, [this, button] {
+                const QRect rect(button->mapToGlobal(QPoint(0, 0)), button->size());
+                Q_EMIT DropDownPressed(kSendPictureId, rect);
+            });
+        }
+    }
+}
+
+const QList<CBarStd::ButtonDef>& CBarStd::Buttons() {
+    static const QList<ButtonDef> buttons = {
+        {32900, nullptr},    {32810, nullptr},    {32811, nullptr},    {0, nullptr},        {32824, nullptr},
+        {32825, nullptr},    {32826, nullptr},    {0, nullptr},        {35102, "发送字库"}, {32901, "发送图象"},
+        {32858, "保存图象"}, {32859, "浏览图象"}, {32853, "波特率"},   {32857, "清屏幕"},   {32855, "背光设置"},
+        {32854, "时钟设置"}, {32856, "触控设置"}};
+    return buttons;
+}
+
+void CBarStd::ShowButton(int id, bool visible) {
+    if (QAction* action = m_commands.Action(id)) {
+        SetButtonVisible(action, visible);
+    }
+}
+
+bool CBarStd::IsButtonVisible(int id) const {
+    QAction* action = m_commands.Action(id);
+    QToolButton* button = action != nullptr ? Button(action) : nullptr;
+    return button != nullptr && button->isVisibleTo(this);
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "app/RecentFileList.h"
+#include "app/RememberedFolders.h"
+#include "app/ResultReporter.h"
+#include "frame/CommandTable.h"
+#include "frame/CommandTarget.h"
+#include "link/DevCommands.h"
+#include "link/DevLink.h"
+#include "link/TrafficSink.h"
+#include "panes/MyList.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class CBarDev;
+class CBarPic;
+class CBarStatus;
+class CBarStd;
+class CMyHomeView;
+class CMyOutput;
+class CMyViewBase;
+class CPaneOutput;
+class CPaneWorkspace;
+class CSettingsStore;
+class IFontFileView;
+class IPictureFileView;
+class QMenu;
+class QStackedWidget;
+
+// How the frame tells picture files from others and what the picture open dialog offers.
+struct PictureFileRules {
+    std::function<bool(const QString& path)> isPictureFile;
+    std::function<QString()> dialogFilter;
+};
+
+// The main window. It owns the terminal link, the bars, the panes and the views,
+// carries every command of the menus, toolbars and keys along the route
+// active view → document → frame → application, shows results in the status bar
+// and logs the link's traffic.
+class CAppFrame : public QMainWindow,
+                  public CCommandTarget,
+                  public ICommandRouter,
+                  public IResultReporter,
+                  public ITrafficSink,
+                  private IFileListHost {
+    Q_OBJECT
+public:
+    using ViewFactory = std::function<CMyViewBase*(QWidget* parent)>;
+
+    static constexpr int kConnectId = 32850;
+    static constexpr int kFirstRecentFileId = 57616;
+    static constexpr int kLastRecentFileId = 57625;
+    static constexpr int kExitId = 57665;
+
+    CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, PictureFileRules pictureRules,
+              QWidget* parent = nullptr);
+    // Writes the frame's settings: recent batch files, folders, port and baud, bar layout.
+    ~CAppFrame() override;
+
+    // What the other parts of the program reach through the main window.
+    CDevLink& Link() { return m_link; }
+    CDevCommands& DevCommands() { return m_devCommands; }
+    CSettingsStore& Settings() { return m_settings; }
+    RememberedFolders& Folders() { return m_folders; }
+    CMyRecentBatchFiles& RecentBatchFiles() { return m_recentBatchFiles; }
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
+    CCommandTable& CommandTable() { return *m_commands; }
+    CMyList& FileList();
+    CMyOutput& Log();
+    CBarDev& DeviceBar() { return *m_devBar; }
+    CBarStd& StandardBar() { return *m_stdBar; }
+    CBarPic& PictureBar() { return *m_picBar; }
+    CBarStatus& StatusBar() { return *m_statusBar; }
+    CPaneWorkspace& FilePane() { return *m_filePane; }
+    CPaneOutput& LogPane() { return *m_logPane; }
+    QMenu* DeviceMenu() const { return m_deviceMenu; }
+    QMenu* FileMenu() const { return m_fileMenu; }
+
+    // The command route. The document and the application are set by the application object.
+    void SetRouteTargets(CCommandTarget* document, CCommandTarget* application);
+    bool RouteCommand(int id) override;
+    bool RouteUpdate(CCmdUI& ui) override;
+    // Issues a command the way a menu, button or key does (nothing when it is disabled).
+    bool ExecuteCommand(int id);
+    // Recomputes the state of every command, the status panes and the device boxes.
+    void UpdateCommandUi();
+    // Lets another part carry out a frame command (a dialog): the frame keeps the
+    // command's enabling rule. Until an action is given the command is disabled.
+    void SetCommandAction(int id, std::function<void()> action);
+
+    // Views: exactly one is shown. The picture and font views are created on first use.
+    CMyViewBase* ActiveView() const { return m_activeView; }
+    void ActivateView(CMyViewBase* view);
+    CMyViewBase* HomeView() const;
+    CMyViewBase* PictureView() const { return m_pictureView; }
+    CMyViewBase* FontView() const { return m_fontView; }
+    void ShowHomeView();
+    CMyViewBase* ShowPictureView();
+    CMyViewBase* ShowFontView();
+    // Replace the plain file views; takes effect for a view not yet created.
+    void SetPictureViewFactory(ViewFactory factory) { m_pictureFactory = std::move(factory); }
+    void SetFontViewFactory(ViewFactory factory) { m_fontFactory = std::move(factory); }
+
+    // Connection.
+    bool IsConnected() const { return m_link.IsConnected(); }
+    bool Connect();
+    bool Disconnect();
+    // Connect button text and check, picture refit, working-mode menu items.
+    void UpdateConnectionUi();
+
+    // Picture files as the file list and the open dialog see them.
+    bool IsPictureFile(const QString& path) override;
+    void OpenPictureFiles();
+    void OpenFontFiles();
+    // Rebuilds the recent entries of the File menu.
+    void RebuildRecentFileMenu();
+
+    // Result reporter.
+    void ShowResultText(ResultKind kind, const QString& text) override;
+    void SetPaneProgress(int percent, const QString& text) override;
+    void BeginWait() override;
+    void EndWait() override;
+    void RepaintMainWindow() override;
+
+    // Traffic sink: every packet and reply goes to the log.
+    void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // File list host.
+    void OpenListFile(const QString& path, FileGroup group) override;
+    void ShowGroupView(FileGroup group) override;
+    void OnListFileAdded(const QString& path) override;
+    void OnListFileRemoved() override;
+    void SetFileListShown(bool shown) override;
+    IResultReporter& Reporter() override { return *this; }
+
+    void CreateCommands();
+    void CreateMenus();
+    void CreateBars();
+    void CreatePanes();
+    void RegisterHandlers();
+    void RegisterConnectedCommand(int id, std::function<void()> action);
+    void LoadSettings();
+    void SaveSettings();
+    void UpdateStatusPanes();
+    void UpdateWorkingModeItems();
+    QWidget* BarWidget(int commandId) const;
+    void ToggleWidget(QWidget* widget);
+    CMyViewBase* CreateView(const ViewFactory& factory);
+    IPictureFileView* PictureFileView() const;
+    IFontFileView* FontFileView() const;
+
+    CSettingsStore& m_settings;
+    CRecentFileList& m_recentFiles;
+    PictureFileRules m_pictureRules;
+    CDevLink m_link;
+    CDevCommands m_devCommands;
+    RememberedFolders m_folders;
+    CMyRecentBatchFiles m_recentBatchFiles;
+    CCommandTable* m_commands = nullptr;
+    CBarStatus* m_statusBar = nullptr;
+    CBarStd* m_stdBar = nullptr;
+    CBarDev* m_devBar = nullptr;
+    CBarPic* m_picBar = nullptr;
+    CPaneWorkspace* m_filePane = nullptr;
+    CPaneOutput* m_logPane = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_deviceMenu = nullptr;
+    QStackedWidget* m_views = nullptr;
+    CMyHomeView* m_homeView = nullptr;
+    CMyViewBase* m_pictureView = nullptr;
+    CMyViewBase* m_fontView = nullptr;
+    CMyViewBase* m_activeView = nullptr;
+    ViewFactory m_pictureFactory;
+    ViewFactory m_fontFactory;
+    CCommandTarget* m_document = nullptr;
+    CCommandTarget* m_application = nullptr;
+    QHash<int, std::function<void()>> m_commandActions;
+    CIdleHook* m_idle = nullptr;
+    int m_waitDepth = 0;
+};

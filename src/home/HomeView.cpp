@@ -1,0 +1,3 @@
+#include "home/HomeView.h"
+
+CMyHomeView::CMyHomeView(QWidget* parent) : CMyViewBase(parent) { setObjectName(QStringLiteral("HomeView")); }

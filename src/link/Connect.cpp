@@ -1,0 +1,72 @@
+#include "link/Connect.h"
+
+#include "app/ResultReporter.h"
+#include "bars/BarDev.h"
+#include "link/DevLink.h"
+#include "link/DlgOpenPort.h"
+
+#include <cerrno>
+
+QString PortOpenFailureReason(const QString& devicePath, int error, const QString& errorText) {
+    QString advice;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        advice = QStringLiteral("没有使用该端口的权限，请把当前用户加入 dialout 组后重新登录");
+        break;
+    case EBUSY:
+        advice = QStringLiteral("该端口正被其他程序使用");
+        break;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        advice = QStringLiteral("该端口不存在");
+        break;
+    default:
+        return QString();
+    }
+    return QStringLiteral("%1：%2，%3").arg(devicePath, errorText, advice);
+}
+
+bool ConnectTerminal(ConnectContext& context) {
+    if (context.link.IsConnected()) {
+        return true;
+    }
+    CWaitCursor wait(context.reporter);
+    QString reason;
+    const std::optional<ConnectParams> params = context.deviceBar.GetConnectParams();
+    bool connected = false;
+    if (params) {
+        connected = context.link.Open({params->baud, params->devicePath});
+        if (!connected) {
+            const CMyComPort& port = context.link.Port();
+            reason = PortOpenFailureReason(params->devicePath, port.LastError(), port.LastErrorText());
+        }
+    }
+    if (!connected && context.deviceBar.PortCount() > 0) {
+        CDlgOpenPort dialog(context.link, context.deviceBar, context.dialogOwner);
+        dialog.exec();
+    }
+    connected = context.link.IsConnected();
+    if (context.updateConnectionUi) {
+        context.updateConnectionUi();
+    }
+    if (connected) {
+        context.reporter.ShowResult(ResultKind::Success, 20530);
+    } else if (reason.isEmpty()) {
+        context.reporter.ShowResult(ResultKind::Failure, 20531);
+    } else {
+        context.reporter.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(LoadString(20531), reason));
+    }
+    return connected;
+}
+
+bool DisconnectTerminal(ConnectContext& context) {
+    if (context.link.IsConnected()) {
+        context.link.Disconnect();
+        if (context.updateConnectionUi) {
+            context.updateConnectionUi();
+        }
+    }
+    return true;
+}

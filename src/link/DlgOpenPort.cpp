@@ -1,0 +1,85 @@
+#include "link/DlgOpenPort.h"
+
+#include "bars/BarDev.h"
+#include "link/DevLink.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+CDlgOpenPort::CDlgOpenPort(CDevLink& link, CBarDev& deviceBar, QWidget* owner)
+    : QDialog(owner), m_link(link), m_deviceBar(deviceBar), m_text(new QLabel(QStringLiteral("正在检测..."))),
+      m_progress(new QProgressBar) {
+    setWindowTitle(QStringLiteral("检测终端"));
+    setObjectName(QStringLiteral("DlgOpenPort"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 16);
+    layout->setSpacing(10);
+    m_text->setMinimumWidth(320);
+    // A range of 0 … 0 makes the bar run back and forth without a value.
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setObjectName(QStringLiteral("Progress8020"));
+    layout->addWidget(m_text);
+    layout->addWidget(m_progress);
+    setFixedSize(sizeHint());
+    m_timer.setInterval(kTickMs);
+    connect(&m_timer, &QTimer::timeout, this, &CDlgOpenPort::OnTick);
+}
+
+QString CDlgOpenPort::StatusText() const { return m_text->text(); }
+
+void CDlgOpenPort::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    m_deviceBar.RefreshPorts();
+    m_deviceBar.RefreshBauds();
+    if (QWidget* owner = parentWidget()) {
+        move(owner->geometry().center() - rect().center());
+    }
+    raise();
+    m_timer.start();
+}
+
+void CDlgOpenPort::OnTick() {
+    if (!m_deviceBar.SelectBaudByIndex(m_baudIndex)) {
+        ++m_portIndex;
+        if (m_deviceBar.SelectPortByIndex(m_portIndex) == -1) {
+            reject();
+            return;
+        }
+        m_baudIndex = m_deviceBar.BaudCount() - 1;
+        return;
+    }
+    --m_baudIndex;
+    const std::optional<ConnectParams> params = m_deviceBar.GetConnectParams();
+    if (!params) {
+        return;
+    }
+    const QString portText = m_deviceBar.PortBox()->currentText();
+    m_text->setText(QStringLiteral("正在以 %1 检测 %2").arg(params->baud).arg(portText));
+    // The attempt blocks this thread; the new text must be on the screen before it.
+    m_text->repaint();
+    Q_EMIT Attempting(portText, params->baud);
+    if (m_link.Open({params->baud, params->devicePath})) {
+        accept();
+    }
+}
+
+void CDlgOpenPort::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDlgOpenPort::done(int result) {
+    m_timer.stop();
+    QDialog::done(result);
+}

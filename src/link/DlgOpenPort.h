@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class CBarDev;
+class CDevLink;
+class QLabel;
+class QProgressBar;
+
+// The detection dialog: one tick at a time it selects a port and a rate in the
+// device toolbar and tries to open the link with them, every rate of a port from
+// the highest down, then the next port. Accepted when a terminal answered,
+// rejected when every port was tried or the user pressed Esc.
+class CDlgOpenPort : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 10;
+
+    CDlgOpenPort(CDevLink& link, CBarDev& deviceBar, QWidget* owner);
+
+    QString StatusText() const;
+
+Q_SIGNALS:
+    // An attempt starts on this port (its display text) at this rate.
+    void Attempting(const QString& portText, int baud);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+
+private:
+    void OnTick();
+
+    CDevLink& m_link;
+    CBarDev& m_deviceBar;
+    QLabel* m_text;
+    QProgressBar* m_progress;
+    QTimer m_timer;
+    int m_portIndex = -1;
+    int m_baudIndex = -1;
+    bool m_started = false;
+};

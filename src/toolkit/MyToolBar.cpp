@@ -1,0 +1,61 @@
+#include "toolkit/MyToolBar.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kButtonWidth = 39;
+constexpr int kButtonHeight = 38;
+constexpr int kArrowWidth = 14;
+
+} // namespace
+
+CMyToolBar::CMyToolBar(int id, const QString& title, QWidget* parent) : QToolBar(title, parent), m_id(id) {
+    setObjectName(QStringLiteral("Bar%1").arg(id));
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(kImageSize, kImageSize));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+QToolButton* CMyToolBar::AddButton(QAction* action, bool showText) {
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setIconSize(iconSize());
+    button->setToolButtonStyle(showText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    button->setMinimumSize(kButtonWidth, kButtonHeight);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_slots[action].append(addWidget(button));
+    return button;
+}
+
+QToolButton* CMyToolBar::AddDropDownArrow(QAction* owner) {
+    auto* arrow = new QToolButton(this);
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setAutoRaise(true);
+    arrow->setFixedSize(kArrowWidth, kButtonHeight);
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setToolTip(owner->toolTip());
+    arrow->setStatusTip(owner->statusTip());
+    arrow->setEnabled(owner->isEnabled());
+    connect(owner, &QAction::changed, arrow, [arrow, owner] { arrow->setEnabled(owner->isEnabled()); });
+    m_slots[owner].append(addWidget(arrow));
+    return arrow;
+}
+
+QToolButton* CMyToolBar::Button(QAction* action) const {
+    for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->defaultAction() == action) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void CMyToolBar::SetButtonVisible(QAction* action, bool visible) {
+    for (QAction* slot : m_slots.value(action)) {
+        slot->setVisible(visible);
+    }
+}
