@@ -97,7 +97,10 @@ QString AbbreviatePath(const QString& path, int maxLength) {
     const QString title = parts.takeLast();
     const QString ellipsis = QStringLiteral("...");
     // Keep the first component (the root or drive) and as many trailing folders as fit.
-    const QString head = parts.isEmpty() ? QString() : parts.takeFirst() + separator;
+    QString head = parts.isEmpty() ? QString() : parts.takeFirst() + separator;
+    if (head == separator && !parts.isEmpty()) {
+        head += parts.takeFirst() + separator;
+    }
     for (int keep = int(parts.size()) - 1; keep >= 0; --keep) {
         QStringList tail = parts.mid(parts.size() - keep);
         tail.append(title);

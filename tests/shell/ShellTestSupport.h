@@ -1,0 +1,79 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "frame/AppFrame.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Points every settings store of this test at a folder of its own, so tests
+// running side by side never share a settings file.
+inline void IsolateSettings(const QTemporaryDir& dir) {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+}
+
+// The information query as the link sends it, and a terminal's answer to it.
+inline QByteArray QueryInfoPacket() { return Hex("FD 03 00 02 00 00 DD CC BB AA"); }
+
+inline QByteArray InfoReply(const QByteArray& text) {
+    const int length = int(text.size()) + 3;
+    QByteArray reply;
+    reply.append(char(0xFA));
+    reply.append(char(length >> 8));
+    reply.append(char(length & 0xFF));
+    return reply + text;
+}
+
+inline QByteArray DefaultInfoText() {
+    return "Version = 1.6\nResolution = 320 x 240\nMaxPictures = 8\nBitsPixel = 16\nBaudrate = 115200\n"
+           "DelayTime = 400\n";
+}
+
+// Files count as pictures by their extension in these tests.
+inline PictureFileRules TestPictureRules() {
+    PictureFileRules rules;
+    rules.isPictureFile = [](const QString& path) {
+        return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ||
+               path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    };
+    rules.dialogFilter = [] { return QStringLiteral("Pictures (*.png *.bmp)"); };
+    return rules;
+}
+
+#include "app/DocBase.h"
+#include "app/SettingsStore.h"
+#include "bars/BarDev.h"
+#include "link/BaudTable.h"
+
+// A main window with its own settings store and recent file list.
+struct FrameFixture {
+    FrameFixture() : frame(settings, recentFiles, TestPictureRules()) { frame.SetRouteTargets(&document, &application); }
+
+    CSettingsStore settings;
+    CRecentFileListMenu recentFiles;
+    CMyDocBase document;
+    CCommandTarget application;
+    CAppFrame frame;
+};
+
+// Lists only these ports in the device toolbar, each able to use any rate, and selects the first.
+inline void UsePorts(CBarDev& bar, const QList<PortListEntry>& ports) {
+    bar.SetPortSource([ports] { return ports; });
+    bar.SetBaudMaskSource([](const QString&) { return std::optional<quint32>(kAnyRateCapability); });
+    bar.RefreshPorts();
+    bar.SelectPortByIndex(0);
+}
+
+// Connects the window to a scripted terminal that answers the information query.
+inline bool ConnectScripted(CAppFrame& frame, ScriptedPeer& peer, const QByteArray& infoText = DefaultInfoText()) {
+    peer.Expect(QueryInfoPacket(), InfoReply(infoText));
+    UsePorts(frame.DeviceBar(), {{QStringLiteral("Scripted terminal"), peer.DevicePath()}});
+    return frame.Connect();
+}

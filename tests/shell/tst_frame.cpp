@@ -1,0 +1,299 @@
+#include "ShellTestSupport.h"
+
+#include "bars/BarStatus.h"
+#include "bars/BarStd.h"
+#include "frame/FileViews.h"
+#include "panes/PaneOutput.h"
+#include "panes/PaneWorkspace.h"
+#include "resources/StringTable.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QMenu>
+#include <QStatusTipEvent>
+#include <QtTest>
+
+namespace {
+
+const QList<int> kDialogCommands = {32858, 32859, 32855, 32854, 32856, 32853, 32830, 32831, 32832};
+
+// A picture view that sends pictures only while the terminal is connected.
+class SendingPictureView : public CFileNameView {
+public:
+    SendingPictureView(CAppFrame& frame, QWidget* parent) : CFileNameView(parent) {
+        Commands().Add(
+            32901, [this](int) { ++sent; }, [&frame](CCmdUI& ui) { ui.Enable(frame.IsConnected()); });
+        Commands().Add(32824, [this](int) { ++homeCommands; });
+    }
+    int sent = 0;
+    int homeCommands = 0;
+};
+
+} // namespace
+
+class TestFrame : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QHash<int, int> m_dialogRuns;
+
+    bool Enabled(CAppFrame& frame, int id) {
+        frame.UpdateCommandUi();
+        return frame.CommandTable().Action(id)->isEnabled();
+    }
+
+    void RegisterDialogs(CAppFrame& frame) {
+        for (int id : kDialogCommands) {
+            frame.SetCommandAction(id, [this, id] { ++m_dialogRuns[id]; });
+        }
+    }
+
+    static QString PaneText(CAppFrame& frame, int id) { return frame.StatusBar().PaneById(id)->Text(); }
+
+private Q_SLOTS:
+    void initTestCase() { IsolateSettings(m_dir); }
+
+    void init() {
+        CSettingsStore store;
+        store.Settings().clear();
+        m_dialogRuns.clear();
+    }
+
+    void whileDisconnectedOnlyTheAlwaysCommandsAreEnabled_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("enabled");
+        for (int id : {32857, 32858, 32859, 32855, 32854, 32856, 32853, 32830, 32831, 32851, 32852, 32810, 32811,
+                       32901, 35102, 32902, 32903}) {
+            QTest::addRow("%d disabled", id) << id << false;
+        }
+        for (int id : {32832, 32850, 32900, 35100, 32824, 32825, 32826, 57665}) {
+            QTest::addRow("%d enabled", id) << id << true;
+        }
+    }
+
+    void whileDisconnectedOnlyTheAlwaysCommandsAreEnabled() {
+        QFETCH(int, id);
+        QFETCH(bool, enabled);
+        FrameFixture f;
+        f.application.Commands().Add(57665, {});
+        RegisterDialogs(f.frame);
+        QCOMPARE(Enabled(f.frame, id), enabled);
+    }
+
+    void dialogCommandsNobodyCarriesOutAreDisabledEvenWhenConnected() {
+        FrameFixture f;
+        ScriptedPeer peer;
+        QVERIFY(ConnectScripted(f.frame, peer));
+        for (int id : kDialogCommands) {
+            QVERIFY2(!Enabled(f.frame, id), qPrintable(QString::number(id)));
+        }
+    }
+
+    void connectingEnablesTheDeviceAndBatchCommandsAndFillsThePanes() {
+        FrameFixture f;
+        RegisterDialogs(f.frame);
+        f.frame.UpdateCommandUi();
+        QCOMPARE(PaneText(f.frame, 32800), LoadString(32800));
+        QCOMPARE(PaneText(f.frame, 32801), LoadString(32801));
+
+        ScriptedPeer peer;
+        QVERIFY(ConnectScripted(f.frame, peer));
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20530));
+        for (int id : {32857, 32858, 32859, 32855, 32854, 32856, 32853, 32830, 32831, 32832}) {
+            QVERIFY2(Enabled(f.frame, id), qPrintable(QString::number(id)));
+        }
+        QAction* connect = f.frame.CommandTable().Action(32850);
+        QVERIFY(connect->isChecked());
+        QCOMPARE(connect->text(), LoadString(20002));
+        QVERIFY(!f.frame.DeviceBar().PortBox()->isEnabled());
+        QCOMPARE(PaneText(f.frame, 32800), LoadString(32800) + " 320 x 240 ");
+        QCOMPARE(PaneText(f.frame, 32801), LoadString(32801) + " 1.6 ");
+        QCOMPARE(PaneText(f.frame, 32802), LoadString(32802) + " 115200 ");
+        QCOMPARE(PaneText(f.frame, 32803), LoadString(32803) + " 8 ");
+
+        f.frame.CommandTable().Action(32858)->trigger();
+        QCOMPARE(m_dialogRuns.value(32858), 1);
+
+        QVERIFY(f.frame.Disconnect());
+        QVERIFY(!Enabled(f.frame, 32857));
+        QVERIFY(!connect->isChecked());
+        QCOMPARE(connect->text(), LoadString(20001));
+        QVERIFY(f.frame.DeviceBar().PortBox()->isEnabled());
+        QCOMPARE(PaneText(f.frame, 32800), LoadString(32800));
+        QCOMPARE(PaneText(f.frame, 32803), LoadString(32803));
+    }
+
+    void workingModeItemsFollowTheTerminal() {
+        FrameFixture f;
+        ScriptedPeer peer;
+        QVERIFY(ConnectScripted(f.frame, peer));
+        QAction* modeZero = f.frame.CommandTable().Action(32851);
+        QAction* modeOne = f.frame.CommandTable().Action(32852);
+        QVERIFY(!f.frame.DeviceMenu()->actions().contains(modeZero));
+        QVERIFY(!Enabled(f.frame, 32851));
+
+        f.frame.Link().Info().modeSupport = 1;
+        f.frame.UpdateConnectionUi();
+        QList<QAction*> items = f.frame.DeviceMenu()->actions();
+        QCOMPARE(items.value(0), modeZero);
+        QCOMPARE(items.value(1), modeOne);
+        QCOMPARE(modeZero->text(), LoadString(20282));
+        QVERIFY(Enabled(f.frame, 32851));
+        QVERIFY(modeZero->isChecked());
+        QVERIFY(!modeOne->isChecked());
+        f.frame.UpdateConnectionUi();
+        QCOMPARE(f.frame.DeviceMenu()->actions().count(modeZero), 1);
+
+        f.frame.Link().Info().modeSupport = 0;
+        f.frame.UpdateConnectionUi();
+        QVERIFY(!f.frame.DeviceMenu()->actions().contains(modeZero));
+        QVERIFY(!f.frame.DeviceMenu()->actions().contains(modeOne));
+
+        f.frame.Link().Info().modeSupport = 1;
+        f.frame.UpdateConnectionUi();
+        f.frame.Disconnect();
+        QVERIFY(f.frame.DeviceMenu()->actions().contains(modeZero));
+        QVERIFY(!Enabled(f.frame, 32851));
+    }
+
+    void viewCommandsComeFromTheShownView() {
+        FrameFixture f;
+        SendingPictureView* view = nullptr;
+        f.frame.SetPictureViewFactory([&](QWidget* parent) { return view = new SendingPictureView(f.frame, parent); });
+        QVERIFY(!Enabled(f.frame, 32901));
+
+        f.frame.ShowPictureView();
+        QVERIFY(!Enabled(f.frame, 32901));
+        ScriptedPeer peer;
+        QVERIFY(ConnectScripted(f.frame, peer));
+        QVERIFY(Enabled(f.frame, 32901));
+        f.frame.CommandTable().Action(32901)->trigger();
+        QCOMPARE(view->sent, 1);
+
+        f.frame.ExecuteCommand(32824);
+        QCOMPARE(view->homeCommands, 1);
+        QCOMPARE(f.frame.ActiveView(), static_cast<CMyViewBase*>(view));
+
+        f.frame.ShowHomeView();
+        QVERIFY(!Enabled(f.frame, 32901));
+    }
+
+    void activatingTheShownViewChangesNothing() {
+        FrameFixture f;
+        CMyViewBase* picture = f.frame.ShowPictureView();
+        int notices = 0;
+        f.frame.SetFontViewFactory([&](QWidget* parent) { return new CFileNameView(parent); });
+        QObject::connect(f.frame.findChild<QStackedWidget*>(), &QStackedWidget::currentChanged, [&] { ++notices; });
+        f.frame.ActivateView(picture);
+        f.frame.ActivateView(nullptr);
+        QCOMPARE(notices, 0);
+        QCOMPARE(f.frame.ActiveView(), picture);
+    }
+
+    void promptsReplaceAResult() {
+        FrameFixture f;
+        f.frame.ShowResult(ResultKind::Failure, 20531);
+        QCOMPARE(f.frame.StatusBar().Pane(0)->PaneState(), CMyStatusPane::State::Result);
+        QStatusTipEvent prompt(LoadPrompt(32850));
+        QApplication::sendEvent(&f.frame, &prompt);
+        QCOMPARE(f.frame.StatusBar().Pane(0)->PaneState(), CMyStatusPane::State::Normal);
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadPrompt(32850));
+        QStatusTipEvent leave{QString()};
+        QApplication::sendEvent(&f.frame, &leave);
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(57345));
+    }
+
+    void viewCommandsToggleBarsAndPanes_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shownAtStart");
+        QTest::newRow("file list pane") << 32825 << "Pane1005" << false;
+        QTest::newRow("log pane") << 32826 << "Pane1006" << false;
+        QTest::newRow("standard toolbar") << 32821 << "Bar1002" << true;
+        QTest::newRow("device toolbar") << 32822 << "Bar1003" << true;
+        QTest::newRow("picture toolbar") << 32823 << "Bar1004" << true;
+        QTest::newRow("status bar") << 32820 << "StatusBar" << true;
+    }
+
+    void viewCommandsToggleBarsAndPanes() {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QFETCH(bool, shownAtStart);
+        FrameFixture f;
+        QWidget* widget = f.frame.findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->isVisibleTo(&f.frame), shownAtStart);
+        QVERIFY(f.frame.ExecuteCommand(id));
+        QCOMPARE(widget->isVisibleTo(&f.frame), !shownAtStart);
+        f.frame.UpdateCommandUi();
+        QCOMPARE(f.frame.CommandTable().Action(id)->isChecked(), !shownAtStart);
+    }
+
+    void settingsAreWrittenOnCloseAndReadOnTheNextStart() {
+        {
+            FrameFixture f;
+            f.frame.ExecuteCommand(32826);
+            f.frame.ExecuteCommand(32821);
+            f.frame.Folders().picture = QStringLiteral("/data/pics/");
+            f.frame.Folders().batch = QStringLiteral("/data/batch/");
+            f.frame.RecentBatchFiles().Add(QStringLiteral("/data/batch/run.obf"));
+        }
+        FrameFixture f;
+        QVERIFY(f.frame.LogPane().isVisibleTo(&f.frame));
+        QVERIFY(!f.frame.FilePane().isVisibleTo(&f.frame));
+        QVERIFY(!f.frame.StandardBar().isVisibleTo(&f.frame));
+        QVERIFY(f.frame.DeviceBar().isVisibleTo(&f.frame));
+        QCOMPARE(f.frame.Folders().picture, QStringLiteral("/data/pics/"));
+        QCOMPARE(f.frame.Folders().batch, QStringLiteral("/data/batch/"));
+        QVERIFY(f.frame.Folders().font.isEmpty());
+        QCOMPARE(f.frame.RecentBatchFiles().FullPath(0), QStringLiteral("/data/batch/run.obf"));
+    }
+
+    void handEditedBarLayoutFallsBackToDefaults() {
+        {
+            CSettingsStore store;
+            store.WriteString("Bars\\Bar32826", "Visible", "yes");
+            store.WriteInt("Bars\\Bar32821", "Visible", -5);
+        }
+        FrameFixture f;
+        QVERIFY(!f.frame.LogPane().isVisibleTo(&f.frame));
+        QVERIFY(f.frame.StandardBar().isVisibleTo(&f.frame));
+    }
+
+    void recentFilesMenuShowsThePlaceholderUntilAFileIsAdded() {
+        FrameFixture f;
+        f.application.Commands().AddRange(57616, 57625, {}, [&](CCmdUI& ui) {
+            ui.Enable(!f.recentFiles.FullPath(ui.Id() - 57616).isEmpty());
+        });
+        f.frame.RebuildRecentFileMenu();
+        QAction* first = f.frame.CommandTable().Action(57616);
+        QVERIFY(f.frame.FileMenu()->actions().contains(first));
+        QCOMPARE(first->text(), QStringLiteral("最近的文件"));
+        QVERIFY(!Enabled(f.frame, 57616));
+
+        f.recentFiles.Add(QStringLiteral("/data/a&b.fnt"));
+        f.recentFiles.Add(QStringLiteral("/data/c.fnt"));
+        f.frame.RebuildRecentFileMenu();
+        QCOMPARE(first->text(), QStringLiteral("&1 /data/c.fnt"));
+        QCOMPARE(f.frame.CommandTable().Action(57617)->text(), QStringLiteral("&2 /data/a&&b.fnt"));
+        QVERIFY(Enabled(f.frame, 57616));
+        QVERIFY(!f.frame.FileMenu()->actions().contains(f.frame.CommandTable().Action(57618)));
+        const QList<QAction*> items = f.frame.FileMenu()->actions();
+        QCOMPARE(items.indexOf(first), 5);
+        QVERIFY(items.value(4)->isSeparator());
+        QVERIFY(items.value(7)->isSeparator());
+        QCOMPARE(items.value(8), f.frame.CommandTable().Action(57665));
+    }
+
+    void resultsBeforeTheStatusBarIsHiddenStillShow() {
+        FrameFixture f;
+        f.frame.ExecuteCommand(32820);
+        f.frame.ShowResultFormatted(ResultKind::Info, 20280, 1, 0, 1, 0);
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), FormatString(20280, 1, 0, 1, 0));
+    }
+};
+
+QTEST_MAIN(TestFrame)
+#include "tst_frame.moc"
