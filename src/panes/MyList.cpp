@@ -170,10 +170,18 @@ void CMyList::OnClicked(QTreeWidgetItem* item) {
 
 void CMyList::RemoveSelectedFile() {
     m_removing = true;
-    while (QTreeWidgetItem* item = SelectedEntry()) {
+    QList<QTreeWidgetItem*> doomed;
+    for (QTreeWidgetItem* item : selectedItems()) {
+        if (item->parent() != nullptr) {
+            doomed.append(item);
+        }
+    }
+    // Without a current entry the tree selects no neighbour when an entry goes.
+    setCurrentItem(nullptr, 0, QItemSelectionModel::Clear);
+    m_active = nullptr;
+    for (QTreeWidgetItem* item : doomed) {
         const QString path = item->data(0, kPathRole).toString();
         delete item;
-        m_active = nullptr;
         if (path.isEmpty()) {
             continue;
         }
@@ -184,7 +192,6 @@ void CMyList::RemoveSelectedFile() {
         }
         m_paths.removeOne(path);
     }
-    setCurrentItem(nullptr, 0, QItemSelectionModel::Clear);
     UpdateGroupVisibility();
     m_removing = false;
 }
