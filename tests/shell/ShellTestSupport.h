@@ -77,3 +77,46 @@ inline bool ConnectScripted(CAppFrame& frame, ScriptedPeer& peer, const QByteArr
     UsePorts(frame.DeviceBar(), {{QStringLiteral("Scripted terminal"), peer.DevicePath()}});
     return frame.Connect();
 }
+
+// The settable-rate mask of a port that offers 1200 … 115200.
+inline quint32 MaskUpTo115200() {
+    quint32 mask = 0;
+    for (const BaudRow& row : BaudTable()) {
+        if (row.baud <= 115200) {
+            mask |= row.capabilityBit;
+        }
+    }
+    return mask;
+}
+
+#include "link/DlgOpenPort.h"
+
+#include <QApplication>
+#include <QEvent>
+
+// Watches for the detection dialog: how often it was shown and every attempt it made.
+class DetectionWatcher : public QObject {
+public:
+    DetectionWatcher() { qApp->installEventFilter(this); }
+    ~DetectionWatcher() override { qApp->removeEventFilter(this); }
+
+    // Called with the dialog when it shows, e.g. to press Esc in it.
+    std::function<void(CDlgOpenPort*)> onShown;
+    int shown = 0;
+    QList<QPair<QString, int>> attempts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<CDlgOpenPort*>(watched)) {
+                ++shown;
+                QObject::connect(dialog, &CDlgOpenPort::Attempting, this,
+                                 [this](const QString& port, int baud) { attempts.append({port, baud}); });
+                if (onShown) {
+                    onShown(dialog);
+                }
+            }
+        }
+        return false;
+    }
+};
