@@ -14,7 +14,9 @@ CApp* g_app = nullptr;
 
 } // namespace
 
-CApp::CApp() { g_app = this; }
+CApp::CApp() {
+    g_app = this;
+}
 
 CApp::~CApp() {
     m_frame.reset();
@@ -23,7 +25,9 @@ CApp::~CApp() {
     }
 }
 
-CApp* CApp::Instance() { return g_app; }
+CApp* CApp::Instance() {
+    return g_app;
+}
 
 bool CApp::InitInstance(const QStringList& paths) {
     CMyTheme::ApplyApplicationFont();

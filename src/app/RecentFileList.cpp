@@ -9,7 +9,9 @@
 CRecentFileList::CRecentFileList(const QString& section, const QString& keyPattern)
     : m_section(section), m_keyPattern(keyPattern) {}
 
-QString CRecentFileList::KeyName(int index) const { return m_keyPattern.arg(index + 1); }
+QString CRecentFileList::KeyName(int index) const {
+    return m_keyPattern.arg(index + 1);
+}
 
 void CRecentFileList::NotifyChanged() const {
     if (m_changed) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+QString KeyPath(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
 
 } // namespace
 
@@ -48,7 +50,9 @@ void CSettingsStore::WriteInt(const QString& section, const QString& key, int va
     m_settings->setValue(KeyPath(section, key), value);
 }
 
-void CSettingsStore::DeleteSection(const QString& section) { m_settings->remove(section); }
+void CSettingsStore::DeleteSection(const QString& section) {
+    m_settings->remove(section);
+}
 
 bool CSettingsStore::Flush() {
     m_settings->sync();

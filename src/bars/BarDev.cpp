@@ -68,7 +68,9 @@ CBarDev::CBarDev(QAction* connectAction, CSettingsStore& settings, IResultReport
     connect(m_portBox, &QComboBox::currentTextChanged, this, &CBarDev::RememberPortText);
 }
 
-QString CBarDev::RefreshItemText() const { return LoadString(20301); }
+QString CBarDev::RefreshItemText() const {
+    return LoadString(20301);
+}
 
 void CBarDev::RememberPortText(const QString& text) {
     if (!m_refilling && text != RefreshItemText()) {
@@ -85,7 +87,9 @@ void CBarDev::OnPortChosen(int index) {
     }
 }
 
-void CBarDev::RefreshPorts() { RefreshPortsRemembering(m_portBox->currentText()); }
+void CBarDev::RefreshPorts() {
+    RefreshPortsRemembering(m_portBox->currentText());
+}
 
 void CBarDev::InsertPortSorted(const QString& name) {
     if (m_portBox->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
@@ -184,7 +188,9 @@ int CBarDev::SelectPortByIndex(int index) {
     return index;
 }
 
-int CBarDev::BaudCount() const { return m_baudBox->count(); }
+int CBarDev::BaudCount() const {
+    return m_baudBox->count();
+}
 
 bool CBarDev::SelectBaudByIndex(int index) {
     if (index < 0 || index >= m_baudBox->count()) {
@@ -195,7 +201,9 @@ bool CBarDev::SelectBaudByIndex(int index) {
     return true;
 }
 
-int CBarDev::SelectedBaud() const { return m_baudBox->currentIndex() >= 0 ? m_baudBox->currentData().toInt() : 0; }
+int CBarDev::SelectedBaud() const {
+    return m_baudBox->currentIndex() >= 0 ? m_baudBox->currentData().toInt() : 0;
+}
 
 void CBarDev::SaveDeviceBarSettings() {
     const int port = m_portBox->currentIndex();

@@ -31,9 +31,9 @@ CBarStd::CBarStd(CCommandTable& commands, QWidget* parent)
 
 const QList<CBarStd::ButtonDef>& CBarStd::Buttons() {
     static const QList<ButtonDef> buttons = {
-        {32900, nullptr},    {32810, nullptr},    {32811, nullptr},    {0, nullptr},        {32824, nullptr},
-        {32825, nullptr},    {32826, nullptr},    {0, nullptr},        {35102, "发送字库"}, {32901, "发送图象"},
-        {32858, "保存图象"}, {32859, "浏览图象"}, {32853, "波特率"},   {32857, "清屏幕"},   {32855, "背光设置"},
+        {32900, nullptr},    {32810, nullptr},    {32811, nullptr},  {0, nullptr},        {32824, nullptr},
+        {32825, nullptr},    {32826, nullptr},    {0, nullptr},      {35102, "发送字库"}, {32901, "发送图象"},
+        {32858, "保存图象"}, {32859, "浏览图象"}, {32853, "波特率"}, {32857, "清屏幕"},   {32855, "背光设置"},
         {32854, "时钟设置"}, {32856, "触控设置"}};
     return buttons;
 }

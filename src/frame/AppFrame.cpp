@@ -77,7 +77,9 @@ const CommandDef kCommandDefs[] = {
     {35102, "发送字库", nullptr, "send-font"},
 };
 
-QString BarSection(int id) { return QStringLiteral("Bars\\Bar%1").arg(id); }
+QString BarSection(int id) {
+    return QStringLiteral("Bars\\Bar%1").arg(id);
+}
 
 } // namespace
 
@@ -121,17 +123,24 @@ CAppFrame::~CAppFrame() {
     m_link.SetTrafficSink(nullptr);
 }
 
-CMyList& CAppFrame::FileList() { return m_filePane->List(); }
+CMyList& CAppFrame::FileList() {
+    return m_filePane->List();
+}
 
-CMyOutput& CAppFrame::Log() { return m_logPane->Log(); }
+CMyOutput& CAppFrame::Log() {
+    return m_logPane->Log();
+}
 
-CMyViewBase* CAppFrame::HomeView() const { return m_homeView; }
+CMyViewBase* CAppFrame::HomeView() const {
+    return m_homeView;
+}
 
 void CAppFrame::CreateCommands() {
     m_commands = new CCommandTable(this, *this);
     for (const CommandDef& def : kCommandDefs) {
-        QAction* action = m_commands->Add(def.id, QString::fromUtf8(def.text),
-                                          def.shortcut ? QKeySequence(QString::fromLatin1(def.shortcut)) : QKeySequence());
+        QAction* action =
+            m_commands->Add(def.id, QString::fromUtf8(def.text),
+                            def.shortcut ? QKeySequence(QString::fromLatin1(def.shortcut)) : QKeySequence());
         if (def.icon != nullptr) {
             action->setIcon(CMyTheme::Icon(QString::fromLatin1(def.icon)));
         }
@@ -241,21 +250,24 @@ void CAppFrame::RegisterHandlers() {
         32811, [this](int) { FileList().ClearFileList(); },
         [this](CCmdUI& ui) { ui.Enable(FileList().FileCount() > 0); });
     map.Add(32824, [this](int) { ShowHomeView(); });
-    for (int id : {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId,
-                   kLogPaneToggleId}) {
+    for (int id :
+         {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId, kLogPaneToggleId}) {
         map.Add(
             id, [this](int id) { ToggleWidget(BarWidget(id)); },
             [this](CCmdUI& ui) { ui.SetCheck(BarWidget(ui.Id())->isVisibleTo(this)); });
     }
-    map.Add(32857, [this](int) { m_devCommands.ClearScreen(); }, connected);
+    map.Add(
+        32857, [this](int) { m_devCommands.ClearScreen(); }, connected);
     auto modeRule = [this](CCmdUI& ui) {
         const bool modes = IsConnected() && m_link.Info().modeSupport != 0;
         const bool modeOne = m_link.Info().currentMode != 0;
         ui.Enable(modes);
         ui.SetCheck(modes && (ui.Id() == kModeOneId ? modeOne : !modeOne));
     };
-    map.Add(kModeZeroId, [this](int) { m_devCommands.SetMode(0); }, modeRule);
-    map.Add(kModeOneId, [this](int) { m_devCommands.SetMode(1); }, modeRule);
+    map.Add(
+        kModeZeroId, [this](int) { m_devCommands.SetMode(0); }, modeRule);
+    map.Add(
+        kModeOneId, [this](int) { m_devCommands.SetMode(1); }, modeRule);
     map.Add(
         kConnectId, [this](int) { IsConnected() ? Disconnect() : Connect(); },
         [this](CCmdUI& ui) { ui.SetCheck(IsConnected()); });
@@ -305,8 +317,8 @@ void CAppFrame::SetRouteTargets(CCommandTarget* document, CCommandTarget* applic
 }
 
 bool CAppFrame::RouteCommand(int id) {
-    for (CCommandTarget* target : {static_cast<CCommandTarget*>(m_activeView), m_document,
-                                   static_cast<CCommandTarget*>(this), m_application}) {
+    for (CCommandTarget* target :
+         {static_cast<CCommandTarget*>(m_activeView), m_document, static_cast<CCommandTarget*>(this), m_application}) {
         if (target != nullptr && target->OnCommand(id)) {
             return true;
         }
@@ -315,8 +327,8 @@ bool CAppFrame::RouteCommand(int id) {
 }
 
 bool CAppFrame::RouteUpdate(CCmdUI& ui) {
-    for (CCommandTarget* target : {static_cast<CCommandTarget*>(m_activeView), m_document,
-                                   static_cast<CCommandTarget*>(this), m_application}) {
+    for (CCommandTarget* target :
+         {static_cast<CCommandTarget*>(m_activeView), m_document, static_cast<CCommandTarget*>(this), m_application}) {
         if (target != nullptr && target->OnUpdateCommand(ui)) {
             return true;
         }
@@ -324,7 +336,9 @@ bool CAppFrame::RouteUpdate(CCmdUI& ui) {
     return false;
 }
 
-bool CAppFrame::ExecuteCommand(int id) { return m_commands->Execute(id); }
+bool CAppFrame::ExecuteCommand(int id) {
+    return m_commands->Execute(id);
+}
 
 void CAppFrame::UpdateCommandUi() {
     m_commands->UpdateAll();
@@ -361,13 +375,15 @@ QWidget* CAppFrame::BarWidget(int commandId) const {
     }
 }
 
-void CAppFrame::ToggleWidget(QWidget* widget) { widget->setVisible(!widget->isVisibleTo(this)); }
+void CAppFrame::ToggleWidget(QWidget* widget) {
+    widget->setVisible(!widget->isVisibleTo(this));
+}
 
 void CAppFrame::LoadSettings() {
     m_recentBatchFiles.ReadList(m_settings);
     m_folders.Load(m_settings);
-    for (int id : {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId,
-                   kLogPaneToggleId}) {
+    for (int id :
+         {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId, kLogPaneToggleId}) {
         const int shown = m_settings.GetInt(BarSection(id), QStringLiteral("Visible"), -1);
         if (shown == 0 || shown == 1) {
             BarWidget(id)->setVisible(shown == 1);
@@ -379,8 +395,8 @@ void CAppFrame::SaveSettings() {
     m_recentBatchFiles.WriteList(m_settings);
     m_folders.Save(m_settings);
     m_devBar->SaveDeviceBarSettings();
-    for (int id : {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId,
-                   kLogPaneToggleId}) {
+    for (int id :
+         {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId, kLogPaneToggleId}) {
         m_settings.WriteInt(BarSection(id), QStringLiteral("Visible"), BarWidget(id)->isVisibleTo(this) ? 1 : 0);
     }
 }
@@ -408,7 +424,9 @@ void CAppFrame::ActivateView(CMyViewBase* view) {
     view->OnActivateView(true, view, previous);
 }
 
-void CAppFrame::ShowHomeView() { ActivateView(m_homeView); }
+void CAppFrame::ShowHomeView() {
+    ActivateView(m_homeView);
+}
 
 CMyViewBase* CAppFrame::ShowPictureView() {
     if (m_pictureView == nullptr) {
@@ -426,9 +444,13 @@ CMyViewBase* CAppFrame::ShowFontView() {
     return m_fontView;
 }
 
-IPictureFileView* CAppFrame::PictureFileView() const { return dynamic_cast<IPictureFileView*>(m_pictureView); }
+IPictureFileView* CAppFrame::PictureFileView() const {
+    return dynamic_cast<IPictureFileView*>(m_pictureView);
+}
 
-IFontFileView* CAppFrame::FontFileView() const { return dynamic_cast<IFontFileView*>(m_fontView); }
+IFontFileView* CAppFrame::FontFileView() const {
+    return dynamic_cast<IFontFileView*>(m_fontView);
+}
 
 bool CAppFrame::Connect() {
     ConnectContext context{m_link, *m_devBar, *this, this, [this] { UpdateConnectionUi(); }};
@@ -544,7 +566,9 @@ void CAppFrame::OnListFileRemoved() {
     }
 }
 
-void CAppFrame::SetFileListShown(bool shown) { m_filePane->setVisible(shown); }
+void CAppFrame::SetFileListShown(bool shown) {
+    m_filePane->setVisible(shown);
+}
 
 void CAppFrame::ShowResultText(ResultKind kind, const QString& text) {
     if (m_statusBar != nullptr) {
@@ -570,7 +594,9 @@ void CAppFrame::EndWait() {
     }
 }
 
-void CAppFrame::RepaintMainWindow() { repaint(); }
+void CAppFrame::RepaintMainWindow() {
+    repaint();
+}
 
 void CAppFrame::LogTraffic(TrafficDirection direction, const quint8* bytes, int count) {
     Log().LogTraffic(direction, bytes, count);

@@ -35,7 +35,9 @@ public:
     using Handler = std::function<void(int id)>;
     using Updater = std::function<void(CCmdUI& ui)>;
 
-    void Add(int id, Handler handler, Updater updater = {}) { AddRange(id, id, std::move(handler), std::move(updater)); }
+    void Add(int id, Handler handler, Updater updater = {}) {
+        AddRange(id, id, std::move(handler), std::move(updater));
+    }
     void AddRange(int first, int last, Handler handler, Updater updater = {});
     void Remove(int id);
 

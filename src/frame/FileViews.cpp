@@ -5,9 +5,13 @@
 
 CFileNameView::CFileNameView(QWidget* parent) : CMyViewBase(parent) {}
 
-void CFileNameView::OpenPicture(const QString& path, int, int) { SetPath(path); }
+void CFileNameView::OpenPicture(const QString& path, int, int) {
+    SetPath(path);
+}
 
-void CFileNameView::LoadFontLibrary(const QString& path, int, int) { SetPath(path); }
+void CFileNameView::LoadFontLibrary(const QString& path, int, int) {
+    SetPath(path);
+}
 
 void CFileNameView::SetPath(const QString& path) {
     m_path = path;

@@ -1,3 +1,5 @@
 #include "home/HomeView.h"
 
-CMyHomeView::CMyHomeView(QWidget* parent) : CMyViewBase(parent) { setObjectName(QStringLiteral("HomeView")); }
+CMyHomeView::CMyHomeView(QWidget* parent) : CMyViewBase(parent) {
+    setObjectName(QStringLiteral("HomeView"));
+}

@@ -29,7 +29,9 @@ CDlgOpenPort::CDlgOpenPort(CDevLink& link, CBarDev& deviceBar, QWidget* owner)
     connect(&m_timer, &QTimer::timeout, this, &CDlgOpenPort::OnTick);
 }
 
-QString CDlgOpenPort::StatusText() const { return m_text->text(); }
+QString CDlgOpenPort::StatusText() const {
+    return m_text->text();
+}
 
 void CDlgOpenPort::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

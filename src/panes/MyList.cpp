@@ -24,7 +24,9 @@ QTreeWidgetItem* MakeGroup(QTreeWidget* tree, const QString& title, FileGroup gr
     return item;
 }
 
-FileGroup GroupOf(const QTreeWidgetItem* item) { return FileGroup(item->data(0, kGroupRole).toInt()); }
+FileGroup GroupOf(const QTreeWidgetItem* item) {
+    return FileGroup(item->data(0, kGroupRole).toInt());
+}
 
 } // namespace
 

@@ -58,7 +58,8 @@ void CMyOutput::LogTraffic(TrafficDirection direction, const quint8* bytes, int 
     if (this->count() >= kLineLimit) {
         delete takeItem(kLineLimit - 1);
     }
-    const QString icon = direction == TrafficDirection::Sent ? QStringLiteral("log-sent") : QStringLiteral("log-received");
+    const QString icon =
+        direction == TrafficDirection::Sent ? QStringLiteral("log-sent") : QStringLiteral("log-received");
     insertItem(0, new QListWidgetItem(CMyTheme::Icon(icon), HexLine(bytes, n)));
     // The sender may keep the thread busy for a long exchange; the line must show now.
     if (isVisible()) {
@@ -84,7 +85,9 @@ void CMyOutput::SelectAllLines() {
     setUpdatesEnabled(true);
 }
 
-void CMyOutput::ClearLines() { clear(); }
+void CMyOutput::ClearLines() {
+    clear();
+}
 
 void CMyOutput::UpdateMenuActions() {
     m_copy->setEnabled(!selectedItems().isEmpty());

@@ -1,7 +1,7 @@
 #include "toolkit/MyStatusBar.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
@@ -9,7 +9,9 @@ constexpr int kProgressBarWidth = 120;
 constexpr int kFitPadding = 6;
 constexpr int kBarHeightPadding = 8;
 
-QString PercentText(int percent) { return QStringLiteral("%1%").arg(percent); }
+QString PercentText(int percent) {
+    return QStringLiteral("%1%").arg(percent);
+}
 
 } // namespace
 
@@ -58,7 +60,9 @@ QSize CMyStatusPane::sizeHint() const {
     return {fontMetrics().horizontalAdvance(m_text) + kFitPadding + 2 * CMyStatusBar::kTextMargin, height};
 }
 
-QSize CMyStatusPane::minimumSizeHint() const { return m_fitsText ? sizeHint() : QSize(0, sizeHint().height()); }
+QSize CMyStatusPane::minimumSizeHint() const {
+    return m_fitsText ? sizeHint() : QSize(0, sizeHint().height());
+}
 
 void CMyStatusPane::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -20,7 +20,9 @@ inline void IsolateSettings(const QTemporaryDir& dir) {
 }
 
 // The information query as the link sends it, and a terminal's answer to it.
-inline QByteArray QueryInfoPacket() { return Hex("FD 03 00 02 00 00 DD CC BB AA"); }
+inline QByteArray QueryInfoPacket() {
+    return Hex("FD 03 00 02 00 00 DD CC BB AA");
+}
 
 inline QByteArray InfoReply(const QByteArray& text) {
     const int length = int(text.size()) + 3;
@@ -54,7 +56,9 @@ inline PictureFileRules TestPictureRules() {
 
 // A main window with its own settings store and recent file list.
 struct FrameFixture {
-    FrameFixture() : frame(settings, recentFiles, TestPictureRules()) { frame.SetRouteTargets(&document, &application); }
+    FrameFixture() : frame(settings, recentFiles, TestPictureRules()) {
+        frame.SetRouteTargets(&document, &application);
+    }
 
     CSettingsStore settings;
     CRecentFileListMenu recentFiles;
@@ -110,8 +114,9 @@ protected:
         if (event->type() == QEvent::Show) {
             if (auto* dialog = qobject_cast<CDlgOpenPort*>(watched)) {
                 ++shown;
-                QObject::connect(dialog, &CDlgOpenPort::Attempting, this,
-                                 [this](const QString& port, int baud) { attempts.append({port, baud}); });
+                QObject::connect(dialog, &CDlgOpenPort::Attempting, this, [this](const QString& port, int baud) {
+                    attempts.append({port, baud});
+                });
                 if (onShown) {
                     onShown(dialog);
                 }

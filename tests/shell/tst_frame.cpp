@@ -9,8 +9,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QStackedWidget>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QtTest>
 
@@ -64,8 +64,8 @@ private Q_SLOTS:
     void whileDisconnectedOnlyTheAlwaysCommandsAreEnabled_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("enabled");
-        for (int id : {32857, 32858, 32859, 32855, 32854, 32856, 32853, 32830, 32831, 32851, 32852, 32810, 32811,
-                       32901, 35102, 32902, 32903}) {
+        for (int id : {32857, 32858, 32859, 32855, 32854, 32856, 32853, 32830, 32831, 32851, 32852, 32810, 32811, 32901,
+                       35102, 32902, 32903}) {
             QTest::addRow("%d disabled", id) << id << false;
         }
         for (int id : {32832, 32850, 32900, 35100, 32824, 32825, 32826, 57665}) {
@@ -264,9 +264,8 @@ private Q_SLOTS:
 
     void recentFilesMenuShowsThePlaceholderUntilAFileIsAdded() {
         FrameFixture f;
-        f.application.Commands().AddRange(57616, 57625, {}, [&](CCmdUI& ui) {
-            ui.Enable(!f.recentFiles.FullPath(ui.Id() - 57616).isEmpty());
-        });
+        f.application.Commands().AddRange(
+            57616, 57625, {}, [&](CCmdUI& ui) { ui.Enable(!f.recentFiles.FullPath(ui.Id() - 57616).isEmpty()); });
         f.frame.RebuildRecentFileMenu();
         QAction* first = f.frame.CommandTable().Action(57616);
         QVERIFY(f.frame.FileMenu()->actions().contains(first));

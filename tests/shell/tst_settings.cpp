@@ -95,10 +95,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("currentFolder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("in the current folder") << "/data/pics/a.png" << "/data/pics" << "a.png";
-        QTest::newRow("short path elsewhere") << "/data/pics/a.png" << "/home" << "/data/pics/a.png";
-        QTest::newRow("long path loses middle folders")
-            << "/home/user/projects/terminal/pictures/splash.png" << "/" << "/home/.../pictures/splash.png";
+        QTest::newRow("in the current folder") << "/data/pics/a.png"
+                                               << "/data/pics"
+                                               << "a.png";
+        QTest::newRow("short path elsewhere") << "/data/pics/a.png"
+                                              << "/home"
+                                              << "/data/pics/a.png";
+        QTest::newRow("long path loses middle folders") << "/home/user/projects/terminal/pictures/splash.png"
+                                                        << "/"
+                                                        << "/home/.../pictures/splash.png";
         QTest::newRow("overlong title stays whole") << QStringLiteral("/x/") + QString(40, QLatin1Char('t')) + ".png"
                                                     << "/" << QString(40, QLatin1Char('t')) + ".png";
     }

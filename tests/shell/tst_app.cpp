@@ -1,0 +1,98 @@
+#include "ShellTestSupport.h"
+
+#include "app/App.h"
+#include "frame/FileViews.h"
+#include "panes/MyList.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QtTest>
+
+class TestApp : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_files;
+
+    QString MakeFile(const QString& name) {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("font");
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { IsolateSettings(m_settingsDir); }
+
+    void init() {
+        CSettingsStore store;
+        store.Settings().clear();
+    }
+
+    void pathsOnTheCommandLineOpenInTheShownWindow() {
+        const QString font = MakeFile("cmdline.fnt");
+        CApp app;
+        QVERIFY(app.InitInstance({font}));
+        QVERIFY(app.MainFrame()->isVisible());
+        QCOMPARE(app.MainFrame()->FileList().Paths(), QStringList{font});
+        QCOMPARE(app.MainFrame()->ActiveView(), app.MainFrame()->FontView());
+        QCOMPARE(app.ExitInstance(0), 0);
+        QVERIFY(app.MainFrame() == nullptr);
+    }
+
+    void recentFilesSurviveTheRunAndAGoneFileChangesNothing() {
+        const QString kept = MakeFile("kept.fnt");
+        const QString gone = MakeFile("gone.fnt");
+        {
+            CApp app;
+            app.InitInstance({});
+            app.OpenDocument(kept);
+            app.OpenDocument(gone);
+            app.ExitInstance(0);
+        }
+        QFile::remove(gone);
+        CApp app;
+        app.InitInstance({});
+        CAppFrame& frame = *app.MainFrame();
+        QCOMPARE(app.RecentFiles().FullPath(0), QDir::toNativeSeparators(gone));
+        QCOMPARE(app.RecentFiles().FullPath(1), QDir::toNativeSeparators(kept));
+        frame.RebuildRecentFileMenu();
+        QAction* entry = frame.CommandTable().Action(57616);
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        QCOMPARE(frame.FileList().FileCount(), 0);
+        QCOMPARE(app.RecentFiles().FullPath(0), QDir::toNativeSeparators(gone));
+
+        frame.CommandTable().Action(57617)->trigger();
+        QCOMPARE(frame.FileList().Paths(), QStringList{kept});
+        QCOMPARE(app.RecentFiles().FullPath(0), QDir::toNativeSeparators(kept));
+        app.ExitInstance(0);
+    }
+
+    void exitClosesTheWindow() {
+        CApp app;
+        app.InitInstance({});
+        QVERIFY(app.MainFrame()->ExecuteCommand(57665));
+        QVERIFY(!app.MainFrame()->isVisible());
+        app.ExitInstance(0);
+    }
+
+    void anUnwritableSettingsFileDoesNotStopTheEnd() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("blocker/settings"));
+        CApp app;
+        app.InitInstance({MakeFile("lost.fnt")});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("settings could not be written"));
+        QCOMPARE(app.ExitInstance(3), 3);
+        IsolateSettings(m_settingsDir);
+    }
+};
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"
