@@ -13,8 +13,25 @@ constexpr quint8 kFirstLeadByte = 0x81;
 constexpr quint8 kLastLeadByte = 0xFE;
 const QSize kScaledSource(8, 16);
 
+// A system font's anti-aliased edge counts as ink from half coverage on.
+constexpr int kInkAlpha = 128;
+
 bool IsLeadByte(quint8 byte) {
     return byte >= kFirstLeadByte && byte <= kLastLeadByte;
+}
+
+// The character drawn with a CJK system font into a transparent image of the cell's size.
+QImage RenderWithSystemFont(const QString& character, QSize cell) {
+    QImage image(cell, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QFont font;
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(cell.height());
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, character);
+    return image;
 }
 
 } // namespace
@@ -88,14 +105,12 @@ void CSimTextPainter::DrawDoubleByte(QImage& screen, QPoint at, QSize cell, quin
         return;
     }
     const char bytes[] = {char(high), char(low)};
-    const QString character = DecodeTerminalText(bytes, 2);
-    QPainter painter(&screen);
-    painter.fillRect(QRect(at, cell), QColor::fromRgb(paper));
-    QFont font;
-    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(cell.height());
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgb(ink));
-    painter.drawText(QRect(at, cell), Qt::AlignCenter, character);
+    const QImage rendered = RenderWithSystemFont(DecodeTerminalText(bytes, 2), cell);
+    const QRect visible = QRect(at, cell).intersected(screen.rect());
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        for (int x = visible.left(); x <= visible.right(); ++x) {
+            const bool ink_ = qAlpha(rendered.pixel(x - at.x(), y - at.y())) >= kInkAlpha;
+            screen.setPixel(x, y, ink_ ? ink : paper);
+        }
+    }
 }
