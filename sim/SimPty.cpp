@@ -121,7 +121,7 @@ void CSimPty::Run() {
 }
 
 int CSimPty::WaitMs(qint64 nowMs) const {
-    qint64 wait = kTickMs;
+    qint64 wait = kIdleWaitMs;
     if (!m_outbox.empty()) {
         wait = std::clamp<qint64>(m_outbox.front().dueMs - nowMs, 0, wait);
     }

@@ -47,7 +47,10 @@ public:
     SimSnapshot Snapshot() const;
     QImage Slot(int slot) const;
 
-    // Pause of the reading thread between looks at the line, in milliseconds.
+    // How long the reading thread waits for bytes before it runs the terminal's
+    // timers (packet gaps, the end of a font library, the clock), in milliseconds.
+    static constexpr int kIdleWaitMs = 50;
+    // Its pause while the line is held (a stall, a throttled rate).
     static constexpr int kTickMs = 10;
 
 private:

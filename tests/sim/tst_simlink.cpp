@@ -24,7 +24,6 @@ constexpr quint32 kWhiteRef = 0xFFFFFF;
 SimConfig QuickConfig() {
     SimConfig config;
     config.delayTimeMs = 1000;
-    config.headless = true;
     return config;
 }
 

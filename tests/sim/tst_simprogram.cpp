@@ -48,7 +48,8 @@ class TstSimProgram : public QObject {
 private slots:
     void init();
     void publishesTheLowestFreeName();
-    void headlessProgramWritesItsScreen();
+    void programAnswersAndWritesItsScreen_data();
+    void programAnswersAndWritesItsScreen();
     void refusesBadOptions();
 
 private:
@@ -88,11 +89,18 @@ void TstSimProgram::publishesTheLowestFreeName() {
     QCOMPARE(d.LinkName(), QStringLiteral("sim2"));
 }
 
-void TstSimProgram::headlessProgramWritesItsScreen() {
+void TstSimProgram::programAnswersAndWritesItsScreen_data() {
+    QTest::addColumn<QStringList>("mode");
+    QTest::newRow("headless") << QStringList{"--headless"};
+    QTest::newRow("with its window, offscreen") << QStringList{};
+}
+
+void TstSimProgram::programAnswersAndWritesItsScreen() {
+    QFETCH(QStringList, mode);
     const QString screenFile = m_runtime->filePath(QStringLiteral("out.png"));
     QProcess program;
     program.start(QStringLiteral(VKT_SIM_PROGRAM),
-                  {"--headless", "--screen", screenFile, "--resolution", "64x48", "--delay-time", "1000"});
+                  mode + QStringList{"--screen", screenFile, "--resolution", "64x48", "--delay-time", "1000"});
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY(program.canReadLine());
     const QString firstLine = QString::fromUtf8(program.readLine());
