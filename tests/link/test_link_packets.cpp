@@ -28,13 +28,25 @@ const PacketCase kCases[] = {
     {"baud 57600", [](CDevLink& l) { return l.SetBaud(57600); }, "FD 01 00 05 5A A5 5A A5 08 DD CC BB AA", nullptr},
     {"baud 115200", [](CDevLink& l) { return l.SetBaud(115200); }, "FD 01 00 05 5A A5 5A A5 FF DD CC BB AA", nullptr},
     {"baud 921600", [](CDevLink& l) { return l.SetBaud(921600); }, "FD 01 00 05 5A A5 5A A5 8F DD CC BB AA", nullptr},
-    {"text A at 10,20 in 8x16", [](CDevLink& l) { return l.ShowText({10, 20, {8, 16}, "A"}); },
+    {"text A at 10,20 in 8x16",
+     [](CDevLink& l) {
+         return l.ShowText({10, 20, {8, 16}, "A"});
+     },
      "FD 11 00 06 0A 00 14 00 41 00 DD CC BB AA", nullptr},
-    {"text at 300,2 in 16x32", [](CDevLink& l) { return l.ShowText({300, 2, {16, 32}, QStringLiteral("中")}); },
+    {"text at 300,2 in 16x32",
+     [](CDevLink& l) {
+         return l.ShowText({300, 2, {16, 32}, QStringLiteral("中")});
+     },
      "FD 16 00 07 2C 01 02 00 D6 D0 00 DD CC BB AA", nullptr},
-    {"colours white on black", [](CDevLink& l) { return l.SetColor({kWhite, 0}); },
+    {"colours white on black",
+     [](CDevLink& l) {
+         return l.SetColor({kWhite, 0});
+     },
      "FD 05 00 04 FF FF 00 00 DD CC BB AA", nullptr},
-    {"colours blue on red", [](CDevLink& l) { return l.SetColor({kBlue, kRed}); },
+    {"colours blue on red",
+     [](CDevLink& l) {
+         return l.SetColor({kBlue, kRed});
+     },
      "FD 05 00 04 00 1F F8 00 DD CC BB AA", nullptr},
     {"backlight off", [](CDevLink& l) { return l.BacklightOff(); }, "FD 09 00 00 DD CC BB AA", nullptr},
     {"backlight on", [](CDevLink& l) { return l.BacklightOn(); }, "FD 0A 00 00 DD CC BB AA", nullptr},
@@ -45,36 +57,86 @@ const PacketCase kCases[] = {
     {"touch mode 0", [](CDevLink& l) { return l.SetTouchMode(0); }, "FD 52 00 01 00 DD CC BB AA", nullptr},
     {"touch experience", [](CDevLink& l) { return l.TouchExperience(); }, "FD 53 00 04 5A A5 5A A5 DD CC BB AA",
      nullptr},
-    {"clock display", [](CDevLink& l) { return l.SetRtcFormat({8, 5, 10, 200, kRed}); },
+    {"clock display",
+     [](CDevLink& l) {
+         return l.SetRtcFormat({8, 5, 10, 200, kRed});
+     },
      "FD 60 00 09 01 08 05 F8 00 00 0A 00 C8 DD CC BB AA", nullptr},
     {"clock display off", [](CDevLink& l) { return l.CloseRtc(); },
      "FD 60 00 09 00 00 00 00 00 00 00 00 00 DD CC BB AA", nullptr},
     {"clock time 2026-12-31 23:59:58 Thursday",
-     [](CDevLink& l) { return l.SetRtcTime({2026, 12, 31, 23, 59, 58, 4}); },
+     [](CDevLink& l) {
+         return l.SetRtcTime({2026, 12, 31, 23, 59, 58, 4});
+     },
      "FD 61 00 07 1A 0C 1F 17 3B 3A 04 DD CC BB AA", nullptr},
-    {"clock time 2000-01-01 00:00:00 Saturday", [](CDevLink& l) { return l.SetRtcTime({2000, 1, 1, 0, 0, 0, 6}); },
+    {"clock time 2000-01-01 00:00:00 Saturday",
+     [](CDevLink& l) {
+         return l.SetRtcTime({2000, 1, 1, 0, 0, 0, 6});
+     },
      "FD 61 00 07 00 01 01 00 00 00 06 DD CC BB AA", nullptr},
     // Argument faults fail before anything is sent.
-    {"text in 10x10", [](CDevLink& l) { return l.ShowText({0, 0, {10, 10}, "A"}); }, nullptr, nullptr},
+    {"text in 10x10",
+     [](CDevLink& l) {
+         return l.ShowText({0, 0, {10, 10}, "A"});
+     },
+     nullptr, nullptr},
     {"baud 0", [](CDevLink& l) { return l.SetBaud(0); }, nullptr, nullptr},
     {"baud not in the table", [](CDevLink& l) { return l.SetBaud(12345); }, nullptr, nullptr},
     {"baud above MaxBaud", [](CDevLink& l) { return l.SetBaud(1843200); }, nullptr, nullptr},
     {"show slot MaxPictures", [](CDevLink& l) { return l.ShowPicture(64); }, nullptr, nullptr},
     {"show slot -1", [](CDevLink& l) { return l.ShowPicture(-1); }, nullptr, nullptr},
     {"save slot 64", [](CDevLink& l) { return l.SavePicture(64); }, nullptr, nullptr},
-    {"clock format 9", [](CDevLink& l) { return l.SetRtcFormat({9, 0, 0, 0, 0}); }, nullptr, nullptr},
-    {"clock format -1", [](CDevLink& l) { return l.SetRtcFormat({-1, 0, 0, 0, 0}); }, nullptr, nullptr},
-    {"clock font 6", [](CDevLink& l) { return l.SetRtcFormat({0, 6, 0, 0, 0}); }, nullptr, nullptr},
-    {"clock year 2100", [](CDevLink& l) { return l.SetRtcTime({2100, 1, 1, 0, 0, 0, 0}); }, nullptr, nullptr},
-    {"clock year -1", [](CDevLink& l) { return l.SetRtcTime({-1, 1, 1, 0, 0, 0, 0}); }, nullptr, nullptr},
-    {"clock month 13", [](CDevLink& l) { return l.SetRtcTime({2026, 13, 1, 0, 0, 0, 0}); }, nullptr, nullptr},
-    {"clock day 0", [](CDevLink& l) { return l.SetRtcTime({2026, 1, 0, 0, 0, 0, 0}); }, nullptr, nullptr},
-    {"clock second 60", [](CDevLink& l) { return l.SetRtcTime({2026, 1, 1, 0, 0, 60, 0}); }, nullptr, nullptr},
-    {"clock day of week 7", [](CDevLink& l) { return l.SetRtcTime({2026, 1, 1, 0, 0, 0, 7}); }, nullptr, nullptr},
+    {"clock format 9",
+     [](CDevLink& l) {
+         return l.SetRtcFormat({9, 0, 0, 0, 0});
+     },
+     nullptr, nullptr},
+    {"clock format -1",
+     [](CDevLink& l) {
+         return l.SetRtcFormat({-1, 0, 0, 0, 0});
+     },
+     nullptr, nullptr},
+    {"clock font 6",
+     [](CDevLink& l) {
+         return l.SetRtcFormat({0, 6, 0, 0, 0});
+     },
+     nullptr, nullptr},
+    {"clock year 2100",
+     [](CDevLink& l) {
+         return l.SetRtcTime({2100, 1, 1, 0, 0, 0, 0});
+     },
+     nullptr, nullptr},
+    {"clock year -1",
+     [](CDevLink& l) {
+         return l.SetRtcTime({-1, 1, 1, 0, 0, 0, 0});
+     },
+     nullptr, nullptr},
+    {"clock month 13",
+     [](CDevLink& l) {
+         return l.SetRtcTime({2026, 13, 1, 0, 0, 0, 0});
+     },
+     nullptr, nullptr},
+    {"clock day 0",
+     [](CDevLink& l) {
+         return l.SetRtcTime({2026, 1, 0, 0, 0, 0, 0});
+     },
+     nullptr, nullptr},
+    {"clock second 60",
+     [](CDevLink& l) {
+         return l.SetRtcTime({2026, 1, 1, 0, 0, 60, 0});
+     },
+     nullptr, nullptr},
+    {"clock day of week 7",
+     [](CDevLink& l) {
+         return l.SetRtcTime({2026, 1, 1, 0, 0, 0, 7});
+     },
+     nullptr, nullptr},
     {"mode without mode support", [](CDevLink& l) { return l.SetMode(0); }, nullptr, nullptr},
 };
 
-QByteArray WithoutSizeField(const QByteArray& packet) { return packet.left(2) + packet.mid(4); }
+QByteArray WithoutSizeField(const QByteArray& packet) {
+    return packet.left(2) + packet.mid(4);
+}
 
 } // namespace
 
@@ -197,15 +259,14 @@ void TestLinkPackets::slotEchoFollowsTheSlotValue_data() {
     QTest::addColumn<bool>("ok");
     QTest::newRow("slot 300 of 512, two-byte echo")
         << false << 300 << Hex("FD 32 00 02 01 2C DD CC BB AA") << Hex("01 2C") << true;
-    QTest::newRow("slot 300, wrong echo") << false << 300 << Hex("FD 32 00 02 01 2C DD CC BB AA") << Hex("00 2C")
-                                          << false;
-    QTest::newRow("slot 300, short echo") << false << 300 << Hex("FD 32 00 02 01 2C DD CC BB AA") << Hex("01")
-                                          << false;
+    QTest::newRow("slot 300, wrong echo")
+        << false << 300 << Hex("FD 32 00 02 01 2C DD CC BB AA") << Hex("00 2C") << false;
+    QTest::newRow("slot 300, short echo") << false << 300 << Hex("FD 32 00 02 01 2C DD CC BB AA") << Hex("01") << false;
     QTest::newRow("slot 7, two bytes sent, one-byte echo")
         << false << 7 << Hex("FD 32 00 02 00 07 DD CC BB AA") << Hex("07") << true;
     QTest::newRow("legacy terminal, slot 7") << true << 7 << Hex("FD 32 00 01 07 DD CC BB AA") << Hex("07") << true;
-    QTest::newRow("legacy terminal, wrong echo") << true << 7 << Hex("FD 32 00 01 07 DD CC BB AA") << Hex("08")
-                                                 << false;
+    QTest::newRow("legacy terminal, wrong echo")
+        << true << 7 << Hex("FD 32 00 01 07 DD CC BB AA") << Hex("08") << false;
 }
 
 void TestLinkPackets::slotEchoFollowsTheSlotValue() {
@@ -335,7 +396,8 @@ void TestLinkPackets::clearAllPictures() {
     }
     CDevCommands commands(link, reporter);
     QCOMPARE(commands.ClearAllPictures(), ok);
-    QCOMPARE(reporter.LastText(), ok ? QStringLiteral("删除所有图象完毕") : QStringLiteral("删除所有图象失败，请查看通信日志"));
+    QCOMPARE(reporter.LastText(),
+             ok ? QStringLiteral("删除所有图象完毕") : QStringLiteral("删除所有图象失败，请查看通信日志"));
     QCOMPARE(reporter.progress.last(), 100);
     QCOMPARE(sink.Sent().size(), 1 + slotsTried);
     QVERIFY(peer.WaitDone());

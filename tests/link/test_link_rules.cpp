@@ -37,8 +37,8 @@ void TestLinkRules::baudRowsForMask_data() {
     QTest::addColumn<QList<int>>("bauds");
     QTest::newRow("9600 and 115200 bits") << quint32(0x00000800 | 0x00020000) << QList<int>{9600, 115200};
     QTest::newRow("any-rate bit") << kAnyRateCapability
-                                  << QList<int>{1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
-                                                230400, 460800, 921600};
+                                  << QList<int>{1200,  2400,  4800,   9600,   14400,  19200, 38400,
+                                                56000, 57600, 115200, 230400, 460800, 921600};
     QTest::newRow("no bits") << quint32(0) << QList<int>{};
     QTest::newRow("unrelated bits only") << quint32(0x00000001 | 0x00010000) << QList<int>{};
 }
@@ -113,28 +113,28 @@ void TestLinkRules::terminalInfo_data() {
     QTest::addColumn<QList<int>>("fields"); // width, height, slots, bits, baud, maxBaud, delay, hardFont, sizeField
     QTest::newRow("typical reply") << kTypicalReply << true
                                    << QList<int>{320, 240, 64, 16, 115200, 921600, 20000, 0, 1};
-    QTest::newRow("defaults for optional keys") << kRequired + "BitsPixel = 24\n" << true
-                                                << QList<int>{800, 480, 8, 24, 9600, 115200, 15000, 1, 1};
+    QTest::newRow("defaults for optional keys") << kRequired + "BitsPixel = 24\n"
+                                                << true << QList<int>{800, 480, 8, 24, 9600, 115200, 15000, 1, 1};
     QTest::newRow("lower case, no blanks, capital X")
-        << "version=2.1\nresolution=800X480\nmaxpictures=8\nbitspixel=16\n" << true
-        << QList<int>{800, 480, 8, 16, 9600, 115200, 15000, 1, 1};
+        << "version=2.1\nresolution=800X480\nmaxpictures=8\nbitspixel=16\n"
+        << true << QList<int>{800, 480, 8, 16, 9600, 115200, 15000, 1, 1};
     QTest::newRow("tabs and blanks before the line feed")
-        << "Version\t=\t1.5 \nResolution = 320\tx 240\t\nMaxPictures = 64\nBitsPixel = 16  \n" << true
-        << QList<int>{320, 240, 64, 16, 9600, 115200, 15000, 1, 1};
+        << "Version\t=\t1.5 \nResolution = 320\tx 240\t\nMaxPictures = 64\nBitsPixel = 16  \n"
+        << true << QList<int>{320, 240, 64, 16, 9600, 115200, 15000, 1, 1};
     QTest::newRow("key inside a longer word") << "MyVersion = 1.5\nXResolution = 320 x 240\nMaxPicturesX = 3\n"
                                                  "MaxPictures = 4\nBitsPixel = 16\n"
                                               << true << QList<int>{320, 240, 4, 16, 9600, 115200, 15000, 1, 1};
-    QTest::newRow("DelayTime above the limit") << kRequired + "BitsPixel = 16\nDelayTime = 500000\n" << true
-                                               << QList<int>{800, 480, 8, 16, 9600, 115200, 120000, 1, 1};
-    QTest::newRow("DelayTime 100") << kRequired + "BitsPixel = 16\nDelayTime = 100\n" << true
-                                   << QList<int>{800, 480, 8, 16, 9600, 115200, 100, 1, 1};
+    QTest::newRow("DelayTime above the limit") << kRequired + "BitsPixel = 16\nDelayTime = 500000\n"
+                                               << true << QList<int>{800, 480, 8, 16, 9600, 115200, 120000, 1, 1};
+    QTest::newRow("DelayTime 100") << kRequired + "BitsPixel = 16\nDelayTime = 100\n"
+                                   << true << QList<int>{800, 480, 8, 16, 9600, 115200, 100, 1, 1};
     QTest::newRow("HardFont 7 and CmdSizeField 0") << kRequired + "BitsPixel = 16\nHardFont = 7\nCmdSizeField = 0\n"
                                                    << true << QList<int>{800, 480, 8, 16, 9600, 115200, 15000, 1, 0};
     QTest::newRow("no BitsPixel") << kRequired << false << QList<int>{};
     QTest::newRow("BitsPixel 32") << kRequired + "BitsPixel = 32\n" << false << QList<int>{};
     QTest::newRow("carriage return before the line feed")
-        << "Version = 1.5\r\nResolution = 320 x 240\r\nMaxPictures = 64\r\nBitsPixel = 16\r\n" << false
-        << QList<int>{};
+        << "Version = 1.5\r\nResolution = 320 x 240\r\nMaxPictures = 64\r\nBitsPixel = 16\r\n"
+        << false << QList<int>{};
     QTest::newRow("no line feed after the last line") << kRequired + "BitsPixel = 16" << false << QList<int>{};
     QTest::newRow("no Resolution") << "Version = 1.5\nMaxPictures = 1\nBitsPixel = 16\n" << false << QList<int>{};
     QTest::newRow("empty") << "" << false << QList<int>{};
@@ -150,7 +150,7 @@ void TestLinkRules::terminalInfo() {
     if (!ok) {
         return;
     }
-    const QList<int> got = {info.width,   info.height, info.maxPictures, info.bitsPixel, info.terminalBaud,
+    const QList<int> got = {info.width,   info.height, info.maxPictures, info.bitsPixel,   info.terminalBaud,
                             info.maxBaud, delay,       info.hardFont,    info.cmdSizeField};
     QCOMPARE(got, fields);
     QCOMPARE(info.pixelFormat, info.bitsPixel == 24 ? QImage::Format_BGR888 : QImage::Format_RGB16);

@@ -10,9 +10,13 @@
 #include <pty.h>
 #include <unistd.h>
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
-QString ToHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+QString ToHex(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
 
 ScriptedPeer::ScriptedPeer() {
     char name[256] = {};
@@ -88,8 +92,7 @@ void ScriptedPeer::Run() {
                 step = m_steps[m_nextStep];
                 const QByteArray got = m_pending.left(step.expect.size());
                 if (got != step.expect) {
-                    m_mismatches.append(
-                        QStringLiteral("expected %1, got %2").arg(ToHex(step.expect), ToHex(got)));
+                    m_mismatches.append(QStringLiteral("expected %1, got %2").arg(ToHex(step.expect), ToHex(got)));
                 }
                 m_pending.remove(0, step.expect.size());
                 haveStep = true;
@@ -120,7 +123,9 @@ void ScriptedPeer::Run() {
     }
 }
 
-QByteArray InfoQueryPacket() { return Hex("FD 03 00 02 00 00 DD CC BB AA"); }
+QByteArray InfoQueryPacket() {
+    return Hex("FD 03 00 02 00 00 DD CC BB AA");
+}
 
 QByteArray InfoReply(const QByteArray& text) {
     const int length = int(text.size()) + 3;

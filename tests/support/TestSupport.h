@@ -30,7 +30,10 @@ public:
     };
     void ShowResultText(ResultKind kind, const QString& text) override { results.append({kind, text}); }
     void SetPaneProgress(int percent, const QString&) override { progress.append(percent); }
-    void BeginWait() override { ++waitDepth; ++waitCount; }
+    void BeginWait() override {
+        ++waitDepth;
+        ++waitCount;
+    }
     void EndWait() override { --waitDepth; }
 
     ResultKind LastKind() const { return results.isEmpty() ? ResultKind::Plain : results.last().kind; }
