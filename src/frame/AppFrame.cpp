@@ -77,8 +77,29 @@ const CommandDef kCommandDefs[] = {
     {35102, "发送字库", nullptr, "send-font"},
 };
 
-QString BarSection(int id) {
-    return QStringLiteral("Bars\\Bar%1").arg(id);
+constexpr int kStatusBarWindowId = 59393;
+
+// The window id of the bar or pane that a view command shows and hides.
+int BarWindowId(int commandId) {
+    switch (commandId) {
+    case kStatusBarId:
+        return kStatusBarWindowId;
+    case kStdBarToggleId:
+        return CBarStd::kId;
+    case kDevBarToggleId:
+        return CBarDev::kId;
+    case kPicBarToggleId:
+        return CBarPic::kId;
+    case kFilePaneToggleId:
+        return CPaneWorkspace::kId;
+    default:
+        return CPaneOutput::kId;
+    }
+}
+
+// The settings section that keeps whether a bar or pane is shown.
+QString BarSection(int commandId) {
+    return QStringLiteral("Bars\\Bar%1").arg(BarWindowId(commandId));
 }
 
 } // namespace
@@ -605,7 +626,10 @@ void CAppFrame::LogTraffic(TrafficDirection direction, const quint8* bytes, int 
 bool CAppFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        if (m_statusBar != nullptr) {
+        CMyStatusPane* pane = m_statusBar != nullptr ? m_statusBar->Pane(CBarStatus::kMessagePane) : nullptr;
+        // A prompt replaces a result; the mouse leaving the button that gave the
+        // result must not wipe it out before it could be read.
+        if (pane != nullptr && (!tip.isEmpty() || pane->PaneState() != CMyStatusPane::State::Result)) {
             m_statusBar->SetPaneText(CBarStatus::kMessagePane, tip.isEmpty() ? m_statusBar->IdleText() : tip);
         }
         return true;

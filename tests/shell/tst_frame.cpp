@@ -203,6 +203,10 @@ private Q_SLOTS:
         QStatusTipEvent leave{QString()};
         QApplication::sendEvent(&f.frame, &leave);
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(57345));
+
+        f.frame.ShowResult(ResultKind::Success, 20530);
+        QApplication::sendEvent(&f.frame, &leave);
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20530));
     }
 
     void viewCommandsToggleBarsAndPanes_data() {
@@ -254,8 +258,8 @@ private Q_SLOTS:
     void handEditedBarLayoutFallsBackToDefaults() {
         {
             CSettingsStore store;
-            store.WriteString("Bars\\Bar32826", "Visible", "yes");
-            store.WriteInt("Bars\\Bar32821", "Visible", -5);
+            store.WriteString("Bars\\Bar1006", "Visible", "yes");
+            store.WriteInt("Bars\\Bar1002", "Visible", -5);
         }
         FrameFixture f;
         QVERIFY(!f.frame.LogPane().isVisibleTo(&f.frame));
