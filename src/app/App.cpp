@@ -31,6 +31,7 @@ CApp* CApp::Instance() {
 
 bool CApp::InitInstance(const QStringList& paths) {
     CMyTheme::ApplyApplicationFont();
+    CMyTheme::ApplyApplicationStyle();
     QCoreApplication::setOrganizationName(QString::fromLatin1(CSettingsStore::kCompany));
     QCoreApplication::setApplicationName(QString::fromLatin1(CSettingsStore::kApplication));
     m_settings = std::make_unique<CSettingsStore>();

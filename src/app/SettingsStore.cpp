@@ -6,8 +6,14 @@
 
 namespace {
 
+// Sections nest like folders: "Bars\\Bar1002" and "Bars/Bar1002" name the same section.
+QString SectionPath(const QString& section) {
+    QString path = section;
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 QString KeyPath(const QString& section, const QString& key) {
-    return section + QLatin1Char('/') + key;
+    return SectionPath(section) + QLatin1Char('/') + key;
 }
 
 } // namespace
@@ -51,7 +57,7 @@ void CSettingsStore::WriteInt(const QString& section, const QString& key, int va
 }
 
 void CSettingsStore::DeleteSection(const QString& section) {
-    m_settings->remove(section);
+    m_settings->remove(SectionPath(section));
 }
 
 bool CSettingsStore::Flush() {

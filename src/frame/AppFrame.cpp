@@ -99,7 +99,7 @@ int BarWindowId(int commandId) {
 
 // The settings section that keeps whether a bar or pane is shown.
 QString BarSection(int commandId) {
-    return QStringLiteral("Bars\\Bar%1").arg(BarWindowId(commandId));
+    return QStringLiteral("Bars/Bar%1").arg(BarWindowId(commandId));
 }
 
 } // namespace

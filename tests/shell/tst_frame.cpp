@@ -258,8 +258,8 @@ private Q_SLOTS:
     void handEditedBarLayoutFallsBackToDefaults() {
         {
             CSettingsStore store;
-            store.WriteString("Bars\\Bar1006", "Visible", "yes");
-            store.WriteInt("Bars\\Bar1002", "Visible", -5);
+            store.WriteString("Bars/Bar1006", "Visible", "yes");
+            store.WriteInt("Bars/Bar1002", "Visible", -5);
         }
         FrameFixture f;
         QVERIFY(!f.frame.LogPane().isVisibleTo(&f.frame));

@@ -153,6 +153,13 @@ private Q_SLOTS:
         QCOMPARE(store.GetInt("Settings", "Baud", 115200), 9600);
     }
 
+    void backslashesInSectionsNestLikeSlashes() {
+        CSettingsStore store;
+        store.WriteInt("Bars\\Bar1002", "Visible", 1);
+        QCOMPARE(store.GetInt("Bars/Bar1002", "Visible", 0), 1);
+        QCOMPARE(store.Settings().value("Bars/Bar1002/Visible").toInt(), 1);
+    }
+
     void writingATextWithoutKeyDeletesTheSection() {
         CSettingsStore store;
         store.WriteString("DeviceRTC", "PosX", "1");
