@@ -1,5 +1,7 @@
 #include "toolkit/MyToolBar.h"
 
+#include "toolkit/MyTheme.h"
+
 #include <QAction>
 #include <QToolButton>
 
@@ -33,7 +35,8 @@ QToolButton* CMyToolBar::AddButton(QAction* action, bool showText) {
 
 QToolButton* CMyToolBar::AddDropDownArrow(QAction* owner) {
     auto* arrow = new QToolButton(this);
-    arrow->setArrowType(Qt::DownArrow);
+    arrow->setIcon(CMyTheme::Icon(QStringLiteral("drop-arrow")));
+    arrow->setIconSize(QSize(10, 10));
     arrow->setAutoRaise(true);
     arrow->setFixedSize(kArrowWidth, kButtonHeight);
     arrow->setFocusPolicy(Qt::NoFocus);

@@ -6,7 +6,9 @@
 #include "resources/StringTable.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QMimeData>
+#include <QTimer>
 #include <QtTest>
 
 class TestFileList : public QObject {
@@ -84,6 +86,26 @@ private Q_SLOTS:
         f.frame.FileList().AddListFile(path, FileGroup::Picture);
         QVERIFY(f.frame.FilePane().isVisibleTo(&f.frame));
         QCOMPARE(f.recentFiles.FullPath(0), QDir::toNativeSeparators(path));
+    }
+
+    void thePictureDialogStartsInAndRemembersThePictureFolder() {
+        FrameFixture f;
+        QTemporaryDir pictures;
+        const QString chosen = pictures.filePath("chosen.png");
+        QFile(chosen).open(QIODevice::WriteOnly);
+        f.frame.Folders().picture = m_files.path() + "/";
+        QString startFolder;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            startFolder = dialog->directory().absolutePath();
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QVERIFY(f.frame.ExecuteCommand(32900));
+        QCOMPARE(startFolder, QDir(m_files.path()).absolutePath());
+        QCOMPARE(f.frame.Folders().picture, QDir::toNativeSeparators(pictures.path() + "/"));
+        QCOMPARE(f.frame.FileList().Paths(), QStringList{chosen});
     }
 
     void choosingSeveralFilesOnAnEmptyListOpensTheFirst() {

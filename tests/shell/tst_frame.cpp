@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "bars/BarPic.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
 #include "frame/FileViews.h"
@@ -28,6 +29,17 @@ public:
     }
     int sent = 0;
     int homeCommands = 0;
+};
+
+// A picture view that remembers the size it was last asked to fit the picture to.
+class FittingPictureView : public CFileNameView {
+public:
+    using CFileNameView::CFileNameView;
+    void OpenPicture(const QString& path, int width, int height) override {
+        CFileNameView::OpenPicture(path, width, height);
+        fittedTo = QSize(width, height);
+    }
+    QSize fittedTo{-1, -1};
 };
 
 } // namespace
@@ -178,6 +190,29 @@ private Q_SLOTS:
 
         f.frame.ShowHomeView();
         QVERIFY(!Enabled(f.frame, 32901));
+    }
+
+    void theShownPictureIsFittedAgainWhenTheConnectionChanges() {
+        FrameFixture f;
+        FittingPictureView* view = nullptr;
+        f.frame.SetPictureViewFactory([&](QWidget* parent) { return view = new FittingPictureView(parent); });
+        f.frame.ShowPictureView();
+        view->OpenPicture("/data/a.png", 0, 0);
+        ScriptedPeer peer;
+        QVERIFY(ConnectScripted(f.frame, peer));
+        QCOMPARE(view->fittedTo, QSize(320, 240));
+        QCOMPARE(view->PicturePath(), QStringLiteral("/data/a.png"));
+        f.frame.Disconnect();
+        QCOMPARE(view->fittedTo, QSize(0, 0));
+    }
+
+    void theBackgroundButtonShowsTheColour() {
+        FrameFixture f;
+        f.frame.PictureBar().ShowBackgroundColour(0x0000FF);
+        const QImage image = f.frame.CommandTable().Action(32903)->icon().pixmap(32, 32).toImage();
+        QCOMPARE(image.pixelColor(16, 16), QColor(255, 0, 0));
+        QCOMPARE(image.pixelColor(6, 6), QColor(255, 0, 0));
+        QCOMPARE(image.pixelColor(5, 5).alpha(), 0);
     }
 
     void activatingTheShownViewChangesNothing() {
