@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-CDlgSetBacklight::CDlgSetBacklight(CDevLink& link, QWidget* parent) : QDialog(parent), m_link(link) {
+CDlgSetBacklight::CDlgSetBacklight(CDevLink& link, QWidget* parent) : CDlgEnterCloses(parent), m_link(link) {
     setWindowTitle(QStringLiteral("背光设置"));
     auto* on = WithControlId(new QPushButton(QStringLiteral("开启背光(&N)"), this), 8040);
     auto* off = WithControlId(new QPushButton(QStringLiteral("关闭背光(&F)"), this), 8041);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/DlgEnterCloses.h"
 
 class CDevLink;
 class QSlider;
@@ -8,7 +8,7 @@ class QSlider;
 // Switches the terminal's backlight and sets its brightness. Every movement of
 // the slider sends the position it reached; nothing is sent on opening and
 // nothing is reported (a failed command shows only in the communication log).
-class CDlgSetBacklight : public QDialog {
+class CDlgSetBacklight : public CDlgEnterCloses {
 public:
     explicit CDlgSetBacklight(CDevLink& link, QWidget* parent = nullptr);
 

@@ -296,6 +296,10 @@ private slots:
         QCOMPARE(terminal.sink.Sent(),
                  (QList<QByteArray>{Hex("FD 0A 00 00 DD CC BB AA"), Hex("FD 09 00 00 DD CC BB AA")}));
         QVERIFY(terminal.reporter.results.isEmpty());
+
+        QTest::keyClick(slider, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(terminal.sink.Sent().size(), 2);
     }
 
     void touchOpensWithStoredMode_data() {
@@ -349,11 +353,13 @@ private slots:
         QCOMPARE(terminal.sink.Sent().size(), 1);
     }
 
-    void touchCalibration() {
+    void touchCalibrationByEnterOnItsButton() {
         DialogTestTerminal terminal;
         CDlgSetTouch dialog(terminal.commands, *m_settings);
         ShowAndWait(dialog);
-        Click(dialog, 1032);
+        // Enter on a push button presses it instead of closing the dialog.
+        QTest::keyClick(Control<QPushButton>(dialog, 1032), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
         QCOMPARE(terminal.sink.Sent(), QList<QByteArray>{Hex("FD 50 00 04 5A A5 5A A5 DD CC BB AA")});
         QCOMPARE(terminal.reporter.LastText(), LoadString(20640));
     }
