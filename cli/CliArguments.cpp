@@ -42,6 +42,10 @@ std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString&
     if (i < arguments.size()) {
         invocation.command = arguments[i];
         invocation.arguments = arguments.mid(i + 1);
+        // "COMMAND --help" asks for the command's usage.
+        if (invocation.arguments.removeAll(QStringLiteral("--help")) > 0) {
+            invocation.options.help = true;
+        }
     } else if (!invocation.options.help) {
         error = QStringLiteral("no command given");
         return std::nullopt;
