@@ -6,11 +6,17 @@
 #include "bars/BarPic.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
+#include "dialogs/DlgSetBacklight.h"
+#include "dialogs/DlgSetBaud.h"
+#include "dialogs/DlgSetTime.h"
+#include "dialogs/DlgSetTouch.h"
 #include "frame/FileViews.h"
 #include "home/HomeView.h"
 #include "link/Connect.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
+#include "pictures/DlgSavePicture.h"
+#include "pictures/DlgShowPicture.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
 
@@ -130,6 +136,7 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     CreateMenus();
     CreatePanes();
     RegisterHandlers();
+    RegisterTerminalDialogs();
     LoadSettings();
     UpdateConnectionUi();
     m_devBar->RefreshPorts();
@@ -317,6 +324,15 @@ void CAppFrame::RegisterHandlers() {
             ui.SetText(text);
         });
     }
+}
+
+void CAppFrame::RegisterTerminalDialogs() {
+    SetCommandAction(32858, [this] { CDlgSavePicture(m_devCommands, this).exec(); });
+    SetCommandAction(32859, [this] { CDlgShowPicture(m_devCommands, this).exec(); });
+    SetCommandAction(32855, [this] { CDlgSetBacklight(m_link, this).exec(); });
+    SetCommandAction(32854, [this] { CDlgSetTime(m_devCommands, m_settings.Settings(), this).exec(); });
+    SetCommandAction(32856, [this] { CDlgSetTouch(m_devCommands, m_settings.Settings(), this).exec(); });
+    SetCommandAction(32853, [this] { CDlgSetBaud(m_devCommands, this).exec(); });
 }
 
 void CAppFrame::SetCommandAction(int id, std::function<void()> action) {

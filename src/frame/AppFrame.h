@@ -147,7 +147,8 @@ private:
     void CreateBars();
     void CreatePanes();
     void RegisterHandlers();
-    void RegisterConnectedCommand(int id, std::function<void()> action);
+    // The settings and stored-picture dialogs of the device menu.
+    void RegisterTerminalDialogs();
     void LoadSettings();
     void SaveSettings();
     void UpdateStatusPanes();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -94,13 +95,36 @@ private Q_SLOTS:
         QCOMPARE(Enabled(f.frame, id), enabled);
     }
 
-    void dialogCommandsNobodyCarriesOutAreDisabledEvenWhenConnected() {
+    void batchCommandsNobodyCarriesOutAreDisabledEvenWhenConnected() {
         FrameFixture f;
         ScriptedPeer peer;
         QVERIFY(ConnectScripted(f.frame, peer));
-        for (int id : kDialogCommands) {
+        for (int id : {32830, 32831, 32832}) {
             QVERIFY2(!Enabled(f.frame, id), qPrintable(QString::number(id)));
         }
+    }
+
+    void deviceCommandsOpenTheirDialogs_data() {
+        QTest::addColumn<int>("id");
+        for (int id : {32858, 32859, 32855, 32854, 32856, 32853}) {
+            QTest::addRow("%d", id) << id;
+        }
+    }
+
+    void deviceCommandsOpenTheirDialogs() {
+        QFETCH(int, id);
+        FrameFixture f;
+        ScriptedPeer peer;
+        QVERIFY(ConnectScripted(f.frame, peer));
+        QWidget* owner = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                owner = dialog->parentWidget();
+                dialog->reject();
+            }
+        });
+        QVERIFY(f.frame.ExecuteCommand(id));
+        QCOMPARE(owner, &f.frame);
     }
 
     void connectingEnablesTheDeviceAndBatchCommandsAndFillsThePanes() {
