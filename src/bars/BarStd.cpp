@@ -46,6 +46,5 @@ void CBarStd::ShowButton(int id, bool visible) {
 
 bool CBarStd::IsButtonVisible(int id) const {
     QAction* action = m_commands.Action(id);
-    QToolButton* button = action != nullptr ? Button(action) : nullptr;
-    return button != nullptr && button->isVisibleTo(this);
+    return action != nullptr && CMyToolBar::IsButtonVisible(action);
 }

@@ -6,10 +6,6 @@ void CCommandMap::AddRange(int first, int last, Handler handler, Updater updater
     m_entries.push_back({first, last, std::move(handler), std::move(updater)});
 }
 
-void CCommandMap::Remove(int id) {
-    std::erase_if(m_entries, [id](const Entry& e) { return e.first == id && e.last == id; });
-}
-
 const CCommandMap::Entry* CCommandMap::Find(int id) const {
     // The latest registration wins, so a handler can be replaced by adding it again.
     const auto it = std::find_if(m_entries.rbegin(), m_entries.rend(),

@@ -39,7 +39,6 @@ public:
         AddRange(id, id, std::move(handler), std::move(updater));
     }
     void AddRange(int first, int last, Handler handler, Updater updater = {});
-    void Remove(int id);
 
     bool Handles(int id) const { return Find(id) != nullptr; }
     // Runs the handler; false when the id is not in the map.

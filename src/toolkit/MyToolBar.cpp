@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kButtonWidth = 39;
@@ -29,7 +31,7 @@ QToolButton* CMyToolBar::AddButton(QAction* action, bool showText) {
     button->setToolButtonStyle(showText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     button->setMinimumSize(kButtonWidth, kButtonHeight);
     button->setFocusPolicy(Qt::NoFocus);
-    m_slots[action].append(addWidget(button));
+    m_places[action].append(addWidget(button));
     return button;
 }
 
@@ -44,7 +46,7 @@ QToolButton* CMyToolBar::AddDropDownArrow(QAction* owner) {
     arrow->setStatusTip(owner->statusTip());
     arrow->setEnabled(owner->isEnabled());
     connect(owner, &QAction::changed, arrow, [arrow, owner] { arrow->setEnabled(owner->isEnabled()); });
-    m_slots[owner].append(addWidget(arrow));
+    m_places[owner].append(addWidget(arrow));
     return arrow;
 }
 
@@ -58,7 +60,13 @@ QToolButton* CMyToolBar::Button(QAction* action) const {
 }
 
 void CMyToolBar::SetButtonVisible(QAction* action, bool visible) {
-    for (QAction* slot : m_slots.value(action)) {
-        slot->setVisible(visible);
+    for (QAction* place : m_places.value(action)) {
+        place->setVisible(visible);
     }
+}
+
+bool CMyToolBar::IsButtonVisible(QAction* action) const {
+    const QList<QAction*> places = m_places.value(action);
+    return !places.isEmpty() &&
+           std::all_of(places.begin(), places.end(), [](QAction* place) { return place->isVisible(); });
 }

@@ -24,9 +24,11 @@ public:
     QToolButton* Button(QAction* action) const;
     // Shows or hides the button of an action (and its arrow).
     void SetButtonVisible(QAction* action, bool visible);
+    // Whether the button of an action (with its arrow) is shown on the bar, or in its overflow menu.
+    bool IsButtonVisible(QAction* action) const;
 
 private:
     int m_id;
-    // The toolbar slots (widget actions) that hold each action's button and arrow.
-    QHash<QAction*, QList<QAction*>> m_slots;
+    // The places on the bar (widget actions) that hold each action's button and arrow.
+    QHash<QAction*, QList<QAction*>> m_places;
 };

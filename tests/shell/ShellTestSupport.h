@@ -108,15 +108,18 @@ public:
     std::function<void(CDlgOpenPort*)> onShown;
     int shown = 0;
     QList<QPair<QString, int>> attempts;
+    QStringList texts;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             if (auto* dialog = qobject_cast<CDlgOpenPort*>(watched)) {
                 ++shown;
-                QObject::connect(dialog, &CDlgOpenPort::Attempting, this, [this](const QString& port, int baud) {
-                    attempts.append({port, baud});
-                });
+                QObject::connect(dialog, &CDlgOpenPort::Attempting, this,
+                                 [this, dialog](const QString& port, int baud) {
+                                     attempts.append({port, baud});
+                                     texts.append(dialog->StatusText());
+                                 });
                 if (onShown) {
                     onShown(dialog);
                 }

@@ -91,6 +91,7 @@ private Q_SLOTS:
         QCOMPARE(watcher.attempts.first(), qMakePair(QStringLiteral("A busy port"), 115200));
         QCOMPARE(watcher.attempts.at(9), qMakePair(QStringLiteral("A busy port"), 1200));
         QCOMPARE(watcher.attempts.last(), qMakePair(QStringLiteral("B terminal"), 115200));
+        QCOMPARE(watcher.texts.first(), QStringLiteral("正在以 115200 检测 A busy port"));
         QCOMPARE(bar.PortBox()->currentText(), QStringLiteral("B terminal"));
         QCOMPARE(bar.SelectedBaud(), 115200);
         QCOMPARE(Message(f.frame), LoadString(20530));

@@ -239,6 +239,18 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(5, 5).alpha(), 0);
     }
 
+    void theStandardBarsSendButtonsCanBeHiddenWithTheirArrow() {
+        FrameFixture f;
+        CBarStd& bar = f.frame.StandardBar();
+        QVERIFY(bar.IsButtonVisible(32901));
+        QVERIFY(bar.IsButtonVisible(35102));
+        bar.ShowButton(32901, false);
+        QVERIFY(!bar.IsButtonVisible(32901));
+        QVERIFY(bar.IsButtonVisible(35102));
+        bar.ShowButton(32901, true);
+        QVERIFY(bar.IsButtonVisible(32901));
+    }
+
     void activatingTheShownViewChangesNothing() {
         FrameFixture f;
         CMyViewBase* picture = f.frame.ShowPictureView();
