@@ -96,7 +96,8 @@ std::optional<CFittedPicture> ComposePicture(const QImage& source, const Picture
 std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const PictureFit& fit, QString* error) {
     QImageReader reader(path);
     const QSize declared = reader.size();
-    if (declared.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    // Other decoders that scale while reading average colours without their alpha, so only JPEG does.
+    if (declared.isValid() && reader.format() == "jpeg") {
         const QRect drawing = DrawingRect(declared, TargetSize(declared, fit), fit.keepAspect);
         if (!drawing.isEmpty() && drawing.width() < declared.width() && drawing.height() < declared.height()) {
             reader.setScaledSize(drawing.size());

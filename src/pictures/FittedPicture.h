@@ -37,7 +37,7 @@ QRect DrawingRect(QSize source, QSize target, bool keepAspect);
 // Decodes a picture file and fits it; nothing when the file cannot be decoded
 // (missing, unreadable, unknown type, corrupt, or larger than the allocation
 // limit), with the decoder's reason in error. A source that is larger than it
-// will be drawn is decoded at reduced size where its decoder can (JPEG).
+// will be drawn is decoded at reduced size when it is a JPEG.
 std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const PictureFit& fit, QString* error = nullptr);
 
 // Draws the source onto an opaque background of the target size with bilinear
