@@ -4,13 +4,11 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 
+// Qt's decoders need no start; asking for their list here would load every
+// decoder plugin, which costs a command-line run more than its whole picture work.
 bool CAppImage::Startup() {
-    if (m_started) {
-        return true;
-    }
     QImageReader::setAllocationLimit(kAllocationLimitMiB);
-    m_started = !QImageReader::supportedImageFormats().isEmpty();
-    return m_started;
+    return true;
 }
 
 QList<CAppImage::Decoder> CAppImage::Decoders() {

@@ -12,9 +12,8 @@ public:
     // The most one decoded picture may occupy; a file that declares more fails to load.
     static constexpr int kAllocationLimitMiB = 256;
 
-    // Starts the decoders and sets the allocation limit; false when no decoder is available.
+    // Sets the allocation limit for decoded pictures; true when pictures can be decoded.
     bool Startup();
-    bool IsStarted() const { return m_started; }
 
     // True when the file's extension (from its last ".", any letter case) belongs to a decoder.
     bool IsPictureFile(const QString& path);
@@ -31,7 +30,6 @@ private:
     };
     static QList<Decoder> Decoders();
 
-    bool m_started = false;
     QString m_filter;
     QStringList m_extensions;
 };

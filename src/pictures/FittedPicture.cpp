@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -63,7 +64,7 @@ QRect DrawingRect(QSize source, QSize target, bool keepAspect) {
     return QRect((W - w) / 2, (H - h) / 2, w, h);
 }
 
-std::optional<CFittedPicture> ComposePicture(const QImage& source, const PictureFit& fit) {
+std::optional<CFittedPicture> ComposePicture(QImage source, const PictureFit& fit) {
     if (source.isNull()) {
         return std::nullopt;
     }
@@ -74,6 +75,10 @@ std::optional<CFittedPicture> ComposePicture(const QImage& source, const Picture
     if (drawing.size() == source.size()) {
         canvas = source;
     } else if (!drawing.isEmpty()) {
+        // Scaling and drawing work on premultiplied alpha; converting here avoids a copy inside scaled().
+        if (source.hasAlphaChannel()) {
+            source.convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
         canvas = source.scaled(drawing.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     // An opaque picture that covers the whole target needs no background under it.
@@ -115,7 +120,7 @@ std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const Pictu
     if (PassesThrough(source, target, format, fit)) {
         return Converted(source, format);
     }
-    return ComposePicture(source, {target.width(), target.height(), format, fit.background, fit.keepAspect});
+    return ComposePicture(std::move(source), {target.width(), target.height(), format, fit.background, fit.keepAspect});
 }
 
 std::optional<QByteArray> GetPictureBytes(CFittedPicture& picture, QImage::Format format) {

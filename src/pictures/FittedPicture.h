@@ -42,7 +42,8 @@ std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const Pictu
 
 // Draws the source onto an opaque background of the target size with bilinear
 // scaling; transparent parts show the background. Nothing when no image can be made.
-std::optional<CFittedPicture> ComposePicture(const QImage& source, const PictureFit& fit);
+// A source handed over with std::move is converted in place instead of copied.
+std::optional<CFittedPicture> ComposePicture(QImage source, const PictureFit& fit);
 
 // The byte image in a pixel format: rows top to bottom without padding, row
 // length width x bits per pixel / 8; 16-bit 5-6-5 low byte first, 24-bit as
