@@ -1,9 +1,13 @@
 # Fails when a source or header of vktcore includes a Qt Widgets header.
-# SOURCES holds the target's files; each file's header beside it is read too.
+# SOURCE_LIST names a file with the target's sources, one a line (relative to
+# SOURCE_DIR or absolute); each file's header beside it is read too.
 set(widget_pattern "#[ \t]*include[ \t]*[<\"](QtWidgets/|Q(Widget|Dialog|MainWindow|Application|MessageBox|FileDialog|PushButton|Label|LineEdit|ComboBox|ToolBar|StatusBar|DockWidget|Menu|MenuBar|Action|ProgressBar|AbstractButton|Layout|BoxLayout|GridLayout|ScrollArea|Slider|SpinBox|ListWidget|TreeWidget|TableWidget|TextBrowser|ColorDialog|Frame)[>\"])")
+file(STRINGS "${SOURCE_LIST}" SOURCES)
 set(offenders "")
 foreach(src IN LISTS SOURCES)
-    get_filename_component(ext "${src}" EXT)
+    if(NOT IS_ABSOLUTE "${src}")
+        set(src "${SOURCE_DIR}/${src}")
+    endif()
     string(REGEX REPLACE "\\.[^.]*$" ".h" header "${src}")
     foreach(f "${src}" "${header}")
         if(EXISTS "${f}")

@@ -23,7 +23,9 @@ constexpr std::array<BaudRow, 13> kRows = {{
 
 } // namespace
 
-std::span<const BaudRow> BaudTable() { return kRows; }
+std::span<const BaudRow> BaudTable() {
+    return kRows;
+}
 
 const BaudRow* FindBaudRow(int baud) {
     const auto it = std::find_if(kRows.begin(), kRows.end(), [baud](const BaudRow& row) { return row.baud == baud; });

@@ -19,17 +19,23 @@ namespace {
 // A write that makes no progress for this long is a dead line (a real port always drains).
 constexpr int kWriteStallMs = 10000;
 
-QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 } // namespace
 
-QString ComPortDevicePath(int number) { return QStringLiteral("/dev/ttyS%1").arg(number - 1); }
+QString ComPortDevicePath(int number) {
+    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
+}
 
 QString TypedPortDevicePath(const QString& text) {
     return text.startsWith(QLatin1Char('/')) ? text : QStringLiteral("/dev/") + text;
 }
 
-CMyComPort::~CMyComPort() { CMyComPort::Close(); }
+CMyComPort::~CMyComPort() {
+    CMyComPort::Close();
+}
 
 void CMyComPort::Close() {
     if (m_fd >= 0) {
@@ -43,7 +49,9 @@ void CMyComPort::SetError(int code, const QString& text) {
     m_lastErrorText = text;
 }
 
-void CMyComPort::SetSystemError(int error) { SetError(error, SystemErrorText(error)); }
+void CMyComPort::SetSystemError(int error) {
+    SetError(error, SystemErrorText(error));
+}
 
 bool CMyComPort::Open(const QString& devicePath, int baud) {
     if (baud == 0) {
@@ -173,15 +181,17 @@ bool CMyComPort::DrainOutputAndDiscardInput() {
     return serialline::DiscardInput(m_fd);
 }
 
-bool CMyComPort::DiscardBoth() { return IsOpen() && serialline::DiscardBoth(m_fd); }
+bool CMyComPort::DiscardBoth() {
+    return IsOpen() && serialline::DiscardBoth(m_fd);
+}
 
 QList<PortListEntry> CMyComPort::EnumeratePorts() {
     QList<PortListEntry> ports;
     const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& info : infos) {
         const QString description = info.description().trimmed();
-        const QString name = description.isEmpty() ? info.portName()
-                                                   : QStringLiteral("%1 (%2)").arg(description, info.portName());
+        const QString name =
+            description.isEmpty() ? info.portName() : QStringLiteral("%1 (%2)").arg(description, info.portName());
         ports.append({name, info.systemLocation()});
     }
     ports.append(PublishedSimulatorPorts());

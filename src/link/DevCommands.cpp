@@ -7,24 +7,34 @@ bool CDevCommands::Report(bool ok, int successId, int failureId) {
     return ok;
 }
 
-bool CDevCommands::SetMode(int mode) { return Report(m_link.SetMode(mode), 20535, 20536); }
+bool CDevCommands::SetMode(int mode) {
+    return Report(m_link.SetMode(mode), 20535, 20536);
+}
 
-bool CDevCommands::SetBaud(int baud) { return Report(m_link.SetBaud(baud), 20540, 20541); }
+bool CDevCommands::SetBaud(int baud) {
+    return Report(m_link.SetBaud(baud), 20540, 20541);
+}
 
 bool CDevCommands::SetClockDisplay(const ClockDisplayRecord& display) {
     return Report(m_link.SetRtcFormat(display), 20544, 20545);
 }
 
-bool CDevCommands::SetClockTime(const ClockTimeRecord& time) { return Report(m_link.SetRtcTime(time), 20546, 20547); }
+bool CDevCommands::SetClockTime(const ClockTimeRecord& time) {
+    return Report(m_link.SetRtcTime(time), 20546, 20547);
+}
 
-bool CDevCommands::ClearScreen() { return Report(m_link.ClearScreen(), 20550, 20551); }
+bool CDevCommands::ClearScreen() {
+    return Report(m_link.ClearScreen(), 20550, 20551);
+}
 
 bool CDevCommands::SavePicture(int slot) {
     CWaitCursor wait(m_reporter);
     return Report(m_link.SavePicture(slot), 20570, 20571);
 }
 
-bool CDevCommands::ShowPicture(int slot) { return Report(m_link.ShowPicture(slot), 20580, 20581); }
+bool CDevCommands::ShowPicture(int slot) {
+    return Report(m_link.ShowPicture(slot), 20580, 20581);
+}
 
 bool CDevCommands::ClearPicture(int slot) {
     CWaitCursor wait(m_reporter);
@@ -49,13 +59,21 @@ bool CDevCommands::ClearAllPictures() {
     return Report(ok, 20600, 20601);
 }
 
-bool CDevCommands::ShowText(const TextRecord& text) { return Report(m_link.ShowText(text), 20620, 20621); }
+bool CDevCommands::ShowText(const TextRecord& text) {
+    return Report(m_link.ShowText(text), 20620, 20621);
+}
 
-bool CDevCommands::SetColor(const ColorPair& colors) { return Report(m_link.SetColor(colors), 20630, 20631); }
+bool CDevCommands::SetColor(const ColorPair& colors) {
+    return Report(m_link.SetColor(colors), 20630, 20631);
+}
 
-bool CDevCommands::TouchCalibrate() { return Report(m_link.TouchCalibrate(), 20640, 20641); }
+bool CDevCommands::TouchCalibrate() {
+    return Report(m_link.TouchCalibrate(), 20640, 20641);
+}
 
-bool CDevCommands::TouchExperience() { return Report(m_link.TouchExperience(), 20642, 20643); }
+bool CDevCommands::TouchExperience() {
+    return Report(m_link.TouchExperience(), 20642, 20643);
+}
 
 bool CDevCommands::SetTouchMode(int mode) {
     const bool ok = m_link.SetTouchMode(mode);

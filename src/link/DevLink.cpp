@@ -27,7 +27,9 @@ void Sleep(int milliseconds) {
 
 } // namespace
 
-CDevLink::CDevLink(const ProtocolConstants& constants) : m_constants(constants) { SetPacketVariant(1); }
+CDevLink::CDevLink(const ProtocolConstants& constants) : m_constants(constants) {
+    SetPacketVariant(1);
+}
 
 void CDevLink::SetPacketVariant(int sizeField) {
     m_buffer.fill(0);
@@ -50,7 +52,9 @@ void CDevLink::AppendPacketData(const quint8* data, int count) {
     }
 }
 
-void CDevLink::PutDataByte(quint8 byte) { AppendPacketData(&byte, 1); }
+void CDevLink::PutDataByte(quint8 byte) {
+    AppendPacketData(&byte, 1);
+}
 
 bool CDevLink::SendPacket() {
     m_buffer[0] = kStartByte;
@@ -130,7 +134,9 @@ void CDevLink::Disconnect() {
     }
 }
 
-bool CDevLink::Detect() { return QueryInfo() || QueryInfo() || Handshake(); }
+bool CDevLink::Detect() {
+    return QueryInfo() || QueryInfo() || Handshake();
+}
 
 bool CDevLink::Handshake() {
     m_info.Reset();
@@ -173,8 +179,8 @@ bool CDevLink::QueryInfo() {
     if (got != length) {
         return false;
     }
-    const QString text = DecodeTerminalText(reinterpret_cast<const char*>(reply.data()) + kInfoHeaderSize,
-                                            length - kInfoHeaderSize);
+    const QString text =
+        DecodeTerminalText(reinterpret_cast<const char*>(reply.data()) + kInfoHeaderSize, length - kInfoHeaderSize);
     int delayTimeMs = kDefaultDelayTimeMs;
     if (!ParseTerminalInfo(text, m_port.ConfiguredBaud(), m_info, delayTimeMs)) {
         return false;

@@ -47,7 +47,9 @@ bool CDevLink::SendGuardedCommand(quint8 command, const quint8* extra, int extra
     return SendPacket();
 }
 
-bool CDevLink::IsValidSlot(int slot) const { return slot >= 0 && slot <= m_info.maxPictures - 1; }
+bool CDevLink::IsValidSlot(int slot) const {
+    return slot >= 0 && slot <= m_info.maxPictures - 1;
+}
 
 void CDevLink::PutSlot(int slot) {
     // A legacy terminal takes one byte; every other terminal two, high byte first.
@@ -83,7 +85,9 @@ bool CDevLink::SetBaud(int baud) {
     return true;
 }
 
-bool CDevLink::ClearScreen() { return SendCommand(CmdClearScreen); }
+bool CDevLink::ClearScreen() {
+    return SendCommand(CmdClearScreen);
+}
 
 bool CDevLink::SetColor(const ColorPair& colors) {
     const quint16 fg = ToRgb565(colors.foreground);
@@ -93,9 +97,13 @@ bool CDevLink::SetColor(const ColorPair& colors) {
     return SendPacket();
 }
 
-bool CDevLink::BacklightOff() { return SendCommand(CmdBacklightOff); }
+bool CDevLink::BacklightOff() {
+    return SendCommand(CmdBacklightOff);
+}
 
-bool CDevLink::BacklightOn() { return SendCommand(CmdBacklightOn); }
+bool CDevLink::BacklightOn() {
+    return SendCommand(CmdBacklightOn);
+}
 
 bool CDevLink::SetBrightness(int level) {
     const quint8 data = quint8(level & 0xFF);
@@ -165,7 +173,9 @@ bool CDevLink::SavePicture(int slot) {
     return SendPacket() && ReadSlotEcho(slot);
 }
 
-bool CDevLink::TouchCalibrate() { return SendGuardedCommand(CmdTouchCalibrate, nullptr, 0); }
+bool CDevLink::TouchCalibrate() {
+    return SendGuardedCommand(CmdTouchCalibrate, nullptr, 0);
+}
 
 bool CDevLink::SetTouchMode(int mode) {
     const quint8 data = quint8(mode & 0xFF);
@@ -173,7 +183,9 @@ bool CDevLink::SetTouchMode(int mode) {
     return SendPacket();
 }
 
-bool CDevLink::TouchExperience() { return SendGuardedCommand(CmdTouchExperience, nullptr, 0); }
+bool CDevLink::TouchExperience() {
+    return SendGuardedCommand(CmdTouchExperience, nullptr, 0);
+}
 
 bool CDevLink::SetRtcFormat(const ClockDisplayRecord& display) {
     if (unsigned(display.format) > 8 || unsigned(display.font) > 5) {
@@ -204,8 +216,9 @@ bool CDevLink::SetRtcTime(const ClockTimeRecord& t) {
         unsigned(t.minute) > 59 || unsigned(t.second) > 59 || unsigned(t.dayOfWeek) > 6) {
         return false;
     }
-    const quint8 data[] = {quint8((t.year + 48) % 256), quint8(t.month),  quint8(t.day),      quint8(t.hour),
-                           quint8(t.minute),            quint8(t.second), quint8(t.dayOfWeek)};
+    const quint8 data[] = {
+        quint8((t.year + 48) % 256), quint8(t.month), quint8(t.day), quint8(t.hour), quint8(t.minute), quint8(t.second),
+        quint8(t.dayOfWeek)};
     SetPacket(CmdRtcTime, data, int(sizeof data));
     return SendPacket();
 }

@@ -44,10 +44,16 @@ int Speed(int fd) {
     return int(tio.c_ospeed);
 }
 
-bool DiscardInput(int fd) { return ioctl(fd, TCFLSH, TCIFLUSH) == 0; }
+bool DiscardInput(int fd) {
+    return ioctl(fd, TCFLSH, TCIFLUSH) == 0;
+}
 
-bool DiscardBoth(int fd) { return ioctl(fd, TCFLSH, TCIOFLUSH) == 0; }
+bool DiscardBoth(int fd) {
+    return ioctl(fd, TCFLSH, TCIOFLUSH) == 0;
+}
 
-bool Drain(int fd) { return ioctl(fd, TCSBRK, 1) == 0; }
+bool Drain(int fd) {
+    return ioctl(fd, TCSBRK, 1) == 0;
+}
 
 } // namespace serialline

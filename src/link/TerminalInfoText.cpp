@@ -19,9 +19,13 @@ QRegularExpression KeyPattern(const QString& key, const QString& valuePattern) {
 }
 
 // A number's first 31 characters at most are converted.
-qint64 NumberValue(const QString& digits) { return digits.left(31).toLongLong(); }
+qint64 NumberValue(const QString& digits) {
+    return digits.left(31).toLongLong();
+}
 
-int ClampToInt(qint64 value) { return int(std::clamp<qint64>(value, INT_MIN, INT_MAX)); }
+int ClampToInt(qint64 value) {
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
 
 bool FindNumber(const QString& text, const QString& key, qint64& value) {
     const QRegularExpressionMatch match = KeyPattern(key, kNumber).match(text);
@@ -35,15 +39,17 @@ bool FindNumber(const QString& text, const QString& key, qint64& value) {
 } // namespace
 
 bool ParseTerminalInfo(const QString& text, int portBaud, CDevInfo& info, int& delayTimeMs) {
-    static const QRegularExpression version = KeyPattern(QStringLiteral("Version"), kNumber + QStringLiteral(".") + kNumber);
-    static const QRegularExpression resolution = KeyPattern(
-        QStringLiteral("Resolution"), kNumber + kBlanks + QStringLiteral("[xX]") + kBlanks + kNumber);
+    static const QRegularExpression version =
+        KeyPattern(QStringLiteral("Version"), kNumber + QStringLiteral(".") + kNumber);
+    static const QRegularExpression resolution =
+        KeyPattern(QStringLiteral("Resolution"), kNumber + kBlanks + QStringLiteral("[xX]") + kBlanks + kNumber);
 
     const QRegularExpressionMatch versionMatch = version.match(text);
     if (!versionMatch.hasMatch()) {
         return false;
     }
-    info.SetVersion(ClampToInt(NumberValue(versionMatch.captured(1))), ClampToInt(NumberValue(versionMatch.captured(2))));
+    info.SetVersion(ClampToInt(NumberValue(versionMatch.captured(1))),
+                    ClampToInt(NumberValue(versionMatch.captured(2))));
 
     const QRegularExpressionMatch resolutionMatch = resolution.match(text);
     if (!resolutionMatch.hasMatch()) {
@@ -65,7 +71,7 @@ bool ParseTerminalInfo(const QString& text, int portBaud, CDevInfo& info, int& d
     info.terminalBaud = FindNumber(text, QStringLiteral("Baudrate"), value) ? ClampToInt(value) : portBaud;
     info.maxBaud = FindNumber(text, QStringLiteral("MaxBaud"), value) ? ClampToInt(value) : 115200;
     delayTimeMs = FindNumber(text, QStringLiteral("DelayTime"), value) ? int(std::min<qint64>(value, kMaxDelayTimeMs))
-                                                                         : kDefaultDelayTimeMs;
+                                                                       : kDefaultDelayTimeMs;
     info.hardFont = FindNumber(text, QStringLiteral("HardFont"), value) ? (value != 0 ? 1 : 0) : 1;
     info.cmdSizeField = FindNumber(text, QStringLiteral("CmdSizeField"), value) ? (value != 0 ? 1 : 0) : 1;
     return true;

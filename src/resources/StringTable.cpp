@@ -28,7 +28,9 @@ QString LoadString(int id) {
     return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
-QString LoadPrompt(int commandId) { return LoadString(commandId).section(QLatin1Char('\n'), 0, 0); }
+QString LoadPrompt(int commandId) {
+    return LoadString(commandId).section(QLatin1Char('\n'), 0, 0);
+}
 
 QString LoadTooltip(int commandId) {
     const QString text = LoadString(commandId);

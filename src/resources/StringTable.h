@@ -15,10 +15,18 @@ QString LoadPrompt(int commandId);
 QString LoadTooltip(int commandId);
 
 namespace stringtable_detail {
-inline QByteArray PrintfArg(const QString& s) { return s.toUtf8(); }
-inline const char* PrintfValue(const QByteArray& b) { return b.constData(); }
-template <typename T> T PrintfArg(const T& v) { return v; }
-template <typename T> T PrintfValue(const T& v) { return v; }
+inline QByteArray PrintfArg(const QString& s) {
+    return s.toUtf8();
+}
+inline const char* PrintfValue(const QByteArray& b) {
+    return b.constData();
+}
+template <typename T> T PrintfArg(const T& v) {
+    return v;
+}
+template <typename T> T PrintfValue(const T& v) {
+    return v;
+}
 } // namespace stringtable_detail
 
 // Formats the text with this number printf-style (%d, %s with QString arguments, %%).

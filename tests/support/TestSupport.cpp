@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "link/DevLink.h"
+
 #include <QStringList>
 
 #include <cerrno>
@@ -8,9 +10,13 @@
 #include <pty.h>
 #include <unistd.h>
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
-QString ToHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+QString ToHex(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
 
 ScriptedPeer::ScriptedPeer() {
     char name[256] = {};
@@ -86,8 +92,7 @@ void ScriptedPeer::Run() {
                 step = m_steps[m_nextStep];
                 const QByteArray got = m_pending.left(step.expect.size());
                 if (got != step.expect) {
-                    m_mismatches.append(
-                        QStringLiteral("expected %1, got %2").arg(ToHex(step.expect), ToHex(got)));
+                    m_mismatches.append(QStringLiteral("expected %1, got %2").arg(ToHex(step.expect), ToHex(got)));
                 }
                 m_pending.remove(0, step.expect.size());
                 haveStep = true;
@@ -116,4 +121,39 @@ void ScriptedPeer::Run() {
             }
         }
     }
+}
+
+QByteArray InfoQueryPacket() {
+    return Hex("FD 03 00 02 00 00 DD CC BB AA");
+}
+
+QByteArray InfoReply(const QByteArray& text) {
+    const int length = int(text.size()) + 3;
+    QByteArray reply;
+    reply.append(char(0xFA)).append(char(length >> 8)).append(char(length & 0xFF)).append(text);
+    return reply;
+}
+
+QByteArray TerminalInfoText(const QStringList& changes) {
+    QStringList lines = {"Version = 1.5",     "Resolution = 320 x 240", "MaxPictures = 64", "BitsPixel = 16",
+                         "Baudrate = 115200", "MaxBaud = 921600",       "HardFont = 0"};
+    for (const QString& change : changes) {
+        const QString key = change.section(QLatin1Char('='), 0, 0).trimmed();
+        auto it = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.section(QLatin1Char('='), 0, 0).trimmed() == key;
+        });
+        if (it != lines.end()) {
+            *it = change;
+        } else {
+            lines.append(change);
+        }
+    }
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1();
+}
+
+bool ConnectToPeer(CDevLink& link, ScriptedPeer& peer, const QByteArray& infoText) {
+    peer.Expect(InfoQueryPacket(), InfoReply(infoText));
+    const bool open = link.Open({115200, peer.DevicePath()});
+    link.SetPollInterval(20);
+    return open && peer.WaitDone();
 }

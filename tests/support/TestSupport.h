@@ -6,11 +6,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+class CDevLink;
+class ScriptedPeer;
 
 // Builds a byte array from hexadecimal text such as "FD 02 00 00 DD CC BB AA".
 QByteArray Hex(const char* text);
@@ -26,7 +30,10 @@ public:
     };
     void ShowResultText(ResultKind kind, const QString& text) override { results.append({kind, text}); }
     void SetPaneProgress(int percent, const QString&) override { progress.append(percent); }
-    void BeginWait() override { ++waitDepth; ++waitCount; }
+    void BeginWait() override {
+        ++waitDepth;
+        ++waitCount;
+    }
     void EndWait() override { --waitDepth; }
 
     ResultKind LastKind() const { return results.isEmpty() ? ResultKind::Plain : results.last().kind; }
@@ -113,3 +120,17 @@ private:
     bool m_stop = false;
     std::thread m_thread;
 };
+
+// The packet of the information query and the terminal's answer carrying `text`.
+QByteArray InfoQueryPacket();
+QByteArray InfoReply(const QByteArray& text);
+
+// The information text of a 320 x 240 16-bit terminal with 64 slots at 115200,
+// MaxBaud 921600, HardFont 0; each entry of `changes` ("MaxPictures = 512")
+// replaces the line of its key or is added.
+QByteArray TerminalInfoText(const QStringList& changes = {});
+
+// Opens the link on the peer's device, the peer answering the information query
+// with `infoText`; afterwards the link polls quickly (20 ms) so that tests of
+// missing replies stay short. The traffic of the connection is not logged.
+bool ConnectToPeer(CDevLink& link, ScriptedPeer& peer, const QByteArray& infoText = TerminalInfoText());

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/DevLink.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Parsing of the command-line tool's arguments: each function takes the text as
+// typed and answers the value, or nothing with a one-line reason in `error`.
+namespace cli {
+
+struct GlobalOptions {
+    QString port; // empty: the remembered port
+    int baud = 0; // 0: the remembered rate
+    bool log = false;
+    bool quiet = false;
+    bool help = false;
+};
+
+struct Invocation {
+    GlobalOptions options;
+    QString command;
+    QStringList arguments;
+};
+
+// Splits the global options off the command and its arguments.
+std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString& error);
+
+// A whole decimal number (a leading minus allowed), nothing else.
+std::optional<int> ParseInteger(const QString& text, const QString& what, QString& error);
+// A picture slot: a non-negative decimal number.
+std::optional<int> ParseSlot(const QString& text, QString& error);
+// One of the seven text font sizes, "8x16".
+std::optional<FontSize> ParseTextFontSize(const QString& text, QString& error);
+// A glyph size "WxH" with both sides 4 … 128.
+std::optional<FontSize> ParseGlyphSizeText(const QString& text, QString& error);
+// "#RRGGBB" as a colour value 0x00BBGGRR.
+std::optional<quint32> ParseColor(const QString& text, QString& error);
+// A rate of the baud table.
+std::optional<int> ParseBaud(const QString& text, QString& error);
+// "YYYY-MM-DD HH:MM:SS" as a clock record.
+std::optional<ClockTimeRecord> ParseClockTime(const QString& text, QString& error);
+
+} // namespace cli

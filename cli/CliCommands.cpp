@@ -1,0 +1,340 @@
+#include "CliCommands.h"
+
+#include "CliArguments.h"
+#include "CliConsole.h"
+
+#include "link/ClockTime.h"
+#include "link/ComPort.h"
+#include "link/DevCommands.h"
+
+#include <QDateTime>
+
+#include <array>
+
+namespace cli {
+
+namespace {
+
+bool ArgumentCount(const QStringList& args, int min, int max, QString& error) {
+    if (args.size() < min) {
+        error = QStringLiteral("missing arguments");
+        return false;
+    }
+    if (args.size() > max) {
+        error = QStringLiteral("too many arguments: %1").arg(args.mid(max).join(QLatin1Char(' ')));
+        return false;
+    }
+    return true;
+}
+
+Action Run(std::function<bool(CDevCommands&)> run) {
+    Action action;
+    action.run = [run](CDevCommands* commands, CConsole&) { return run(*commands); };
+    return action;
+}
+
+// Commands that report nothing through the result texts print a line of their own.
+bool Plain(bool ok, CConsole& console, const QString& done) {
+    if (ok) {
+        console.ShowResultText(ResultKind::Success, done);
+    } else {
+        console.ShowResultText(ResultKind::Failure, QStringLiteral("命令发送失败，请查看通信日志"));
+    }
+    return ok;
+}
+
+std::optional<Action> ParsePorts(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 0, 0, error)) {
+        return std::nullopt;
+    }
+    Action action;
+    action.needsTerminal = false;
+    action.run = [](CDevCommands*, CConsole& console) {
+        for (const PortListEntry& port : CMyComPort::EnumeratePorts()) {
+            console.Print(port.friendlyName + QLatin1Char('\t') + port.devicePath);
+        }
+        return true;
+    };
+    return action;
+}
+
+std::optional<Action> ParseInfo(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 0, 0, error)) {
+        return std::nullopt;
+    }
+    Action action;
+    action.run = [](CDevCommands* commands, CConsole& console) {
+        const CDevLink& link = commands->Link();
+        const CDevInfo& info = link.Info();
+        const auto line = [&console](const char* key, const QString& value) {
+            console.Print(QStringLiteral("%1: %2").arg(QLatin1String(key), value));
+        };
+        line("Port baud", QString::number(link.Port().ConfiguredBaud()));
+        line("Terminal type",
+             info.legacyTerminal != 0 ? QStringLiteral("handshake only") : QStringLiteral("information query"));
+        line("Version", info.versionText.trimmed());
+        line("Resolution", QStringLiteral("%1 x %2").arg(info.width).arg(info.height));
+        line("MaxPictures", QString::number(info.maxPictures));
+        line("BitsPixel", QString::number(info.bitsPixel));
+        line("Baudrate", QString::number(info.terminalBaud));
+        line("MaxBaud", QString::number(info.maxBaud));
+        line("HardFont", QString::number(info.hardFont));
+        line("CmdSizeField", QString::number(info.cmdSizeField));
+        line("DelayTime", QString::number(link.ReadAttempts() * link.PollInterval()));
+        return true;
+    };
+    return action;
+}
+
+std::optional<Action> ParseClear(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 0, 0, error)) {
+        return std::nullopt;
+    }
+    return Run([](CDevCommands& c) { return c.ClearScreen(); });
+}
+
+std::optional<Action> ParseText(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 4, 4, error)) {
+        return std::nullopt;
+    }
+    const std::optional<int> x = ParseInteger(args[0], QStringLiteral("X"), error);
+    const std::optional<int> y = x ? ParseInteger(args[1], QStringLiteral("Y"), error) : std::nullopt;
+    const std::optional<FontSize> font = y ? ParseTextFontSize(args[2], error) : std::nullopt;
+    if (!font) {
+        return std::nullopt;
+    }
+    const TextRecord record{*x, *y, *font, args[3]};
+    return Run([record](CDevCommands& c) { return c.ShowText(record); });
+}
+
+std::optional<Action> ParseColorCommand(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 2, 2, error)) {
+        return std::nullopt;
+    }
+    const std::optional<quint32> fore = ParseColor(args[0], error);
+    const std::optional<quint32> back = fore ? ParseColor(args[1], error) : std::nullopt;
+    if (!back) {
+        return std::nullopt;
+    }
+    const ColorPair colors{*fore, *back};
+    return Run([colors](CDevCommands& c) { return c.SetColor(colors); });
+}
+
+std::optional<Action> ParseSlotCommand(const QStringList& args, QString& error, bool (CDevCommands::*operation)(int)) {
+    if (!ArgumentCount(args, 1, 1, error)) {
+        return std::nullopt;
+    }
+    const std::optional<int> slot = ParseSlot(args[0], error);
+    if (!slot) {
+        return std::nullopt;
+    }
+    const int value = *slot;
+    return Run([operation, value](CDevCommands& c) { return (c.*operation)(value); });
+}
+
+std::optional<Action> ParseDeleteAll(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 0, 0, error)) {
+        return std::nullopt;
+    }
+    return Run([](CDevCommands& c) { return c.ClearAllPictures(); });
+}
+
+std::optional<Action> ParseTime(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 0, 2, error)) {
+        return std::nullopt;
+    }
+    std::optional<ClockTimeRecord> fixed;
+    bool utc = false;
+    if (args.size() == 1 && args[0] == QLatin1String("--utc")) {
+        utc = true;
+    } else if (args.size() == 2 && args[0] == QLatin1String("--at")) {
+        fixed = ParseClockTime(args[1], error);
+        if (!fixed) {
+            return std::nullopt;
+        }
+    } else if (!args.isEmpty()) {
+        error = QStringLiteral("expected --utc or --at \"YYYY-MM-DD HH:MM:SS\"");
+        return std::nullopt;
+    }
+    // The clock is read when the command runs, after connecting.
+    return Run([fixed, utc](CDevCommands& c) {
+        const QDateTime now = utc ? QDateTime::currentDateTimeUtc() : QDateTime::currentDateTime();
+        return c.SetClockTime(fixed ? *fixed : ClockTimeFrom(now));
+    });
+}
+
+std::optional<Action> ParseClock(const QStringList& args, QString& error) {
+    if (args.size() == 1 && args[0] == QLatin1String("off")) {
+        Action action;
+        action.run = [](CDevCommands* c, CConsole& console) {
+            return Plain(c->Link().CloseRtc(), console, QStringLiteral("终端RTC显示已经关闭。"));
+        };
+        return action;
+    }
+    if (!ArgumentCount(args, 5, 5, error)) {
+        return std::nullopt;
+    }
+    std::array<int, 4> numbers{};
+    const std::array<const char*, 4> names = {"FORMAT", "FONT", "X", "Y"};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<int> n = ParseInteger(args[i], QLatin1String(names[i]), error);
+        if (!n) {
+            return std::nullopt;
+        }
+        numbers[i] = *n;
+    }
+    if (numbers[0] < 0 || numbers[0] > 8 || numbers[1] < 0 || numbers[1] > 5) {
+        error = QStringLiteral("FORMAT must be 0 to 8 and FONT 0 to 5");
+        return std::nullopt;
+    }
+    const std::optional<quint32> color = ParseColor(args[4], error);
+    if (!color) {
+        return std::nullopt;
+    }
+    const ClockDisplayRecord display{numbers[0], numbers[1], numbers[2], numbers[3], *color};
+    return Run([display](CDevCommands& c) { return c.SetClockDisplay(display); });
+}
+
+std::optional<Action> ParseBacklight(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 1, 1, error)) {
+        return std::nullopt;
+    }
+    Action action;
+    if (args[0] == QLatin1String("on")) {
+        action.run = [](CDevCommands* c, CConsole& console) {
+            return Plain(c->Link().BacklightOn(), console, QStringLiteral("背光打开命令已发出"));
+        };
+        return action;
+    }
+    if (args[0] == QLatin1String("off")) {
+        action.run = [](CDevCommands* c, CConsole& console) {
+            return Plain(c->Link().BacklightOff(), console, QStringLiteral("背光关闭命令已发出"));
+        };
+        return action;
+    }
+    const std::optional<int> level = ParseInteger(args[0], QStringLiteral("LEVEL"), error);
+    if (!level) {
+        return std::nullopt;
+    }
+    if (*level < 0 || *level > 255) {
+        error = QStringLiteral("LEVEL must be 0 to 255");
+        return std::nullopt;
+    }
+    const int value = *level;
+    action.run = [value](CDevCommands* c, CConsole& console) {
+        const CDevInfo& info = c->Link().Info();
+        if (value < info.brightnessMin || value > info.brightnessMax) {
+            console.ShowResultText(
+                ResultKind::Failure,
+                QStringLiteral("亮度超出范围 (%1-%2)").arg(info.brightnessMin).arg(info.brightnessMax));
+            return false;
+        }
+        return Plain(c->Link().SetBrightness(value), console, QStringLiteral("亮度设置命令已发出"));
+    };
+    return action;
+}
+
+std::optional<Action> ParseTouch(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 1, 1, error)) {
+        return std::nullopt;
+    }
+    if (args[0] == QLatin1String("calibrate")) {
+        return Run([](CDevCommands& c) { return c.TouchCalibrate(); });
+    }
+    const std::optional<int> mode = ParseInteger(args[0], QStringLiteral("MODE"), error);
+    if (!mode) {
+        return std::nullopt;
+    }
+    if (*mode < 0 || *mode > 4) {
+        error = QStringLiteral("MODE must be 0 to 4");
+        return std::nullopt;
+    }
+    const int value = *mode;
+    return Run([value](CDevCommands& c) { return c.SetTouchMode(value); });
+}
+
+std::optional<Action> ParseBaudCommand(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 1, 1, error)) {
+        return std::nullopt;
+    }
+    const std::optional<int> baud = ParseBaud(args[0], error);
+    if (!baud) {
+        return std::nullopt;
+    }
+    const int value = *baud;
+    Action action = Run([value](CDevCommands& c) { return c.SetBaud(value); });
+    action.rememberBaud = value;
+    return action;
+}
+
+std::optional<Action> ParsePcBaud(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 1, 1, error)) {
+        return std::nullopt;
+    }
+    const std::optional<int> baud = ParseBaud(args[0], error);
+    if (!baud) {
+        return std::nullopt;
+    }
+    Action action;
+    action.connectBaud = *baud;
+    action.run = [](CDevCommands* c, CConsole&) {
+        c->Reporter().ShowResult(ResultKind::Success, 20530);
+        return true;
+    };
+    return action;
+}
+
+const CommandSpec kCommands[] = {
+    {"ports", "ports", "list serial ports: friendly name <TAB> device path", ParsePorts},
+    {"info", "info", "connect and print the terminal information, one \"Key: value\" line each", ParseInfo},
+    {"clear", "clear", "clear the terminal's screen", ParseClear},
+    {"text", "text X Y WxH TEXT", "draw TEXT at X, Y; WxH one of 6x10 8x16 16x16 12x24 24x24 16x32 32x32", ParseText},
+    {"color", "color FOREGROUND BACKGROUND", "set the text colours, each as #RRGGBB", ParseColorCommand},
+    {"show", "show SLOT", "show the picture stored in SLOT",
+     [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ShowPicture); }},
+    {"save", "save SLOT", "store the screen in SLOT",
+     [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::SavePicture); }},
+    {"delete", "delete SLOT", "clear the screen and store the blank screen in SLOT",
+     [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ClearPicture); }},
+    {"delete-all", "delete-all", "clear the screen and store it in every slot", ParseDeleteAll},
+    {"time", "time [--utc | --at \"YYYY-MM-DD HH:MM:SS\"]", "set the terminal's clock (local time by default)",
+     ParseTime},
+    {"clock", "clock FORMAT FONT X Y #RRGGBB | clock off",
+     "show the clock on the screen (FORMAT 0-8, FONT 0-5) or hide it", ParseClock},
+    {"backlight", "backlight on | off | LEVEL", "switch the backlight or set its level (0-255)", ParseBacklight},
+    {"touch", "touch MODE | touch calibrate", "set the touch mode (0 off, 1-4 on) or start calibration", ParseTouch},
+    {"baud", "baud RATE", "switch the terminal to RATE; later runs connect at RATE", ParseBaudCommand},
+    {"pc-baud", "pc-baud RATE", "connect at RATE (for a terminal already switched) and remember it", ParsePcBaud},
+};
+
+} // namespace
+
+const CommandSpec* FindCommand(const QString& name) {
+    for (const CommandSpec& command : kCommands) {
+        if (name == QLatin1String(command.name)) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+QString ToolUsage() {
+    QString usage = QStringLiteral("usage: vkt-lcd-cli [--port PORT] [--baud RATE] [--log] [--quiet] COMMAND [ARGS]\n"
+                                   "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
+    for (const CommandSpec& command : kCommands) {
+        usage += QStringLiteral("  %1\n      %2\n")
+                     .arg(QLatin1String(command.synopsis), QString::fromUtf8(command.description));
+    }
+    usage += QStringLiteral("\nPORT is a port list name, a device name (ttyUSB0) or a path. Without --port the\n"
+                            "port and rate remembered by the desktop program are tried first, then every port.\n"
+                            "--log writes every packet (>) and reply (<) to stderr.\n"
+                            "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments.\n");
+    return usage;
+}
+
+QString CommandUsage(const CommandSpec& command) {
+    return QStringLiteral("usage: vkt-lcd-cli [OPTIONS] %1\n  %2\n")
+        .arg(QLatin1String(command.synopsis), QString::fromUtf8(command.description));
+}
+
+} // namespace cli

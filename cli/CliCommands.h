@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class CDevCommands;
+
+namespace cli {
+
+class CConsole;
+
+// What a command line asks for, parsed and checked before any port is touched.
+struct Action {
+    // Runs against the connected terminal (commands is nullptr when needsTerminal
+    // is false); true on success.
+    std::function<bool(CDevCommands* commands, CConsole& console)> run;
+    bool needsTerminal = true;
+    // Connect at exactly this rate, without searching (0: the usual search).
+    int connectBaud = 0;
+    // The rate the terminal runs at after a successful run (0: unchanged).
+    int rememberBaud = 0;
+};
+
+struct CommandSpec {
+    const char* name;
+    const char* synopsis;
+    const char* description;
+    std::function<std::optional<Action>(const QStringList& args, QString& error)> parse;
+};
+
+const CommandSpec* FindCommand(const QString& name);
+QString ToolUsage();
+QString CommandUsage(const CommandSpec& command);
+
+} // namespace cli

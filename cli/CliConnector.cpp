@@ -1,0 +1,88 @@
+#include "CliConnector.h"
+
+#include "CliConsole.h"
+
+#include "link/DevLink.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+
+constexpr int kDefaultBaud = 115200;
+
+int RememberedBaud(QSettings& settings) {
+    bool ok = false;
+    const int baud = settings.value(QStringLiteral("Settings/Baud"), kDefaultBaud).toInt(&ok);
+    return ok && FindBaudRow(baud) != nullptr ? baud : kDefaultBaud;
+}
+
+} // namespace
+
+bool CConnector::Connect(const GlobalOptions& options, bool walk) {
+    const QList<PortListEntry> ports = CMyComPort::EnumeratePorts();
+    const QString portText =
+        options.port.isEmpty() ? m_settings.value(QStringLiteral("Settings/Port")).toString() : options.port;
+    const int baud = options.baud > 0 ? options.baud : RememberedBaud(m_settings);
+
+    const std::optional<ResolvedPort> port = ResolvePortName(portText, ports);
+    if (port && TryOpen(port->devicePath, portText, baud)) {
+        Remember(port->listed ? portText.trimmed() : QString(), baud);
+        return true;
+    }
+    if (walk && options.baud == 0) {
+        // A named port is searched at its other rates; without a name, every listed port.
+        QList<PortListEntry> candidates;
+        if (!options.port.isEmpty()) {
+            if (port) {
+                candidates.append({portText.trimmed(), port->devicePath});
+            }
+        } else {
+            candidates = ports;
+        }
+        for (const PortListEntry& entry : candidates) {
+            if (WalkPort(entry.devicePath, entry.friendlyName)) {
+                const bool listed = std::any_of(ports.begin(), ports.end(), [&](const PortListEntry& p) {
+                    return p.friendlyName == entry.friendlyName;
+                });
+                Remember(listed ? entry.friendlyName : QString(), m_link.Port().ConfiguredBaud());
+                return true;
+            }
+        }
+    }
+    if (port && !m_link.Port().LastErrorText().isEmpty() && m_link.Port().LastError() != 0) {
+        m_console.Note(QStringLiteral("%1: %2").arg(port->devicePath, m_link.Port().LastErrorText()));
+    }
+    m_console.ShowResult(ResultKind::Failure, 20531);
+    return false;
+}
+
+bool CConnector::TryOpen(const QString& devicePath, const QString& displayText, int baud) {
+    m_console.Note(QStringLiteral("正在以 %1 检测 %2").arg(baud).arg(displayText));
+    return m_link.Open({baud, devicePath});
+}
+
+bool CConnector::WalkPort(const QString& devicePath, const QString& displayText) {
+    std::vector<BaudRow> rows = SupportedBauds(devicePath, displayText, m_console);
+    std::reverse(rows.begin(), rows.end());
+    for (const BaudRow& row : rows) {
+        if (TryOpen(devicePath, displayText, row.baud)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CConnector::Remember(const QString& listedName, int baud) {
+    // The desktop program keeps only ports it listed; a typed name is not kept.
+    if (!listedName.isEmpty()) {
+        m_settings.setValue(QStringLiteral("Settings/Port"), listedName);
+    }
+    m_settings.setValue(QStringLiteral("Settings/Baud"), baud);
+    m_settings.sync();
+}
+
+} // namespace cli

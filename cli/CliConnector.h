@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CliArguments.h"
+
+#include <QString>
+
+class CDevLink;
+class QSettings;
+
+namespace cli {
+
+class CConsole;
+
+// Finds the terminal the way the desktop program does: the port and rate given
+// or remembered first; when that finds nothing, every listed port at each of its
+// rates from the highest down, each attempt noted on stderr. A terminal found is
+// remembered in the settings for the next run of either program.
+class CConnector {
+public:
+    CConnector(CDevLink& link, CConsole& console, QSettings& settings)
+        : m_link(link), m_console(console), m_settings(settings) {}
+
+    // Reports 20531 when no terminal answers. `walk` allows the search over other ports and rates.
+    bool Connect(const GlobalOptions& options, bool walk = true);
+
+private:
+    bool TryOpen(const QString& devicePath, const QString& displayText, int baud);
+    bool WalkPort(const QString& devicePath, const QString& displayText);
+    void Remember(const QString& listedName, int baud);
+
+    CDevLink& m_link;
+    CConsole& m_console;
+    QSettings& m_settings;
+};
+
+} // namespace cli

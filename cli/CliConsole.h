@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/ResultReporter.h"
+#include "link/TrafficSink.h"
+
+#include <cstdio>
+
+namespace cli {
+
+// Results go to stdout (success, information) or stderr (failure); --quiet keeps
+// successes to itself. Packets and replies go to stderr as the log pane shows
+// them, "> FD 02 00 00 DD CC BB AA" for sent and "< FC" for received.
+class CConsole : public IResultReporter, public ITrafficSink {
+public:
+    explicit CConsole(bool quiet) : m_quiet(quiet) {}
+
+    void ShowResultText(ResultKind kind, const QString& text) override;
+    void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
+
+    // A line of the tool's own on stderr.
+    void Note(const QString& text);
+    // A line of output on stdout.
+    void Print(const QString& text);
+
+    bool HadFailure() const { return m_failures > 0; }
+
+private:
+    bool m_quiet;
+    int m_failures = 0;
+};
+
+} // namespace cli

@@ -1,0 +1,79 @@
+// vkt-lcd-cli: every terminal operation from the command line, with the same
+// bytes, checks and result texts as the desktop program.
+#include "CliArguments.h"
+#include "CliCommands.h"
+#include "CliConnector.h"
+#include "CliConsole.h"
+
+#include "link/DevCommands.h"
+#include "link/Protocol.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int UsageError(const QString& reason, const QString& usage) {
+    std::fprintf(stderr, "vkt-lcd-cli: %s\n\n%s", qUtf8Printable(reason), qUtf8Printable(usage));
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("ZKW"));
+    QCoreApplication::setApplicationName(QStringLiteral("VKT-LCD"));
+
+    QString error;
+    const std::optional<cli::Invocation> invocation = cli::ParseInvocation(app.arguments().mid(1), error);
+    if (!invocation) {
+        return UsageError(error, cli::ToolUsage());
+    }
+    if (invocation->command.isEmpty()) {
+        std::fputs(qUtf8Printable(cli::ToolUsage()), stdout);
+        return kExitOk;
+    }
+    const cli::CommandSpec* command = cli::FindCommand(invocation->command);
+    if (command == nullptr) {
+        return UsageError(QStringLiteral("unknown command \"%1\"").arg(invocation->command), cli::ToolUsage());
+    }
+    if (invocation->options.help) {
+        std::fputs(qUtf8Printable(cli::CommandUsage(*command)), stdout);
+        return kExitOk;
+    }
+    const std::optional<cli::Action> action = command->parse(invocation->arguments, error);
+    if (!action) {
+        return UsageError(error, cli::CommandUsage(*command));
+    }
+
+    cli::CConsole console(invocation->options.quiet);
+    if (!action->needsTerminal) {
+        return action->run(nullptr, console) ? kExitOk : kExitFailed;
+    }
+    QSettings settings;
+    CDevLink link(protocol::LoadProtocolConstants(settings));
+    if (invocation->options.log) {
+        link.SetTrafficSink(&console);
+    }
+    cli::GlobalOptions options = invocation->options;
+    if (action->connectBaud > 0) {
+        options.baud = action->connectBaud;
+    }
+    cli::CConnector connector(link, console, settings);
+    if (!connector.Connect(options, action->connectBaud == 0)) {
+        return kExitFailed;
+    }
+    CDevCommands commands(link, console);
+    const bool ok = action->run(&commands, console);
+    if (ok && action->rememberBaud > 0) {
+        settings.setValue(QStringLiteral("Settings/Baud"), action->rememberBaud);
+    }
+    return ok ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,63 @@
+#include "sim/SimFontStore.h"
+
+namespace {
+
+#include "sim/BuiltinFonts.inc"
+
+constexpr int kGb2312First = 0xA1;
+constexpr int kGb2312Last = 0xFE;
+constexpr int kGb2312RowLength = 94;
+constexpr quint8 kFirstPrintable = 0x20;
+constexpr quint8 kLastPrintable = 0x7E;
+
+int GlyphBytes(QSize size) {
+    return ((size.width() + 7) / 8) * size.height();
+}
+
+} // namespace
+
+int Gb2312GlyphIndex(quint8 high, quint8 low) {
+    if (high < kGb2312First || high > kGb2312Last || low < kGb2312First || low > kGb2312Last) {
+        return -1;
+    }
+    return (high - kGb2312First) * kGb2312RowLength + (low - kGb2312First);
+}
+
+void CSimFontStore::StoreLibrary(QSize glyphSize, const QByteArray& bytes) {
+    m_libraries.insert(Key(glyphSize), bytes);
+}
+
+QList<QSize> CSimFontStore::LibrarySizes() const {
+    QList<QSize> sizes;
+    for (auto it = m_libraries.keyBegin(); it != m_libraries.keyEnd(); ++it) {
+        sizes.append(QSize(int(*it >> 32), int(*it & 0xFFFFFFFF)));
+    }
+    return sizes;
+}
+
+int CSimFontStore::GlyphCount(QSize glyphSize) const {
+    const auto it = m_libraries.constFind(Key(glyphSize));
+    return it == m_libraries.constEnd() ? 0 : int(it->size() / GlyphBytes(glyphSize));
+}
+
+GlyphBits CSimFontStore::LibraryGlyph(QSize glyphSize, int index) const {
+    const auto it = m_libraries.constFind(Key(glyphSize));
+    if (it == m_libraries.constEnd() || index < 0 || index >= GlyphCount(glyphSize)) {
+        return {};
+    }
+    return {reinterpret_cast<const quint8*>(it->constData()) + qsizetype(index) * GlyphBytes(glyphSize), glyphSize};
+}
+
+GlyphBits CSimFontStore::BuiltinGlyph(QSize size, quint8 code) {
+    if (code < kFirstPrintable || code > kLastPrintable) {
+        return {};
+    }
+    const int index = code - kFirstPrintable;
+    if (size == QSize(6, 10)) {
+        return {kFont6x10[index], size};
+    }
+    if (size == QSize(8, 16)) {
+        return {kFont8x16[index], size};
+    }
+    return {};
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "batch/BatchCmd.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace BATCHCMD {
+
+// What a batch document holds, gathered in one pass so that a document that
+// is not well-formed is refused as a whole before any of it is judged.
+struct ParsedBatchDocument {
+    bool hasRoot = false;
+    QString rootName;
+    std::optional<QString> ver;
+    std::optional<QString> model;
+    std::optional<QString> res;
+    bool hasCommands = false;
+    // The commands of the first Commands element up to the first attribute that does not convert.
+    CBatchCmdList commands;
+    // Why that attribute did not convert; empty when all did.
+    QString conversionError;
+};
+
+// Reads batch documents. Refuses DTDs (so no entity is ever declared or
+// expanded) and nesting deeper than kMaxBatchFileDepth.
+class CBatchDocumentParser {
+public:
+    // Decides which command kinds are kept; the others are skipped unread.
+    using KindFilter = std::function<bool(CmdKind)>;
+
+    explicit CBatchDocumentParser(KindFilter keepKind) : m_keepKind(std::move(keepKind)) {}
+
+    // False when the document is not well-formed or is refused; the document then holds nothing useful.
+    bool Parse(const QByteArray& bytes, ParsedBatchDocument& document) const;
+
+private:
+    KindFilter m_keepKind;
+};
+
+// The status text of an attribute whose text does not convert to its number type.
+QString ConversionErrorText(const QString& elementName, const QString& attributeName, const QString& value);
+
+} // namespace BATCHCMD

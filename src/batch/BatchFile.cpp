@@ -1,0 +1,185 @@
+#include "batch/BatchFile.h"
+
+#include "app/ResultReporter.h"
+#include "batch/BatchAttributes.h"
+#include "batch/BatchDocumentParser.h"
+#include "link/DevLink.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <exception>
+#include <new>
+
+namespace BATCHCMD {
+
+namespace {
+
+constexpr int kMsgUnexpectedError = 20501;
+constexpr int kMsgNotABatchFile = 20702;
+constexpr int kMsgWrongVersion = 20703;
+constexpr int kMsgWrongModel = 20704;
+constexpr int kMsgWrongResolution = 20705;
+
+const QString kFormatVersion = QStringLiteral("1.1");
+const QString kModel = QStringLiteral("VKT-A");
+
+void ReportFailure(IResultReporter& reporter, const QString& text) {
+    if (text.isEmpty()) {
+        reporter.ShowResult(ResultKind::Failure, kMsgUnexpectedError);
+    } else {
+        reporter.ShowResultText(ResultKind::Failure, text);
+    }
+}
+
+// Runs one file operation; an exception escaping it (memory running out above
+// all) ends the operation with false and a status failure.
+template <typename Operation> bool RunReportingFailures(IResultReporter& reporter, Operation&& operation) {
+    try {
+        return operation();
+    } catch (const std::bad_alloc&) {
+        ReportFailure(reporter, QStringLiteral("内存不足"));
+    } catch (const std::exception& e) {
+        ReportFailure(reporter, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reporter.ShowResult(ResultKind::Failure, kMsgUnexpectedError);
+    }
+    return false;
+}
+
+void WriteCommand(QXmlStreamWriter& writer, const CBatchCmdData& record, const BatchCmdKindInfo& kind) {
+    writer.writeEmptyElement(QLatin1StringView(kind.elementName));
+    for (const CmdAttribute& attribute : AttributesOf(record.kind)) {
+        writer.writeAttribute(QLatin1StringView(attribute.name), EncodeField(record, attribute.field));
+    }
+}
+
+bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLink& link, IResultReporter& reporter) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ReportFailure(reporter, file.errorString());
+        return false;
+    }
+    QXmlStreamWriter writer(&file);
+    writer.writeStartDocument(QStringLiteral("1.0"), true);
+    writer.writeCharacters(QStringLiteral("\n"));
+    writer.writeStartElement(QStringLiteral("Document"));
+    writer.writeAttribute(QStringLiteral("Ver"), kFormatVersion);
+    writer.writeAttribute(QStringLiteral("Model"), kModel);
+    writer.writeAttribute(QStringLiteral("Res"), QString::number(PackedResolution(link.Info())));
+    writer.writeStartElement(QStringLiteral("Commands"));
+    int number = 0;
+    for (const CBatchCmdData& record : list) {
+        ++number;
+        const BatchCmdKindInfo* kind = FindKindInfo(record.kind);
+        if (kind == nullptr) {
+            continue;
+        }
+        WriteCommand(writer, record, *kind);
+        // The writer refuses characters that XML cannot hold (control characters, lone surrogates).
+        if (writer.hasError() && file.error() == QFileDevice::NoError) {
+            ReportFailure(reporter, QStringLiteral("第 %1 条命令（%2）含有不能写入批处理文件的字符")
+                                        .arg(number)
+                                        .arg(QLatin1StringView(kind->elementName)));
+            return false;
+        }
+    }
+    writer.writeEndDocument();
+    if (writer.hasError() || !file.commit()) {
+        ReportFailure(reporter, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ReadFileBounded(const QString& path, QByteArray& bytes, bool& tooLarge) {
+    tooLarge = false;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    bytes = file.read(kMaxBatchFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    tooLarge = bytes.size() > kMaxBatchFileBytes;
+    return true;
+}
+
+// The message that refuses the header, or 0 when it passes these checks.
+int HeaderRejection(const ParsedBatchDocument& document) {
+    if (!document.hasRoot || !document.ver || !document.model || !document.res) {
+        return kMsgNotABatchFile;
+    }
+    if (*document.ver != kFormatVersion) {
+        return kMsgWrongVersion;
+    }
+    if (*document.model != kModel) {
+        return kMsgWrongModel;
+    }
+    return 0;
+}
+
+bool ReadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
+                   IResultReporter& reporter) {
+    list.clear();
+    QByteArray bytes;
+    bool tooLarge = false;
+    if (!ReadFileBounded(path, bytes, tooLarge)) {
+        alerts.ShowBatchFileError(kMsgNotABatchFile);
+        return false;
+    }
+    if (tooLarge) {
+        ReportFailure(reporter, QStringLiteral("批处理文件太大（超过 %1 字节）").arg(kMaxBatchFileBytes));
+        return false;
+    }
+    ParsedBatchDocument document;
+    const CBatchDocumentParser parser([&link](CmdKind kind) { return IsBatchCmdAvailable(kind, link); });
+    if (!parser.Parse(bytes, document)) {
+        alerts.ShowBatchFileError(kMsgNotABatchFile);
+        return false;
+    }
+    if (const int rejection = HeaderRejection(document); rejection != 0) {
+        alerts.ShowBatchFileError(rejection);
+        return false;
+    }
+    bool resolutionConverts = false;
+    const qint32 resolution = QStringView(*document.res).toInt(&resolutionConverts, 10);
+    if (!resolutionConverts) {
+        ReportFailure(reporter, ConversionErrorText(document.rootName, QStringLiteral("Res"), *document.res));
+        return false;
+    }
+    if (resolution != PackedResolution(link.Info())) {
+        alerts.ShowBatchFileError(kMsgWrongResolution);
+        return false;
+    }
+    if (!document.hasCommands) {
+        ReportFailure(reporter, QStringLiteral("批处理文件中没有 Commands 元素"));
+        return false;
+    }
+    list = std::move(document.commands);
+    if (!document.conversionError.isEmpty()) {
+        ReportFailure(reporter, document.conversionError);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+qint32 PackedResolution(const CDevInfo& info) {
+    return PackPair(info.width, info.height);
+}
+
+bool SaveBatchFile(const CBatchCmdList& list, const QString& path, const CDevLink& link, IResultReporter& reporter) {
+    return RunReportingFailures(reporter, [&] { return WriteBatchFile(list, path, link, reporter); });
+}
+
+bool LoadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
+                   IResultReporter& reporter) {
+    return RunReportingFailures(reporter, [&] { return ReadBatchFile(list, path, link, alerts, reporter); });
+}
+
+} // namespace BATCHCMD
