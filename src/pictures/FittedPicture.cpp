@@ -100,6 +100,8 @@ std::optional<CFittedPicture> ComposePicture(QImage source, const PictureFit& fi
 
 std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const PictureFit& fit, QString* error) {
     QImageReader reader(path);
+    // Pixels are taken as stored, so the declared size is also the decoded size.
+    reader.setAutoTransform(false);
     const QSize declared = reader.size();
     // Other decoders that scale while reading average colours without their alpha, so only JPEG does.
     if (declared.isValid() && reader.format() == "jpeg") {
