@@ -126,7 +126,9 @@ std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const Pictu
 }
 
 std::optional<QByteArray> GetPictureBytes(CFittedPicture& picture, QImage::Format format) {
-    const QImage image = picture.image.format() == format ? picture.image : picture.image.convertToFormat(format);
+    const QImage image = format == QImage::Format_Invalid || picture.image.format() == format
+                             ? picture.image
+                             : picture.image.convertToFormat(format);
     if (format == QImage::Format_Invalid || image.isNull()) {
         picture.status = CFittedPicture::kImagingError;
         return std::nullopt;
