@@ -1,6 +1,7 @@
 #include "pictures/FittedPicture.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -98,18 +99,44 @@ std::optional<CFittedPicture> ComposePicture(QImage source, const PictureFit& fi
     return Converted(canvas, format);
 }
 
-std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const PictureFit& fit, QString* error) {
-    QImageReader reader(path);
+namespace {
+
+// The decoder that the file name suggests is tried first: finding one by content
+// loads every decoder plugin, which costs a command-line run more than the picture.
+void ChooseDecoder(QImageReader& reader, const QString& path) {
+    const QFileInfo file(path);
+    reader.setFileName(path);
+    reader.setFormat(file.suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    if (!file.isFile() || !file.isReadable() || !reader.canRead()) {
+        reader.setFileName(path);
+        reader.setFormat(QByteArray());
+        reader.setAutoDetectImageFormat(true);
+    }
     // Pixels are taken as stored, so the declared size is also the decoded size.
     reader.setAutoTransform(false);
+}
+
+// A JPEG larger than it will be drawn is decoded at reduced size. Other decoders
+// that scale while reading average colours without their alpha, so only JPEG does.
+void DecodeJpegAtDrawingSize(QImageReader& reader, const PictureFit& fit) {
     const QSize declared = reader.size();
-    // Other decoders that scale while reading average colours without their alpha, so only JPEG does.
-    if (declared.isValid() && reader.format() == "jpeg") {
-        const QRect drawing = DrawingRect(declared, TargetSize(declared, fit), fit.keepAspect);
-        if (!drawing.isEmpty() && drawing.width() < declared.width() && drawing.height() < declared.height()) {
-            reader.setScaledSize(drawing.size());
-        }
+    const QByteArray decoder = reader.format();
+    if (!declared.isValid() || (decoder != "jpeg" && decoder != "jpg")) {
+        return;
     }
+    const QRect drawing = DrawingRect(declared, TargetSize(declared, fit), fit.keepAspect);
+    if (!drawing.isEmpty() && drawing.width() < declared.width() && drawing.height() < declared.height()) {
+        reader.setScaledSize(drawing.size());
+    }
+}
+
+} // namespace
+
+std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const PictureFit& fit, QString* error) {
+    QImageReader reader;
+    ChooseDecoder(reader, path);
+    DecodeJpegAtDrawingSize(reader, fit);
     QImage source;
     if (!reader.read(&source)) {
         if (error != nullptr) {

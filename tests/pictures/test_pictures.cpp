@@ -115,6 +115,8 @@ private Q_SLOTS:
     void byteImageRows();
     void primaryColoursReachTheTerminalHighByteFirst();
     void largeJpegDecodedSmallLooksTheSame();
+    void misnamedFilesAreReadByContent_data();
+    void misnamedFilesAreReadByContent();
     void badFilesFailToOpen_data();
     void badFilesFailToOpen();
     void sendReportsWithThePath();
@@ -304,6 +306,23 @@ void TestPictures::largeJpegDecodedSmallLooksTheSame() {
     QVERIFY(MeanDifference(reduced->image, full->image, qRed) < 8);
     QVERIFY(MeanDifference(reduced->image, full->image, qGreen) < 4);
     QVERIFY(MeanDifference(reduced->image, full->image, qBlue) < 8);
+}
+
+void TestPictures::misnamedFilesAreReadByContent_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG named .jpg") << QStringLiteral("really-png.jpg");
+    QTest::newRow("PNG named .bmp") << QStringLiteral("really-png.bmp");
+    QTest::newRow("PNG without extension") << QStringLiteral("really-png");
+}
+
+void TestPictures::misnamedFilesAreReadByContent() {
+    QFETCH(QString, name);
+    const QString path = Save(Solid(8, 8, Qt::red), name, "PNG");
+
+    const auto picture = LoadFittedPicture(path, {8, 8, QImage::Format_RGB16, kBlue, true});
+
+    QVERIFY(picture);
+    QCOMPARE(picture->image.pixelColor(4, 4), QColor(Qt::red));
 }
 
 void TestPictures::badFilesFailToOpen_data() {
