@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -179,39 +181,134 @@ double Milliseconds(const timeval& time) {
     return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
 }
 
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n <= 0) {
+            return false;
+        }
+        bytes += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, bytes, size);
+        if (n <= 0) {
+            return false;
+        }
+        bytes += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
 // Runs a program to its end; its wall and processor time and peak resident memory.
-std::optional<RunFigures> RunOnce(const QStringList& command) {
-    std::vector<QByteArray> arguments;
-    for (const QString& argument : command) {
-        arguments.push_back(argument.toLocal8Bit());
-    }
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
+bool RunCommand(char* const* argv, RunFigures& figures) {
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::execvp(argv[0], argv.data());
+        ::execvp(argv[0], argv);
         ::_exit(127);
     }
     int status = 0;
     rusage usage{};
     if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
+        return false;
     }
-    return RunFigures{double(timer.nsecsElapsed()) / 1e6, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime),
-                      double(usage.ru_maxrss) / 1024.0};
+    figures.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    figures.cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
+    figures.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    return true;
 }
 
-ProcessFigures RunProcess(const QStringList& command) {
+// Starts the measured programs from a small process forked before any picture
+// exists: a fork copies the memory map of the process it starts from, and from
+// the benchmark itself that would add to every measured program's time and peak.
+class CSpawner {
+public:
+    CSpawner() = default;
+    CSpawner(const CSpawner&) = delete;
+    CSpawner& operator=(const CSpawner&) = delete;
+    ~CSpawner() {
+        if (m_pid > 0) {
+            ::close(m_requests[1]);
+            ::close(m_replies[0]);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    bool Start() {
+        if (::pipe(m_requests) != 0 || ::pipe(m_replies) != 0) {
+            return false;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_requests[1]);
+            ::close(m_replies[0]);
+            Serve();
+            ::_exit(0);
+        }
+        ::close(m_requests[0]);
+        ::close(m_replies[1]);
+        return m_pid > 0;
+    }
+
+    std::optional<RunFigures> Run(const QStringList& command) {
+        QByteArray request;
+        for (const QString& argument : command) {
+            request += argument.toLocal8Bit() + '\0';
+        }
+        const quint32 size = quint32(request.size());
+        Reply reply{};
+        if (!WriteAll(m_requests[1], &size, sizeof size) || !WriteAll(m_requests[1], request.constData(), size) ||
+            !ReadAll(m_replies[0], &reply, sizeof reply) || !reply.ok) {
+            return std::nullopt;
+        }
+        return reply.figures;
+    }
+
+private:
+    struct Reply {
+        bool ok;
+        RunFigures figures;
+    };
+
+    void Serve() {
+        quint32 size = 0;
+        while (ReadAll(m_requests[0], &size, sizeof size)) {
+            std::vector<char> request(size);
+            if (!ReadAll(m_requests[0], request.data(), size)) {
+                return;
+            }
+            std::vector<char*> argv;
+            for (size_t at = 0; at < size; at += std::strlen(&request[at]) + 1) {
+                argv.push_back(&request[at]);
+            }
+            argv.push_back(nullptr);
+            Reply reply{};
+            reply.ok = RunCommand(argv.data(), reply.figures);
+            if (!WriteAll(m_replies[1], &reply, sizeof reply)) {
+                return;
+            }
+        }
+    }
+
+    int m_requests[2] = {-1, -1};
+    int m_replies[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+ProcessFigures RunProcess(CSpawner& spawner, const QStringList& command) {
     ProcessFigures figures;
     std::vector<double> times;
     std::vector<double> cpuTimes;
     for (int run = 0; run < kProcessRuns; ++run) {
-        const std::optional<RunFigures> result = RunOnce(command);
+        const std::optional<RunFigures> result = spawner.Run(command);
         if (!result) {
             return figures;
         }
@@ -273,7 +370,7 @@ void PrintProcess(const char* title, const ProcessFigures& figures) {
                 figures.peakMiB);
 }
 
-int RunBenchmark(const QString& self) {
+int RunBenchmark(const QString& self, CSpawner& spawner) {
     QTemporaryDir dir;
     std::vector<Case> cases;
     if (!dir.isValid() || !MakeInputs(dir, cases)) {
@@ -292,7 +389,7 @@ int RunBenchmark(const QString& self) {
     for (const Case& c : cases) {
         const double inProcess = InProcessMs(c.path);
         const ProcessFigures ours =
-            RunProcess({self, QStringLiteral("--fit"), c.path, dir.filePath(QStringLiteral("ours.raw"))});
+            RunProcess(spawner, {self, QStringLiteral("--fit"), c.path, dir.filePath(QStringLiteral("ours.raw"))});
         if (&c == &cases.front()) {
             photo = ours;
         }
@@ -304,7 +401,7 @@ int RunBenchmark(const QString& self) {
             continue;
         }
         const ProcessFigures theirs =
-            RunProcess(ImageMagickCommand(convert, c.path, dir.filePath(QStringLiteral("theirs.bmp"))));
+            RunProcess(spawner, ImageMagickCommand(convert, c.path, dir.filePath(QStringLiteral("theirs.bmp"))));
         PrintProcess("ImageMagick convert", theirs);
         if (ours.ok && theirs.ok) {
             const double wallRatio = ours.medianMs / theirs.medianMs;
@@ -324,15 +421,20 @@ int RunBenchmark(const QString& self) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool fitOnly = argc == 4 && std::strcmp(argv[1], "--fit") == 0;
+    CSpawner spawner;
+    if (!fitOnly && !spawner.Start()) {
+        std::fprintf(stderr, "cannot start the process runner\n");
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     CAppImage imaging;
     if (!imaging.Startup()) {
         std::fprintf(stderr, "no picture decoders\n");
         return 1;
     }
-    const QStringList arguments = app.arguments();
-    if (arguments.size() == 4 && arguments[1] == QLatin1String("--fit")) {
-        return FitToFile(arguments[2], arguments[3]) ? 0 : 1;
+    if (fitOnly) {
+        return FitToFile(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
-    return RunBenchmark(QCoreApplication::applicationFilePath());
+    return RunBenchmark(QCoreApplication::applicationFilePath(), spawner);
 }

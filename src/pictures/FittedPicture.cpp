@@ -42,6 +42,57 @@ std::optional<CFittedPicture> Converted(const QImage& image, QImage::Format form
     return picture;
 }
 
+// Scaling works on premultiplied alpha; converting a source that was handed over
+// in place saves scaled() a copy of the whole picture.
+QImage ScaledTo(QImage source, QSize size) {
+    if (source.size() == size) {
+        return source;
+    }
+    if (source.hasAlphaChannel()) {
+        source.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool IsWholeByteRgb(QImage::Format format) {
+    return format == QImage::Format_RGB16 || format == QImage::Format_BGR888 || format == QImage::Format_RGB888 ||
+           format == QImage::Format_RGB32;
+}
+
+// An opaque picture is placed on the background by copying its rows.
+QImage Placed(const QImage& picture, QRect drawing, QSize target, QImage::Format format, QColor background) {
+    const QImage rows = picture.isNull() ? QImage() : picture.convertToFormat(format);
+    if (rows.size() == target) {
+        return rows;
+    }
+    QImage canvas(target, format);
+    if (canvas.isNull()) {
+        return canvas;
+    }
+    canvas.fill(background);
+    const qsizetype bytesPerPixel = canvas.depth() / 8;
+    for (int y = 0; y < rows.height(); ++y) {
+        std::memcpy(canvas.scanLine(drawing.y() + y) + drawing.x() * bytesPerPixel, rows.constScanLine(y),
+                    size_t(rows.width() * bytesPerPixel));
+    }
+    return canvas;
+}
+
+// A picture with transparency is drawn over the background, source over.
+QImage Painted(const QImage& picture, QRect drawing, QSize target, QImage::Format format, QColor background) {
+    QImage canvas(target, QImage::Format_RGB32);
+    if (canvas.isNull()) {
+        return canvas;
+    }
+    canvas.fill(background);
+    if (!picture.isNull()) {
+        QPainter painter(&canvas);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(drawing.topLeft(), picture);
+    }
+    return canvas.convertToFormat(format);
+}
+
 } // namespace
 
 QRect DrawingRect(QSize source, QSize target, bool keepAspect) {
@@ -72,31 +123,15 @@ std::optional<CFittedPicture> ComposePicture(QImage source, const PictureFit& fi
     const QSize target = TargetSize(source.size(), fit);
     const QImage::Format format = TargetFormat(source.format(), fit);
     const QRect drawing = DrawingRect(source.size(), target, fit.keepAspect);
-    QImage canvas;
-    if (drawing.size() == source.size()) {
-        canvas = source;
-    } else if (!drawing.isEmpty()) {
-        // Scaling and drawing work on premultiplied alpha; converting here avoids a copy inside scaled().
-        if (source.hasAlphaChannel()) {
-            source.convertTo(QImage::Format_ARGB32_Premultiplied);
-        }
-        canvas = source.scaled(drawing.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage picture = drawing.isEmpty() ? QImage() : ScaledTo(std::move(source), drawing.size());
+    const QColor background = BackgroundColor(fit.background);
+    const bool opaque = picture.isNull() || !picture.hasAlphaChannel();
+    CFittedPicture composed{opaque && IsWholeByteRgb(format) ? Placed(picture, drawing, target, format, background)
+                                                             : Painted(picture, drawing, target, format, background)};
+    if (composed.image.isNull()) {
+        return std::nullopt;
     }
-    // An opaque picture that covers the whole target needs no background under it.
-    if (drawing.size() != target || canvas.isNull() || canvas.hasAlphaChannel()) {
-        QImage composed(target, QImage::Format_RGB32);
-        if (composed.isNull()) {
-            return std::nullopt;
-        }
-        composed.fill(BackgroundColor(fit.background));
-        if (!canvas.isNull()) {
-            QPainter painter(&composed);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.drawImage(drawing.topLeft(), canvas);
-        }
-        canvas = composed;
-    }
-    return Converted(canvas, format);
+    return composed;
 }
 
 namespace {
