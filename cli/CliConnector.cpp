@@ -29,7 +29,7 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
     const int baud = options.baud > 0 ? options.baud : RememberedBaud(m_settings);
 
     const std::optional<ResolvedPort> port = ResolvePortName(portText, ports);
-    if (port && TryOpen(port->devicePath, portText, baud)) {
+    if (port && m_link.Open({baud, port->devicePath})) {
         Remember(port->listed ? portText.trimmed() : QString(), baud);
         return true;
     }
@@ -60,16 +60,12 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
     return false;
 }
 
-bool CConnector::TryOpen(const QString& devicePath, const QString& displayText, int baud) {
-    m_console.Note(QStringLiteral("正在以 %1 检测 %2").arg(baud).arg(displayText));
-    return m_link.Open({baud, devicePath});
-}
-
 bool CConnector::WalkPort(const QString& devicePath, const QString& displayText) {
     std::vector<BaudRow> rows = SupportedBauds(devicePath, displayText, m_console);
     std::reverse(rows.begin(), rows.end());
     for (const BaudRow& row : rows) {
-        if (TryOpen(devicePath, displayText, row.baud)) {
+        m_console.Note(QStringLiteral("正在以 %1 检测 %2").arg(row.baud).arg(displayText));
+        if (m_link.Open({row.baud, devicePath})) {
             return true;
         }
     }

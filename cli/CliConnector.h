@@ -24,7 +24,6 @@ public:
     bool Connect(const GlobalOptions& options, bool walk = true);
 
 private:
-    bool TryOpen(const QString& devicePath, const QString& displayText, int baud);
     bool WalkPort(const QString& devicePath, const QString& displayText);
     void Remember(const QString& listedName, int baud);
 

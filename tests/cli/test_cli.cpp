@@ -1,9 +1,14 @@
 // The command-line tool as a user runs it: exit status, messages and the bytes it sends.
 #include "TestSupport.h"
 
+#include "sim/SimPty.h"
+
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -11,6 +16,67 @@ struct Run {
     int exitCode = -1;
     QString out;
     QString err;
+};
+
+using StateCheck = std::function<bool(const SimState&)>;
+
+struct TerminalCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    const char* output; // expected in stdout (exit 0) or stderr (exit 1)
+    StateCheck check;
+};
+
+bool Near(int value, int expected) {
+    return qAbs(value - expected) <= 8;
+}
+
+const TerminalCase kTerminalCases[] = {
+    {"clear", {"clear"}, 0, "清除终端屏幕完毕", [](const SimState& s) { return s.lastCommand.startsWith("0x02"); }},
+    {"text",
+     {"text", "10", "20", "8x16", "Hello 中文"},
+     0,
+     "发送文字完毕",
+     [](const SimState& s) { return s.lastCommand.startsWith("0x11"); }},
+    {"color",
+     {"color", "#FF0000", "#0000FF"},
+     0,
+     "发送颜色完毕",
+     [](const SimState& s) {
+         return Near(qRed(s.foreground), 255) && qGreen(s.foreground) == 0 && Near(qBlue(s.background), 255);
+     }},
+    {"save", {"save", "3"}, 0, "保存图象完毕", [](const SimState& s) { return s.slotsUsed == 1; }},
+    {"show", {"show", "3"}, 0, "显示图象完毕", [](const SimState& s) { return s.lastCommand.startsWith("0x30"); }},
+    {"delete", {"delete", "3"}, 0, "删除图象完毕", [](const SimState& s) { return s.lastCommand.startsWith("0x32"); }},
+    {"delete-all", {"delete-all"}, 0, "删除所有图象完毕", [](const SimState& s) { return s.slotsUsed == 4; }},
+    {"show a slot the terminal lacks", {"show", "4"}, 1, "显示图象失败", nullptr},
+    {"time",
+     {"time", "--at", "2026-12-31 23:59:58"},
+     0,
+     "设置终端时间完毕",
+     [](const SimState& s) { return s.lastCommand.startsWith("0x61"); }},
+    {"time now in UTC", {"time", "--utc"}, 0, "设置终端时间完毕", nullptr},
+    {"clock",
+     {"clock", "8", "5", "10", "200", "#FF0000"},
+     0,
+     "设置终端RTC显示格式已经完毕。",
+     [](const SimState& s) {
+         return s.clockDisplay.on && s.clockDisplay.format == 8 && s.clockDisplay.font == 5 &&
+                s.clockDisplay.position == QPoint(10, 200) && Near(qRed(s.clockDisplay.color), 255);
+     }},
+    {"clock off", {"clock", "off"}, 0, "", [](const SimState& s) { return !s.clockDisplay.on; }},
+    {"backlight off", {"backlight", "off"}, 0, "", [](const SimState& s) { return !s.backlightOn; }},
+    {"backlight on", {"backlight", "on"}, 0, "", [](const SimState& s) { return s.backlightOn; }},
+    {"backlight level", {"backlight", "128"}, 0, "", [](const SimState& s) { return s.brightness == 128; }},
+    {"touch mode", {"touch", "3"}, 0, "触摸打开命令已经发出", [](const SimState& s) { return s.touchMode == 3; }},
+    {"touch off", {"touch", "0"}, 0, "触摸关闭命令已发出", [](const SimState& s) { return s.touchMode == 0; }},
+    {"touch calibration",
+     {"touch", "calibrate"},
+     0,
+     "触摸校正命令已发出",
+     [](const SimState& s) { return s.touchCalibrations == 1; }},
+    {"info", {"info"}, 0, "Resolution: 320 x 240", nullptr},
 };
 
 } // namespace
@@ -23,6 +89,11 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void helpAndPorts();
+    void terminalCommands_data();
+    void terminalCommands();
+    void logShowsTheBytesOnTheWire();
+    void baudChangeIsFollowedByLaterRuns();
+    void noTerminalFailsWithTheConnectMessage();
 
 private:
     Run Cli(const QStringList& arguments);
@@ -30,7 +101,9 @@ private:
     QTemporaryDir m_home;
 };
 
-void TestCli::initTestCase() { QVERIFY(m_home.isValid()); }
+void TestCli::initTestCase() {
+    QVERIFY(m_home.isValid());
+}
 
 Run TestCli::Cli(const QStringList& arguments) {
     QProcess process;
@@ -85,5 +158,73 @@ void TestCli::helpAndPorts() {
     QCOMPARE(run.exitCode, 0);
 }
 
-QTEST_GUILESS_MAIN(TestCli)
+void TestCli::terminalCommands_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kTerminalCases)); ++i) {
+        QTest::newRow(kTerminalCases[i].name) << i;
+    }
+}
+
+void TestCli::terminalCommands() {
+    QFETCH(int, index);
+    const TerminalCase& c = kTerminalCases[index];
+    // One terminal for the whole table, so the slot commands see each other's work.
+    static CSimPty* sim = nullptr;
+    if (sim == nullptr) {
+        SimConfig config;
+        config.maxPictures = 4;
+        config.delayTimeMs = 1000;
+        sim = new CSimPty(config);
+        QString error;
+        QVERIFY2(sim->Start(error), qPrintable(error));
+    }
+    const Run run = Cli(QStringList{"--port", sim->DevicePath()} + c.arguments);
+    QVERIFY2(run.exitCode == c.exitCode, qPrintable(run.err));
+    const QString& stream = c.exitCode == 0 ? run.out : run.err;
+    QVERIFY2(stream.contains(QString::fromUtf8(c.output)), qPrintable(stream));
+    if (c.check) {
+        // The terminal may still be drawing when the tool has written its last byte.
+        QTRY_VERIFY2(c.check(sim->Snapshot().state), qPrintable(sim->Snapshot().state.lastCommand));
+    }
+}
+
+void TestCli::logShowsTheBytesOnTheWire() {
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    const Run run = Cli({"--port", sim.DevicePath(), "--log", "text", "10", "20", "8x16", "A"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains("> FD 03 00 02 00 00 DD CC BB AA\n"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("< 01 00 05 00 FF\n"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("> FD 11 00 06 0A 00 14 00 41 00 DD CC BB AA\n"), qPrintable(run.err));
+}
+
+void TestCli::baudChangeIsFollowedByLaterRuns() {
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    Run run = Cli({"--port", sim.DevicePath(), "baud", "57600"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("设置终端波特率完毕"));
+    QTRY_COMPARE(sim.Snapshot().state.rate, 57600);
+    // The rate is remembered: the next run connects at 57600 without being told.
+    run = Cli({"--port", sim.DevicePath(), "--log", "clear"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.count("> FD 03"), 1);
+    run = Cli({"--port", sim.DevicePath(), "pc-baud", "115200"});
+    QCOMPARE(run.exitCode, 1);
+    run = Cli({"--port", sim.DevicePath(), "pc-baud", "57600"});
+    QCOMPARE(run.exitCode, 0);
+    QSettings settings(m_home.filePath("config/ZKW/VKT-LCD.conf"), QSettings::IniFormat);
+    QCOMPARE(settings.value("Settings/Baud").toInt(), 57600);
+}
+
+void TestCli::noTerminalFailsWithTheConnectMessage() {
+    const Run run = Cli({"--port", "/dev/vkt-no-such-port", "--baud", "9600", "clear"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("无法与终端建立连接"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("/dev/vkt-no-such-port"), qPrintable(run.err));
+}
+
+QTEST_MAIN(TestCli)
 #include "test_cli.moc"

@@ -1,0 +1,19 @@
+#include "dialogs/DialogPrompts.h"
+
+#include "dialogs/ColorButton.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QMessageBox>
+
+void ShowErrorBox(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+}
+
+std::optional<quint32> ChooseColor(QWidget* parent, quint32 initial) {
+    const QColor chosen = QColorDialog::getColor(CColorButton::ToQColor(initial), parent);
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return CColorButton::FromQColor(chosen);
+}

@@ -1,0 +1,48 @@
+#include "dialogs/DlgTouchExp.h"
+
+#include "dialogs/ControlId.h"
+#include "link/DevCommands.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kBlack = 0x000000;
+
+} // namespace
+
+CDlgTouchExp::CDlgTouchExp(CDevCommands& commands, QWidget* parent) : QDialog(parent), m_commands(commands) {
+    setWindowTitle(QStringLiteral("触摸体验"));
+    auto* stop = WithControlId(new QPushButton(QStringLiteral("停止"), this), 2);
+    stop->setDefault(true);
+    connect(stop, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(stop);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 32);
+}
+
+void CDlgTouchExp::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        if (m_commands.Link().IsConnected()) {
+            m_commands.TouchExperience();
+        }
+    }
+}
+
+void CDlgTouchExp::done(int result) {
+    QDialog::done(result);
+    if (m_commands.Link().IsConnected()) {
+        StopOnTerminal();
+    }
+}
+
+void CDlgTouchExp::StopOnTerminal() {
+    m_commands.SetTouchMode(0);
+    m_commands.SetColor({kWhite, kBlack});
+    m_commands.ClearScreen();
+    m_commands.ShowText({0, 0, {32, 32}, QStringLiteral("触摸体验已停止")});
+}

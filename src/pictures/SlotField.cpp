@@ -1,0 +1,19 @@
+#include "pictures/SlotField.h"
+
+#include "dialogs/NumberField.h"
+
+SlotRange SlotRangeForCapacity(int capacity) {
+    return {0, capacity - 1};
+}
+
+int ReadSlotField(const QString& text, const SlotRange& range) {
+    if (range.highest < range.lowest) {
+        return -1;
+    }
+    const std::optional<int> slot = ParseUnsignedNumber(text, range.highest);
+    return slot && *slot >= range.lowest ? *slot : -1;
+}
+
+QString InvalidSlotText(const SlotRange& range) {
+    return QStringLiteral("图象编号无效 (%1-%2)").arg(range.lowest).arg(range.highest);
+}
