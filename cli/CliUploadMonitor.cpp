@@ -2,6 +2,7 @@
 
 #include "link/BulkUpload.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <csignal>
@@ -43,6 +44,8 @@ private:
 void CConsoleUploadMonitor::Watch(CBulkUpload& job) {
     InterruptGuard guard;
     m_lastPercent = -1;
+    QElapsedTimer timer;
+    timer.start();
     job.Resume();
     while (!job.WaitFinished(kCheckIntervalMs)) {
         if (g_interruptRequested != 0 && !m_interrupted) {
@@ -50,8 +53,12 @@ void CConsoleUploadMonitor::Watch(CBulkUpload& job) {
             job.Abort();
         }
     }
+    const double elapsedMs = double(timer.nsecsElapsed()) / 1e6;
     if (m_showProgress) {
         std::fputc('\n', stderr);
+    }
+    if (m_logTiming) {
+        std::fprintf(stderr, "# payload %d bytes in %.1f ms\n", job.Sent(), elapsedMs);
     }
     if (m_interrupted) {
         std::fputs(qUtf8Printable(QStringLiteral("数据发送已终止，建议您重新启动终端\n")), stderr);

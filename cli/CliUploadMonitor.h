@@ -11,7 +11,8 @@ namespace cli {
 // desktop program's abort question does.
 class CConsoleUploadMonitor : public IUploadMonitor {
 public:
-    explicit CConsoleUploadMonitor(bool showProgress) : m_showProgress(showProgress) {}
+    // logTiming adds a line "# payload N bytes in T ms" to the traffic log after each upload.
+    CConsoleUploadMonitor(bool showProgress, bool logTiming) : m_showProgress(showProgress), m_logTiming(logTiming) {}
 
     void Watch(CBulkUpload& job) override;
     void Progress(UploadMode mode, int total, int sent) override;
@@ -20,6 +21,7 @@ public:
 
 private:
     bool m_showProgress;
+    bool m_logTiming;
     bool m_interrupted = false;
     std::atomic<int> m_lastPercent{-1};
 };

@@ -72,7 +72,8 @@ int main(int argc, char* argv[]) {
     if (!connector.Connect(options, action->connectBaud == 0)) {
         return kExitFailed;
     }
-    cli::CConsoleUploadMonitor uploads(!invocation->options.quiet && ::isatty(STDERR_FILENO) != 0);
+    cli::CConsoleUploadMonitor uploads(!invocation->options.quiet && ::isatty(STDERR_FILENO) != 0,
+                                       invocation->options.log);
     link.SetUploadMonitor(&uploads);
     CDevCommands commands(link, console);
     const bool ok = action->run(&commands, console);
