@@ -3,9 +3,13 @@
 #include "CliArguments.h"
 #include "CliConsole.h"
 
+#include "fonts/FontLibrary.h"
 #include "link/ClockTime.h"
 #include "link/ComPort.h"
 #include "link/DevCommands.h"
+#include "pictures/PictureTransfer.h"
+
+#include <QFileInfo>
 
 #include <QDateTime>
 
@@ -284,6 +288,96 @@ std::optional<Action> ParsePcBaud(const QStringList& args, QString& error) {
     return action;
 }
 
+bool ReadableFile(const QString& path, QString& error) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = QStringLiteral("%1: no such file").arg(path);
+        return false;
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        error = QStringLiteral("%1: not a readable file").arg(path);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
+    if (args.isEmpty()) {
+        error = QStringLiteral("missing arguments");
+        return std::nullopt;
+    }
+    const QString path = QFileInfo(args[0]).absoluteFilePath();
+    if (!ReadableFile(path, error)) {
+        return std::nullopt;
+    }
+    int slot = -1;
+    bool stretch = false;
+    quint32 background = kNoBackground;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& option = args[i];
+        const bool takesValue = option == QLatin1String("--slot") || option == QLatin1String("--background");
+        if (takesValue && i + 1 >= args.size()) {
+            error = QStringLiteral("%1 needs a value").arg(option);
+            return std::nullopt;
+        }
+        if (option == QLatin1String("--slot")) {
+            const std::optional<int> value = ParseSlot(args[++i], error);
+            if (!value) {
+                return std::nullopt;
+            }
+            slot = *value;
+        } else if (option == QLatin1String("--background")) {
+            const std::optional<quint32> value = ParseColor(args[++i], error);
+            if (!value) {
+                return std::nullopt;
+            }
+            background = *value;
+        } else if (option == QLatin1String("--stretch")) {
+            stretch = true;
+        } else {
+            error = QStringLiteral("unknown picture option %1").arg(option);
+            return std::nullopt;
+        }
+    }
+    return Run([path, slot, stretch, background](CDevCommands& c) {
+        const CDevInfo& info = c.Link().Info();
+        const PictureFit fit{info.width, info.height, info.pixelFormat, background, !stretch};
+        std::optional<CFittedPicture> picture = OpenFittedPicture(path, fit, c.Reporter());
+        return picture && SendFittedPicture(*picture, path, slot, c);
+    });
+}
+
+std::optional<Action> ParseFont(const QStringList& args, QString& error) {
+    if (args.size() != 1 && !(args.size() == 3 && args[1] == QLatin1String("--size"))) {
+        error = args.size() == 2 && args[1] == QLatin1String("--size") ? QStringLiteral("--size needs a value")
+                                                                       : QStringLiteral("expected FILE [--size WxH]");
+        return std::nullopt;
+    }
+    const QString path = QFileInfo(args[0]).absoluteFilePath();
+    if (!ReadableFile(path, error)) {
+        return std::nullopt;
+    }
+    FontSize size{0, 0}; // none given: the size the file name names
+    if (args.size() == 3) {
+        const std::optional<FontSize> given = ParseGlyphSizeText(args[2], error);
+        if (!given) {
+            return std::nullopt;
+        }
+        size = *given;
+    }
+    return Run([path, size](CDevCommands& c) {
+        CFontLibrary library;
+        if (!library.LoadFontLibrary(path, size.width, size.height, c.Reporter())) {
+            return false;
+        }
+        if (c.Link().Info().hardFont != 0) {
+            c.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("终端使用内置字库，不接受字库文件"));
+            return false;
+        }
+        return library.SendFontLibrary(c);
+    });
+}
+
 const CommandSpec kCommands[] = {
     {"ports", "ports", "list serial ports: friendly name <TAB> device path", ParsePorts},
     {"info", "info", "connect and print the terminal information, one \"Key: value\" line each", ParseInfo},
@@ -297,6 +391,10 @@ const CommandSpec kCommands[] = {
     {"delete", "delete SLOT", "clear the screen and store the blank screen in SLOT",
      [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ClearPicture); }},
     {"delete-all", "delete-all", "clear the screen and store it in every slot", ParseDeleteAll},
+    {"picture", "picture FILE [--slot N] [--stretch] [--background #RRGGBB]",
+     "fit a picture to the terminal and send it; with --slot also store it there", ParsePicture},
+    {"font", "font FILE [--size WxH]", "send a font library; the glyph size comes from the file name unless given",
+     ParseFont},
     {"time", "time [--utc | --at \"YYYY-MM-DD HH:MM:SS\"]", "set the terminal's clock (local time by default)",
      ParseTime},
     {"clock", "clock FORMAT FONT X Y #RRGGBB | clock off",

@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
+#include "CliUploadMonitor.h"
 
 #include "link/DevCommands.h"
 #include "link/Protocol.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +72,9 @@ int main(int argc, char* argv[]) {
     if (!connector.Connect(options, action->connectBaud == 0)) {
         return kExitFailed;
     }
+    cli::CConsoleUploadMonitor uploads(!invocation->options.quiet && ::isatty(STDERR_FILENO) != 0,
+                                       invocation->options.log);
+    link.SetUploadMonitor(&uploads);
     CDevCommands commands(link, console);
     const bool ok = action->run(&commands, console);
     if (ok && action->rememberBaud > 0) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kReadChunk = 4096;
+constexpr int kReadChunk = 65536;
 constexpr int kSplitPieces = 3;
 // Enough budget for one tick and a little more, so a throttled line never bursts.
 constexpr double kThrottleBurstSeconds = 0.05;

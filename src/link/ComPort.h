@@ -43,6 +43,8 @@ public:
 
     // Reads what has arrived, at most maxCount bytes, without waiting; -1 on failure.
     qint64 Read(quint8* buffer, qint64 maxCount);
+    // Waits up to timeoutMs for bytes to read; false when none arrived or the port is closed.
+    bool WaitReadable(int timeoutMs);
     // Writes every byte or fails; gives up when the device takes nothing for a few seconds.
     bool Write(const quint8* bytes, qint64 count);
     // Waits until sent bytes have left, then drops unread input.

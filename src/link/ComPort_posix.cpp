@@ -137,6 +137,18 @@ qint64 CMyComPort::Read(quint8* buffer, qint64 maxCount) {
     }
 }
 
+bool CMyComPort::WaitReadable(int timeoutMs) {
+    if (!IsOpen()) {
+        return false;
+    }
+    pollfd pfd{m_fd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&pfd, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (pfd.revents & POLLIN) != 0;
+}
+
 bool CMyComPort::Write(const quint8* bytes, qint64 count) {
     if (!IsOpen()) {
         return false;

@@ -79,3 +79,15 @@ bool CDevCommands::SetTouchMode(int mode) {
     const bool ok = m_link.SetTouchMode(mode);
     return mode == 0 ? Report(ok, 20644, 20645) : Report(ok, 20646, 20647);
 }
+
+bool CDevCommands::SendPicture(quint8* pixels, int count, int slot, const QString& path) {
+    const bool ok = m_link.SendPicture(pixels, count, slot);
+    m_reporter.ShowResultFormatted(ok ? ResultKind::Success : ResultKind::Failure, ok ? 20560 : 20561, path);
+    return ok;
+}
+
+bool CDevCommands::SendFont(const FontUpload& font, const QString& path) {
+    const bool ok = m_link.SendFont(font);
+    m_reporter.ShowResultFormatted(ok ? ResultKind::Success : ResultKind::Failure, ok ? 20610 : 20611, path);
+    return ok;
+}

@@ -32,6 +32,10 @@ public:
     bool TouchExperience();
     // Mode 0 switches touch off; 1 … 4 switch it on with that reporting mode.
     bool SetTouchMode(int mode);
+    // Uploads a picture's byte image (see CDevLink::SendPicture); reports with the picture's path.
+    bool SendPicture(quint8* pixels, int count, int slot, const QString& path);
+    // Uploads a font library; reports with the library's path.
+    bool SendFont(const FontUpload& font, const QString& path);
 
 private:
     bool Report(bool ok, int successId, int failureId);

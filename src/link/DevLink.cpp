@@ -86,7 +86,9 @@ int CDevLink::ReadReply(quint8* buffer, int count) {
         if (got >= count) {
             break;
         }
-        Sleep(m_pollIntervalMs);
+        // Waiting for the line instead of sleeping keeps the same bound on the
+        // wait and lets a reply that arrives early end it early.
+        m_port.WaitReadable(m_pollIntervalMs);
     }
     return got;
 }

@@ -4,6 +4,7 @@
 #include "link/DevInfo.h"
 #include "link/Protocol.h"
 #include "link/TrafficSink.h"
+#include "link/UploadMonitor.h"
 
 #include <QString>
 
@@ -58,6 +59,14 @@ struct ClockTimeRecord {
     int dayOfWeek = 0;
 };
 
+// Input of SendFont: the glyph size and the library's bytes, which go out unchanged.
+struct FontUpload {
+    int glyphWidth = 0;
+    int glyphHeight = 0;
+    int count = 0;
+    const quint8* bytes = nullptr;
+};
+
 // What a caller passes to open the link: the rate (0 = none selected) and the device.
 struct OpenRequest {
     int baud = 0;
@@ -86,6 +95,10 @@ public:
     // Where packets and replies are logged; nullptr logs nothing.
     void SetTrafficSink(ITrafficSink* sink) { m_sink = sink; }
     void SetTrafficLogging(bool on) { m_trafficLogging = on ? 1 : 0; }
+
+    // Who watches the payload of a bulk upload; nullptr waits without showing anything.
+    void SetUploadMonitor(IUploadMonitor* monitor) { m_uploadMonitor = monitor; }
+    IUploadMonitor* UploadMonitor() const { return m_uploadMonitor; }
 
     int ReadAttempts() const { return m_readAttempts; }
     void SetReadAttempts(int attempts) { m_readAttempts = attempts; }
@@ -136,6 +149,19 @@ public:
     bool CloseRtc();
     bool SetRtcTime(const ClockTimeRecord& time);
 
+    // Bulk uploads: command packet, ready byte 0xFC, the payload written from a worker
+    // thread while the upload monitor watches, closing reply. Each blocks until the
+    // closing reply or the end of the read attempts and returns false on any failure,
+    // a wrong reply or an abort. At 16 bits per pixel the pixels are byte-swapped in place.
+    // A slot outside 0 … MaxPictures − 1 shows the picture without storing it.
+    bool SendPicture(quint8* pixels, int count, int slot);
+    bool SendPictureOnly(quint8* pixels, int count);
+    bool SendPictureToSlot(quint8* pixels, int count, int slot);
+    // Fails before sending anything for a glyph size the terminal has no command for.
+    bool SendFont(const FontUpload& font);
+    // Writes the payload in chunks from a worker thread; true when every byte went out.
+    bool BulkUpload(const quint8* payload, int count, UploadMode mode);
+
     // The command code of a text font size, or -1 for a size the terminal does not have.
     static int TextCommandForFont(FontSize font);
     // A colour (0x00BBGGRR) as the terminal's 16-bit 5-6-5 value.
@@ -151,6 +177,10 @@ private:
     bool ReadLoggedReply(quint8* buffer, int count);
     bool ReadSlotEcho(int slot);
     bool IsValidSlot(int slot) const;
+    // Reads the one-byte reply of an upload step and logs it; true when it equals expected.
+    bool ReadUploadByte(quint8 expected);
+    bool SendPayload(quint8* pixels, int count);
+    bool SelectFontCommand(const FontUpload& font);
     // Up to attempts rounds of (sleep, read what is missing of want); returns the bytes held.
     int ReadWithSleeps(quint8* buffer, int want, int got, int attempts, int sleepMs);
 
@@ -163,4 +193,5 @@ private:
     std::array<quint8, protocol::kPacketBufferSize> m_buffer{};
     protocol::ProtocolConstants m_constants;
     ITrafficSink* m_sink = nullptr;
+    IUploadMonitor* m_uploadMonitor = nullptr;
 };

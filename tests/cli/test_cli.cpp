@@ -94,6 +94,9 @@ private Q_SLOTS:
     void logShowsTheBytesOnTheWire();
     void baudChangeIsFollowedByLaterRuns();
     void noTerminalFailsWithTheConnectMessage();
+    void pictureAndFontUploads();
+    void uploadArgumentErrors_data();
+    void uploadArgumentErrors();
 
 private:
     Run Cli(const QStringList& arguments);
@@ -103,6 +106,9 @@ private:
 
 void TestCli::initTestCase() {
     QVERIFY(m_home.isValid());
+    QFile plain(m_home.filePath("plain.txt"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("text");
 }
 
 Run TestCli::Cli(const QStringList& arguments) {
@@ -224,6 +230,70 @@ void TestCli::noTerminalFailsWithTheConnectMessage() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("无法与终端建立连接"), qPrintable(run.err));
     QVERIFY2(run.err.contains("/dev/vkt-no-such-port"), qPrintable(run.err));
+}
+
+void TestCli::pictureAndFontUploads() {
+    SimConfig config;
+    config.delayTimeMs = 2000;
+    CSimPty sim{config};
+    QString error;
+    QVERIFY(sim.Start(error));
+
+    // A 160 x 120 picture on a 320 x 240 terminal is not enlarged: it is centred on the background.
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    const QString picturePath = m_home.filePath("red.png");
+    QVERIFY(picture.save(picturePath));
+    Run run = Cli({"--port", sim.DevicePath(), "picture", picturePath, "--slot", "7", "--background", "#0000FF"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("图象发送完毕 " + picturePath), qPrintable(run.out));
+    const QImage slot = sim.Slot(7);
+    QCOMPARE(slot.size(), QSize(320, 240));
+    QCOMPARE(slot.pixel(160, 120), qRgb(255, 0, 0));
+    QCOMPARE(qBlue(slot.pixel(10, 10)), 255);
+
+    run = Cli({"--port", sim.DevicePath(), "picture", picturePath, "--stretch"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QTRY_COMPARE(sim.Snapshot().screen.pixel(5, 5), qRgb(255, 0, 0));
+
+    QFile font(m_home.filePath("hz16x16.fnt"));
+    QVERIFY(font.open(QIODevice::WriteOnly));
+    font.write(QByteArray(1000, '\x55'));
+    font.close();
+    run = Cli({"--port", sim.DevicePath(), "font", font.fileName()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("字库发送完毕"), qPrintable(run.out));
+    QTRY_VERIFY(sim.Snapshot().state.fontLibraries.contains(QSize(16, 16)));
+
+    const QString broken = m_home.filePath("broken.png");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    run = Cli({"--port", sim.DevicePath(), "picture", broken});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("打开图象文件错误 " + broken), qPrintable(run.err));
+}
+
+void TestCli::uploadArgumentErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString plain = m_home.filePath("plain.txt");
+    QTest::newRow("missing picture") << QStringList{"picture", "/nonexistent.png"} << "no such file";
+    QTest::newRow("picture slot text") << QStringList{"picture", plain, "--slot", "x"} << "SLOT must be";
+    QTest::newRow("picture background without #")
+        << QStringList{"picture", plain, "--background", "000000"} << "#RRGGBB";
+    QTest::newRow("unknown picture option") << QStringList{"picture", plain, "--zoom"} << "unknown";
+    QTest::newRow("glyph size out of range") << QStringList{"font", plain, "--size", "129x16"} << "4 to 128";
+    QTest::newRow("font folder") << QStringList{"font", "/tmp"} << "not a readable file";
+}
+
+void TestCli::uploadArgumentErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const Run run = Cli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
 }
 
 QTEST_MAIN(TestCli)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+// A colour value 0x00BBGGRR; this one means that no background colour is given.
+constexpr quint32 kNoBackground = 0xFFFFFFFF;
+
+// What a picture is fitted to.
+struct PictureFit {
+    int width = 0; // with height: 0 in either keeps the picture's own size
+    int height = 0;
+    QImage::Format format = QImage::Format_Invalid; // Invalid keeps the picture's own format
+    quint32 background = kNoBackground;             // 0x00BBGGRR; kNoBackground composes on white
+    bool keepAspect = true;                         // off: stretched over the whole target
+};
+
+// A picture fitted to the terminal, with the outcome of the last imaging
+// operation on it (0: it succeeded).
+struct CFittedPicture {
+    static constexpr int kImagingError = 1;
+
+    QImage image;
+    int status = 0;
+};
+
+// Where a source of this size is drawn inside the target. Keeping the aspect
+// ratio, a source that fits is drawn at its own size; a larger one gets the
+// target's width, narrowed one pixel at a time until its height fits. The
+// rectangle is centred (offsets rounded toward zero).
+QRect DrawingRect(QSize source, QSize target, bool keepAspect);
+
+// Decodes a picture file and fits it; nothing when the file cannot be decoded
+// (missing, unreadable, unknown type, corrupt, or larger than the allocation
+// limit), with the decoder's reason in error. A source that is larger than it
+// will be drawn is decoded at reduced size when it is a JPEG.
+std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const PictureFit& fit, QString* error = nullptr);
+
+// Draws the source onto an opaque background of the target size with bilinear
+// scaling; transparent parts show the background. Nothing when no image can be made.
+// A source handed over with std::move is converted in place instead of copied.
+std::optional<CFittedPicture> ComposePicture(QImage source, const PictureFit& fit);
+
+// The byte image in a pixel format: rows top to bottom without padding, row
+// length width x bits per pixel / 8; 16-bit 5-6-5 low byte first, 24-bit as
+// blue, green, red. Nothing, and the picture's status set, when it cannot be made.
+std::optional<QByteArray> GetPictureBytes(CFittedPicture& picture, QImage::Format format);

@@ -1,0 +1,46 @@
+#include "pictures/PictureTransfer.h"
+
+#include "app/ResultReporter.h"
+#include "link/DevCommands.h"
+
+#include <new>
+
+namespace {
+
+constexpr int kPictureSendFailed = 20561;
+
+void ReportOpenFailure(IResultReporter& reporter, const QString& subject) {
+    reporter.ShowResultText(ResultKind::Failure, QStringLiteral("打开图象文件错误 %1").arg(subject));
+}
+
+} // namespace
+
+std::optional<CFittedPicture> OpenFittedPicture(const QString& path, const PictureFit& fit, IResultReporter& reporter) {
+    try {
+        std::optional<CFittedPicture> picture = LoadFittedPicture(path, fit);
+        if (!picture) {
+            ReportOpenFailure(reporter, path);
+        }
+        return picture;
+    } catch (const std::bad_alloc& e) {
+        ReportOpenFailure(reporter, QString::fromLocal8Bit(e.what()));
+        return std::nullopt;
+    }
+}
+
+bool SendFittedPicture(CFittedPicture& picture, const QString& path, int slot, CDevCommands& commands) {
+    CDevLink& link = commands.Link();
+    if (picture.status != 0 || picture.image.isNull() || !link.IsConnected()) {
+        return false;
+    }
+    try {
+        std::optional<QByteArray> bytes = GetPictureBytes(picture, link.Info().pixelFormat);
+        if (bytes) {
+            return commands.SendPicture(reinterpret_cast<quint8*>(bytes->data()), int(bytes->size()), slot, path);
+        }
+    } catch (const std::bad_alloc&) {
+        picture.status = CFittedPicture::kImagingError;
+    }
+    commands.Reporter().ShowResultFormatted(ResultKind::Failure, kPictureSendFailed, path);
+    return false;
+}
