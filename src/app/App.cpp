@@ -1,11 +1,14 @@
 #include "app/App.h"
 
+#include "app/FileFilters.h"
 #include "app/SettingsStore.h"
 #include "frame/AppFrame.h"
 #include "panes/MyList.h"
+#include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QtGlobal>
 
 namespace {
@@ -32,12 +35,18 @@ CApp* CApp::Instance() {
 bool CApp::InitInstance(const QStringList& paths) {
     CMyTheme::ApplyApplicationFont();
     CMyTheme::ApplyApplicationStyle();
+    if (!m_image.Startup()) {
+        QMessageBox::critical(nullptr, LoadString(57344), LoadString(20503));
+        return false;
+    }
     QCoreApplication::setOrganizationName(QString::fromLatin1(CSettingsStore::kCompany));
     QCoreApplication::setApplicationName(QString::fromLatin1(CSettingsStore::kApplication));
     m_settings = std::make_unique<CSettingsStore>();
     m_recentFiles.ReadList(*m_settings);
 
     PictureFileRules pictures;
+    pictures.isPictureFile = [this](const QString& path) { return m_image.IsPictureFile(path); };
+    pictures.dialogFilter = [this] { return DialogFilter(m_image.GetPictureFilter(LoadString(20201))); };
     m_frame = std::make_unique<CAppFrame>(*m_settings, m_recentFiles, pictures);
     m_frame->SetRouteTargets(&m_document, this);
     RegisterHandlers();

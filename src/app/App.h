@@ -3,6 +3,7 @@
 #include "app/DocBase.h"
 #include "app/RecentFileList.h"
 #include "frame/CommandTarget.h"
+#include "pictures/AppImage.h"
 
 #include <QStringList>
 
@@ -35,12 +36,14 @@ public:
     bool OpenDocument(const QString& path);
 
     CAppFrame* MainFrame() const { return m_frame.get(); }
+    CAppImage& Image() { return m_image; }
     CSettingsStore* Settings() const { return m_settings.get(); }
     CRecentFileList& RecentFiles() { return m_recentFiles; }
 
 private:
     void RegisterHandlers();
 
+    CAppImage m_image;
     std::unique_ptr<CSettingsStore> m_settings;
     CRecentFileListMenu m_recentFiles;
     CMyDocBase m_document;

@@ -2,7 +2,9 @@
 
 #include "TestSupport.h"
 
+#include "app/FileFilters.h"
 #include "frame/AppFrame.h"
+#include "pictures/AppImage.h"
 
 #include <QByteArray>
 #include <QSettings>
@@ -38,14 +40,13 @@ inline QByteArray DefaultInfoText() {
            "DelayTime = 400\n";
 }
 
-// Files count as pictures by their extension in these tests.
+// The picture rules of the program's imaging service.
 inline PictureFileRules TestPictureRules() {
+    static CAppImage image;
+    image.Startup();
     PictureFileRules rules;
-    rules.isPictureFile = [](const QString& path) {
-        return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ||
-               path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
-    };
-    rules.dialogFilter = [] { return QStringLiteral("Pictures (*.png *.bmp)"); };
+    rules.isPictureFile = [](const QString& path) { return image.IsPictureFile(path); };
+    rules.dialogFilter = [] { return DialogFilter(image.GetPictureFilter(QStringLiteral("Pictures"))); };
     return rules;
 }
 

@@ -33,11 +33,15 @@ private Q_SLOTS:
     }
 
     void pathsOnTheCommandLineOpenInTheShownWindow() {
+        const QString picture = MakeFile("cmdline.png");
         const QString font = MakeFile("cmdline.fnt");
         CApp app;
-        QVERIFY(app.InitInstance({font}));
+        QVERIFY(app.InitInstance({picture, font}));
         QVERIFY(app.MainFrame()->isVisible());
-        QCOMPARE(app.MainFrame()->FileList().Paths(), QStringList{font});
+        CMyList& list = app.MainFrame()->FileList();
+        QCOMPARE(list.Paths(), QStringList({picture, font}));
+        QCOMPARE(list.GroupItem(FileGroup::Picture)->childCount(), 1);
+        QCOMPARE(list.GroupItem(FileGroup::Font)->childCount(), 1);
         QCOMPARE(app.MainFrame()->ActiveView(), app.MainFrame()->FontView());
         QCOMPARE(app.ExitInstance(0), 0);
         QVERIFY(app.MainFrame() == nullptr);

@@ -169,7 +169,9 @@ private Q_SLOTS:
 
     void fontFilterBecomesADialogFilter() {
         QCOMPARE(DialogFilter(QString::fromUtf8("字体文件(*.fnt;*.bin)|*.fnt;*.bin|所有文件(*.*)|*.*||")),
-                 QString::fromUtf8("字体文件(*.fnt;*.bin) (*.fnt *.bin);;所有文件(*.*) (*)"));
+                 QString::fromUtf8("字体文件 (*.fnt *.bin);;所有文件 (*)"));
+        QCOMPARE(DialogFilter("All|*.png;*.bmp|PNG image (*.png)|*.png|BMP image (*.bmp)|*.bmp||"),
+                 QStringLiteral("All (*.png *.bmp);;PNG image (*.png);;BMP image (*.bmp)"));
     }
 };
 
