@@ -12,6 +12,7 @@
 #include "dialogs/DlgSetTouch.h"
 #include "frame/FileViews.h"
 #include "home/HomeView.h"
+#include "link/BulkSendMonitor.h"
 #include "link/Connect.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
@@ -122,6 +123,8 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     setAcceptDrops(true);
     setDockNestingEnabled(false);
     m_link.SetTrafficSink(this);
+    m_uploadMonitor = new CBulkSendMonitor(this, this);
+    m_link.SetUploadMonitor(m_uploadMonitor);
 
     m_views = new QStackedWidget(this);
     setCentralWidget(m_views);
@@ -149,6 +152,7 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
 CAppFrame::~CAppFrame() {
     SaveSettings();
     m_link.SetTrafficSink(nullptr);
+    m_link.SetUploadMonitor(nullptr);
 }
 
 CMyList& CAppFrame::FileList() {

@@ -16,6 +16,7 @@
 #include <functional>
 
 class CBarDev;
+class CBulkSendMonitor;
 class CBarPic;
 class CBarStatus;
 class CBarStd;
@@ -68,6 +69,8 @@ public:
     CMyRecentBatchFiles& RecentBatchFiles() { return m_recentBatchFiles; }
     CRecentFileList& RecentFiles() { return m_recentFiles; }
     CCommandTable& CommandTable() { return *m_commands; }
+    // Runs the progress dialog of every upload; the views follow its progress signals.
+    CBulkSendMonitor& UploadMonitor() { return *m_uploadMonitor; }
     CMyList& FileList();
     CMyOutput& Log();
     CBarDev& DeviceBar() { return *m_devBar; }
@@ -167,6 +170,7 @@ private:
     RememberedFolders m_folders;
     CMyRecentBatchFiles m_recentBatchFiles;
     CCommandTable* m_commands = nullptr;
+    CBulkSendMonitor* m_uploadMonitor = nullptr;
     CBarStatus* m_statusBar = nullptr;
     CBarStd* m_stdBar = nullptr;
     CBarDev* m_devBar = nullptr;
