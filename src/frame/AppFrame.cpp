@@ -10,7 +10,7 @@
 #include "dialogs/DlgSetBaud.h"
 #include "dialogs/DlgSetTime.h"
 #include "dialogs/DlgSetTouch.h"
-#include "frame/FileViews.h"
+#include "fonts/MyFontView.h"
 #include "home/HomeView.h"
 #include "link/BulkSendMonitor.h"
 #include "link/Connect.h"
@@ -18,6 +18,8 @@
 #include "panes/PaneWorkspace.h"
 #include "pictures/DlgSavePicture.h"
 #include "pictures/DlgShowPicture.h"
+#include "pictures/MyPictureList.h"
+#include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
 
@@ -115,8 +117,8 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
                      QWidget* parent)
     : QMainWindow(parent), m_settings(settings), m_recentFiles(recentFiles), m_pictureRules(std::move(pictureRules)),
       m_link(protocol::LoadProtocolConstants(settings.Settings())), m_devCommands(m_link, *this),
-      m_pictureFactory([](QWidget* p) { return new CFileNameView(p); }),
-      m_fontFactory([](QWidget* p) { return new CFileNameView(p); }) {
+      m_pictureFactory([this](QWidget* p) { return new CMyPictureView(*this, p); }),
+      m_fontFactory([this](QWidget* p) { return new CMyFontView(*this, p); }) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(LoadString(100));
     setWindowIcon(CMyTheme::Icon(QStringLiteral("app")));
@@ -254,6 +256,11 @@ void CAppFrame::CreateBars() {
     addToolBar(Qt::TopToolBarArea, m_devBar);
     addToolBar(Qt::TopToolBarArea, m_picBar);
     connect(m_devBar, &CBarDev::ConnectRequested, this, [this] { ExecuteCommand(kConnectId); });
+    connect(m_stdBar, &CBarStd::DropDownPressed, this, [this](int id, const QRect& buttonRect) {
+        if (id == CBarStd::kSendPictureId) {
+            CMyPictureList::Open(buttonRect, *this);
+        }
+    });
 }
 
 void CAppFrame::CreatePanes() {
@@ -598,11 +605,11 @@ void CAppFrame::OnListFileRemoved() {
     }
     if (m_activeView == m_pictureView) {
         if (IPictureFileView* view = PictureFileView()) {
-            view->ClosePicture();
+            view->ClosePicture(true);
         }
     } else if (m_activeView == m_fontView) {
         if (IFontFileView* view = FontFileView()) {
-            view->CloseFontLibrary();
+            view->CloseFontLibrary(true);
         }
     }
 }

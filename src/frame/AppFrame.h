@@ -103,7 +103,7 @@ public:
     void ShowHomeView();
     CMyViewBase* ShowPictureView();
     CMyViewBase* ShowFontView();
-    // Replace the plain file views; takes effect for a view not yet created.
+    // Replace how the picture and font views are made; takes effect for a view not yet created.
     void SetPictureViewFactory(ViewFactory factory) { m_pictureFactory = std::move(factory); }
     void SetFontViewFactory(ViewFactory factory) { m_fontFactory = std::move(factory); }
 

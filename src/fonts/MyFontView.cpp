@@ -1,0 +1,311 @@
+#include "fonts/MyFontView.h"
+
+#include "app/ResultReporter.h"
+#include "bars/BarStd.h"
+#include "frame/AppFrame.h"
+#include "link/BulkSendMonitor.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPageCells = 5;
+
+// Where the size menu puts its separators: after these ids.
+bool SeparatorAfter(int id) {
+    return id == 35122 || id == 35131;
+}
+
+} // namespace
+
+const std::vector<CMyFontView::SizeItem>& CMyFontView::SizeItems() {
+    static const std::vector<SizeItem> items = {
+        {35120, 8, 8},   {35121, 8, 16},  {35122, 12, 24}, {35123, 16, 16}, {35124, 16, 24}, {35125, 16, 32},
+        {35126, 24, 24}, {35127, 24, 32}, {35128, 24, 48}, {35129, 32, 32}, {35130, 32, 48}, {35131, 32, 64},
+        {35132, 48, 48}, {35133, 48, 64}, {35134, 48, 96}, {35135, 64, 64}, {35136, 64, 96}, {35137, 64, 128}};
+    return items;
+}
+
+const std::vector<CMyFontView::ColumnItem>& CMyFontView::ColumnItems() {
+    static const std::vector<ColumnItem> items = {{35112, 16}, {35113, 24}, {35114, 32}, {35115, 48}, {35116, 64}};
+    return items;
+}
+
+CMyFontView::CMyFontView(CAppFrame& frame, QWidget* parent)
+    : CMyView(parent), m_frame(frame), m_inkPen(palette().color(QPalette::WindowText)),
+      m_highlightPen(palette().color(QPalette::Highlight)), m_framePen(palette().color(QPalette::Dark)) {
+    for (QPen* pen : {&m_inkPen, &m_highlightPen, &m_framePen}) {
+        pen->setWidth(0);
+    }
+    RegisterCommands();
+    CBulkSendMonitor& monitor = m_frame.UploadMonitor();
+    connect(&monitor, &CBulkSendMonitor::UploadProgressed, this, [this](UploadMode mode, int total, int sent) {
+        if (mode == UploadMode::Font) {
+            ShowUploadProgress(total, sent);
+        }
+    });
+    connect(&monitor, &CBulkSendMonitor::UploadEnded, this, [this](UploadMode mode) {
+        if (mode == UploadMode::Font) {
+            ClearHighlight();
+        }
+    });
+}
+
+void CMyFontView::RegisterCommands() {
+    CCommandMap& map = Commands();
+    for (const SizeItem& item : SizeItems()) {
+        map.Add(
+            item.id, [this, item](int) { SetGlyphSize(item.width, item.height); },
+            [this, item](CCmdUI& ui) {
+                ui.SetCheck(m_library.GlyphWidth() == item.width && m_library.GlyphHeight() == item.height);
+            });
+    }
+    map.Add(
+        kAutoColumnsId, [this](int) { SetAutoColumns(); }, [this](CCmdUI& ui) { ui.SetCheck(m_autoColumns); });
+    for (const ColumnItem& item : ColumnItems()) {
+        map.Add(
+            item.id, [this, item](int) { SetFixedColumns(item.columns); },
+            [this, item](CCmdUI& ui) { ui.SetCheck(!m_autoColumns && m_columns == item.columns); });
+    }
+    map.Add(
+        kFramesId, [this](int) { ToggleFrames(); },
+        [this](CCmdUI& ui) {
+            ui.Enable(m_library.IsLoaded());
+            ui.SetCheck(m_frames);
+        });
+    map.Add(
+        kSendId,
+        [this](int) {
+            CWaitCursor wait(m_frame);
+            SendFontLibrary();
+        },
+        [this](CCmdUI& ui) {
+            ui.Enable(m_library.IsLoaded() && m_frame.IsConnected() && m_frame.Link().Info().hardFont == 0);
+        });
+}
+
+bool CMyFontView::LoadFontLibrary(const QString& path, int glyphWidth, int glyphHeight) {
+    const bool wasLoaded = m_library.IsLoaded();
+    const QString oldPath = m_library.Path();
+    const QSize oldSize(m_library.GlyphWidth(), m_library.GlyphHeight());
+    const char* oldContent = m_library.Content().constData();
+
+    const bool loaded = m_library.LoadFontLibrary(path, glyphWidth, glyphHeight, m_frame);
+    const bool unchanged = loaded && wasLoaded && m_library.Path() == oldPath &&
+                           QSize(m_library.GlyphWidth(), m_library.GlyphHeight()) == oldSize &&
+                           m_library.Content().constData() == oldContent;
+    if (!unchanged) {
+        m_highlightFirst = -1;
+        m_highlightEnd = -2;
+        Rebuild();
+        ScrollToGlyph(0);
+    }
+    repaint();
+    return loaded;
+}
+
+void CMyFontView::SetGlyphSize(int width, int height) {
+    if (!m_library.SetGlyphSize(width, height)) {
+        return;
+    }
+    Rebuild();
+    repaint();
+}
+
+bool CMyFontView::SendFontLibrary() {
+    return m_library.SendFontLibrary(m_frame.DevCommands());
+}
+
+void CMyFontView::CloseFontLibrary(bool repaint) {
+    m_library.CloseFontLibrary();
+    m_highlightFirst = -1;
+    m_highlightEnd = -2;
+    Rebuild();
+    if (repaint) {
+        this->repaint();
+    }
+}
+
+void CMyFontView::Rebuild() {
+    m_cell = QSize(m_library.GlyphWidth() + 2 * kMargin, m_library.GlyphHeight() + 2 * kMargin);
+    m_glyphImages.assign(size_t(m_library.GlyphCount()), QBitmap());
+    Layout();
+}
+
+void CMyFontView::Layout() {
+    if (!m_library.IsLoaded()) {
+        m_rows = 0;
+        if (ContentSize() != QSize(0, 0)) {
+            SetScrollSizes(QSize(0, 0), QSize(0, 0), QSize(0, 0));
+        }
+        return;
+    }
+    if (m_autoColumns) {
+        m_columns = (ClientRect().width() + kMargin) / m_cell.width();
+    }
+    m_columns = std::max(m_columns, 1);
+    m_rows = (m_library.GlyphCount() + m_columns - 1) / m_columns;
+    const QSize content(m_columns * m_cell.width(), m_rows * m_cell.height());
+    if (content != ContentSize()) {
+        SetScrollSizes(content, m_cell * kPageCells, m_cell);
+    }
+}
+
+void CMyFontView::SetFixedColumns(int columns) {
+    if (!m_autoColumns && m_columns == columns) {
+        return;
+    }
+    m_columns = std::min(columns, kMaxColumns);
+    m_autoColumns = false;
+    Layout();
+    repaint();
+}
+
+void CMyFontView::SetAutoColumns() {
+    if (m_autoColumns) {
+        return;
+    }
+    m_autoColumns = true;
+    m_columns = 0;
+    Layout();
+    repaint();
+}
+
+void CMyFontView::ToggleFrames() {
+    m_frames = !m_frames;
+    repaint();
+}
+
+void CMyFontView::ShowUploadProgress(int total, int sent) {
+    if (total <= 0 || sent <= 0 || sent >= m_library.Length()) {
+        ClearHighlight();
+        return;
+    }
+    const int glyphsSent = sent / m_library.GlyphBytes();
+    if (m_highlightFirst == 0 && m_highlightEnd == glyphsSent) {
+        return;
+    }
+    m_highlightFirst = 0;
+    m_highlightEnd = glyphsSent;
+    const int row = std::min(glyphsSent, m_library.GlyphCount()) / std::max(m_columns, 1);
+    const QPoint rowStart(0, row * m_cell.height());
+    if (!VisibleRect().contains(rowStart)) {
+        ScrollToPosition(rowStart);
+    }
+    repaint();
+}
+
+void CMyFontView::ClearHighlight() {
+    if (m_highlightFirst == -1 && m_highlightEnd == -2) {
+        return;
+    }
+    m_highlightFirst = -1;
+    m_highlightEnd = -2;
+    ScrollToGlyph(0);
+    repaint();
+}
+
+void CMyFontView::ScrollToGlyph(int index) {
+    const int columns = std::max(m_columns, 1);
+    index = std::clamp(index, 0, m_library.GlyphCount());
+    const QPoint cell(index % columns * m_cell.width(), index / columns * m_cell.height());
+    if (!VisibleRect().contains(cell)) {
+        ScrollToPosition(cell);
+    }
+}
+
+const QBitmap& CMyFontView::GlyphImage(int index) {
+    QBitmap& image = m_glyphImages[size_t(index)];
+    if (image.isNull()) {
+        const auto* bits =
+            reinterpret_cast<const uchar*>(m_library.Content().constData()) + qsizetype(index) * m_library.GlyphBytes();
+        image = QBitmap::fromData(QSize(m_library.GlyphWidth(), m_library.GlyphHeight()), bits, QImage::Format_Mono);
+    }
+    return image;
+}
+
+void CMyFontView::OnDraw(QPainter& painter, const QRect& rect) {
+    if (!m_library.IsLoaded() || m_rows <= 0 || m_columns <= 0) {
+        return;
+    }
+    const int firstRow = std::max(rect.top() / m_cell.height(), 0);
+    const int firstColumn = std::max(rect.left() / m_cell.width(), 0);
+    const int lastRow = std::min(rect.bottom() / m_cell.height(), m_rows - 1);
+    const int lastColumn = std::min(rect.right() / m_cell.width(), m_columns - 1);
+    if (firstRow >= m_rows || firstColumn >= m_columns || lastRow < 0 || lastColumn < 0) {
+        return;
+    }
+    const int glyphWidth = m_library.GlyphWidth();
+    const int glyphHeight = m_library.GlyphHeight();
+    const int count = m_library.GlyphCount();
+    painter.setBrush(Qt::NoBrush);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const int index = row * m_columns + column;
+            if (index >= count) {
+                break;
+            }
+            const int x = column * m_cell.width() + kMargin;
+            const int y = row * m_cell.height() + kMargin;
+            const bool highlighted = index >= m_highlightFirst && index < m_highlightEnd;
+            painter.setPen(highlighted ? m_highlightPen : m_inkPen);
+            painter.drawPixmap(x, y, GlyphImage(index));
+            if (m_frames) {
+                painter.setPen(highlighted ? m_highlightPen : m_framePen);
+                painter.drawRect(x - 1, y - 1, glyphWidth + 1, glyphHeight + 1);
+            }
+        }
+    }
+}
+
+std::unique_ptr<QMenu> CMyFontView::CreateContextMenu() {
+    auto menu = std::make_unique<QMenu>(this);
+    auto add = [this](QMenu* to, int id, const QString& text) {
+        QAction* action = to->addAction(text);
+        action->setStatusTip(LoadPrompt(id));
+        CCmdUI ui(id);
+        const bool handled = m_frame.RouteUpdate(ui);
+        action->setEnabled(handled && ui.IsEnabled());
+        if (const auto checked = ui.Checked()) {
+            action->setCheckable(true);
+            action->setChecked(*checked);
+        }
+        connect(action, &QAction::triggered, &m_frame, [frame = &m_frame, id] { frame->ExecuteCommand(id); });
+    };
+    QMenu* sizes = menu->addMenu(QStringLiteral("字体大小(&S)"));
+    for (const SizeItem& item : SizeItems()) {
+        add(sizes, item.id, QStringLiteral("%1 x %2").arg(item.width).arg(item.height));
+        if (SeparatorAfter(item.id)) {
+            sizes->addSeparator();
+        }
+    }
+    QMenu* columns = menu->addMenu(QStringLiteral("每行字数(&C)"));
+    add(columns, kAutoColumnsId, QStringLiteral("自动"));
+    columns->addSeparator();
+    for (const ColumnItem& item : ColumnItems()) {
+        add(columns, item.id, QStringLiteral("%1列").arg(item.columns));
+    }
+    add(menu.get(), kFramesId, QStringLiteral("显示字框(&G)"));
+    menu->addSeparator();
+    add(menu.get(), kOpenId, QStringLiteral("打开字库(&O)..."));
+    add(menu.get(), kSendId, QStringLiteral("发送字库(&E)"));
+    return menu;
+}
+
+void CMyFontView::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    menu->exec(event->globalPos());
+}
+
+void CMyFontView::OnInitialUpdate() {
+    SetScrollSizes(QSize(0, 0), QSize(0, 0), QSize(0, 0));
+}
+
+void CMyFontView::OnActivateView(bool activate, CMyViewBase*, CMyViewBase*) {
+    m_frame.StandardBar().ShowButton(kSendId, activate);
+}

@@ -1,0 +1,239 @@
+#include "pictures/MyPictureView.h"
+
+#include "app/SettingsStore.h"
+#include "bars/BarPic.h"
+#include "bars/BarStd.h"
+#include "frame/AppFrame.h"
+#include "link/BulkSendMonitor.h"
+#include "pictures/PictureTransfer.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QPainter>
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+const QString kColourKey = QStringLiteral("PictureBkColor");
+const QString kKeepAspectKey = QStringLiteral("PictureKeepAspectRatio");
+
+quint32 ToColorRef(const QColor& colour) {
+    return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
+}
+
+QColor FromColorRef(quint32 colour) {
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+} // namespace
+
+CMyPictureView::CMyPictureView(CAppFrame& frame, QWidget* parent)
+    : CMyView(parent), m_frame(frame), m_settings(frame.Settings()) {
+    const quint32 windowColour = ToColorRef(palette().color(QPalette::Base));
+    SetBackgroundColour(quint32(m_settings.GetInt(kSection, kColourKey, int(windowColour))));
+    m_keepAspect = m_settings.GetInt(kSection, kKeepAspectKey, 1) != 0;
+    RegisterCommands();
+
+    CBulkSendMonitor& monitor = m_frame.UploadMonitor();
+    connect(&monitor, &CBulkSendMonitor::UploadProgressed, this, [this](UploadMode mode, int total, int sent) {
+        if (mode == UploadMode::Picture) {
+            ShowUploadProgress(total, sent);
+        }
+    });
+    connect(&monitor, &CBulkSendMonitor::UploadEnded, this, [this](UploadMode mode) {
+        if (mode == UploadMode::Picture) {
+            ShowUploadProgress(0, 0);
+        }
+    });
+}
+
+// The frame may already be partly gone when its child windows are destroyed;
+// the settings store outlives it.
+CMyPictureView::~CMyPictureView() {
+    m_settings.WriteInt(kSection, kColourKey, int(m_background));
+    m_settings.WriteInt(kSection, kKeepAspectKey, m_keepAspect ? 1 : 0);
+}
+
+void CMyPictureView::RegisterCommands() {
+    CCommandMap& map = Commands();
+    const auto canSend = [this](CCmdUI& ui) { ui.Enable(m_frame.IsConnected() && HasUsablePicture()); };
+    map.Add(
+        kSendId, [this](int) { SendWithWaitCursor(-1); }, canSend);
+    map.AddRange(
+        kFirstSlotId, kLastSlotId, [this](int id) { SendWithWaitCursor(id - kFirstSlotId); }, canSend);
+    map.Add(
+        kKeepAspectId,
+        [this](int) {
+            m_keepAspect = !m_keepAspect;
+            ReloadPicture();
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(m_keepAspect); });
+    map.Add(kBackgroundId, [this](int) { ChooseBackgroundColour(); });
+}
+
+bool CMyPictureView::HasUsablePicture() const {
+    return m_picture && m_picture->status == 0 && !m_picture->image.isNull();
+}
+
+bool CMyPictureView::OpenPicture(const QString& path, int width, int height) {
+    if (path.isEmpty() || width < 0 || height < 0) {
+        return false;
+    }
+    // A picture fitted while no terminal was known has the default pixel format;
+    // one of the same size for a terminal of another format is composed again.
+    const bool sameFormat = m_picture && m_picture->image.format() == m_frame.Link().Info().pixelFormat;
+    if (path == m_path && QSize(width, height) == m_target && sameFormat) {
+        return HasUsablePicture();
+    }
+    m_path = path;
+    m_target = QSize(width, height);
+    ReloadPicture();
+    if (m_picture) {
+        ScrollToPosition(QPoint(0, 0));
+    }
+    return HasUsablePicture();
+}
+
+void CMyPictureView::Forget() {
+    m_path.clear();
+    m_picture.reset();
+    m_dimmed = QImage();
+    m_progress = -1;
+    m_target = QSize(0, 0);
+}
+
+void CMyPictureView::ReloadPicture() {
+    const QString path = m_path;
+    const QSize requested = m_target;
+    Forget();
+    // Without a file there is nothing to compose, and nothing that failed to open.
+    if (!path.isEmpty()) {
+        const PictureFit fit{requested.width(), requested.height(), m_frame.Link().Info().pixelFormat, m_background,
+                             m_keepAspect};
+        m_picture = OpenFittedPicture(path, fit, m_frame);
+        if (m_picture) {
+            m_path = path;
+            m_target = requested.width() == 0 && requested.height() == 0 ? m_picture->image.size() : requested;
+        }
+    }
+    SetScrollSizes(m_target, QSize(), QSize());
+    repaint();
+}
+
+void CMyPictureView::ClosePicture(bool repaint) {
+    Forget();
+    SetScrollSizes(m_target, QSize(), QSize());
+    if (repaint) {
+        this->repaint();
+    }
+}
+
+bool CMyPictureView::SendToTerminal(int slot) {
+    if (!HasUsablePicture() || !m_frame.IsConnected()) {
+        return false;
+    }
+    return SendFittedPicture(*m_picture, m_path, slot, m_frame.DevCommands());
+}
+
+void CMyPictureView::SendWithWaitCursor(int slot) {
+    CWaitCursor wait(m_frame);
+    SendToTerminal(slot);
+}
+
+bool CMyPictureView::SendPictureFile(CAppFrame& frame, const QString& path, bool keepAspect, quint32 background,
+                                     int slot) {
+    auto* view = dynamic_cast<CMyPictureView*>(frame.ShowPictureView());
+    if (view == nullptr) {
+        return false;
+    }
+    const bool ownKeepAspect = view->m_keepAspect;
+    const quint32 ownBackground = view->m_background;
+    view->m_keepAspect = keepAspect;
+    view->SetBackgroundColour(background);
+    frame.UpdateCommandUi();
+    frame.repaint();
+
+    const CDevInfo& info = frame.Link().Info();
+    view->m_path = path;
+    view->m_target = QSize(info.width, info.height);
+    view->ReloadPicture();
+    if (view->m_picture) {
+        view->ScrollToPosition(QPoint(0, 0));
+    }
+    const bool sent = view->HasUsablePicture() && view->SendToTerminal(slot);
+
+    view->m_keepAspect = ownKeepAspect;
+    view->SetBackgroundColour(ownBackground);
+    return sent;
+}
+
+void CMyPictureView::SetBackgroundColour(quint32 colour) {
+    if (colour == m_background) {
+        return;
+    }
+    m_background = colour;
+    m_frame.PictureBar().ShowBackgroundColour(colour);
+}
+
+void CMyPictureView::ChooseBackgroundColour() {
+    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : FromColorRef(m_background), &m_frame);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const quint32 chosen = ToColorRef(dialog.selectedColor());
+    if (chosen != m_background) {
+        SetBackgroundColour(chosen);
+        ReloadPicture();
+    }
+}
+
+void CMyPictureView::ShowUploadProgress(int total, int sent) {
+    m_progress = sent >= 1 && sent <= total ? sent : -1;
+    repaint();
+}
+
+void CMyPictureView::OnInitialUpdate() {
+    SetScrollSizes(QSize(0, 0), QSize(), QSize());
+}
+
+void CMyPictureView::OnActivateView(bool activate, CMyViewBase*, CMyViewBase*) {
+    m_frame.StandardBar().ShowButton(kSendId, activate);
+    if (!activate) {
+        if (QAction* keepAspect = m_frame.CommandTable().Action(kKeepAspectId)) {
+            keepAspect->setChecked(false);
+        }
+    }
+}
+
+const QImage& CMyPictureView::DimmedImage() {
+    if (m_dimmed.isNull()) {
+        m_dimmed = m_picture->image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < m_dimmed.height(); ++y) {
+            auto* pixel = reinterpret_cast<QRgb*>(m_dimmed.scanLine(y));
+            for (int x = 0; x < m_dimmed.width(); ++x) {
+                pixel[x] = (pixel[x] & 0xFF000000) | ((pixel[x] >> 1) & 0x007F7F7F);
+            }
+        }
+    }
+    return m_dimmed;
+}
+
+void CMyPictureView::OnDraw(QPainter& painter, const QRect&) {
+    if (!HasUsablePicture()) {
+        return;
+    }
+    const QSize client = ClientRect().size();
+    const QPoint at(qMax(0, (client.width() - m_target.width()) / 2),
+                    qMax(0, (client.height() - m_target.height()) / 2));
+    const QImage& image = m_picture->image;
+    if (m_progress <= 0) {
+        painter.drawImage(at, image);
+        return;
+    }
+    painter.drawImage(at, DimmedImage());
+    const int rowLength = m_target.width() * image.depth() / 8;
+    const int rowsSent = rowLength > 0 ? qMin(m_target.height(), m_progress / rowLength) : 0;
+    if (rowsSent > 0) {
+        painter.drawImage(at, image, QRect(0, 0, image.width(), rowsSent));
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "frame/FileViews.h"
+#include "pictures/FittedPicture.h"
+#include "toolkit/MyView.h"
+
+#include <optional>
+
+class CAppFrame;
+class CSettingsStore;
+
+// Shows the current picture exactly as the terminal will show it (fitted to its
+// resolution and converted to its pixel format), centred and never scaled, holds
+// the two picture settings, sends the picture with or without storing it in a
+// slot, and draws an upload's progress on the picture itself.
+class CMyPictureView : public CMyView, public IPictureFileView {
+    Q_OBJECT
+public:
+    static constexpr int kSendId = 32901;
+    static constexpr int kKeepAspectId = 32902;
+    static constexpr int kBackgroundId = 32903;
+    // Commands kFirstSlotId + n send the picture and store it in slot n.
+    static constexpr int kFirstSlotId = 33000;
+    static constexpr int kLastSlotId = 34500;
+
+    // Reads "PictureBkColor" and "PictureKeepAspectRatio" of section "Settings".
+    CMyPictureView(CAppFrame& frame, QWidget* parent = nullptr);
+    // Writes both settings back.
+    ~CMyPictureView() override;
+
+    // Fits the picture to width x height (0 x 0: its own size); the same path and
+    // size again changes nothing. True when the view holds a usable picture.
+    bool OpenPicture(const QString& path, int width, int height) override;
+    // Composes the current path again with the current size and settings; a failure
+    // is reported and leaves the view empty.
+    void ReloadPicture();
+    void ClosePicture(bool repaint = true) override;
+    // Sends the picture to the connected terminal, storing it in slot (-1: show only),
+    // and reports how it ended. False, with nothing sent, without a usable picture or an open port.
+    bool SendToTerminal(int slot);
+    // The batch step: shows the picture view, composes the file anew with these
+    // settings, sends it, then puts the view's own settings back. True when both worked.
+    static bool SendPictureFile(CAppFrame& frame, const QString& path, bool keepAspect, quint32 background, int slot);
+
+    QString PicturePath() const override { return m_path; }
+    // A picture whose last imaging operation succeeded.
+    bool HasUsablePicture() const;
+    const std::optional<CFittedPicture>& Picture() const { return m_picture; }
+    QSize TargetSize() const { return m_target; }
+    bool KeepAspect() const { return m_keepAspect; }
+    quint32 BackgroundColour() const { return m_background; }
+    // Bytes of the running upload already sent; -1 when no progress is shown.
+    int Progress() const { return m_progress; }
+    // Shows the bytes sent so far (1 … total) on the picture, or no progress for any other value.
+    void ShowUploadProgress(int total, int sent);
+
+    void OnInitialUpdate() override;
+    void OnActivateView(bool activate, CMyViewBase* activated, CMyViewBase* deactivated) override;
+
+protected:
+    void OnDraw(QPainter& painter, const QRect& rect) override;
+
+private:
+    void RegisterCommands();
+    void Forget();
+    void SetBackgroundColour(quint32 colour);
+    void ChooseBackgroundColour();
+    void SendWithWaitCursor(int slot);
+    const QImage& DimmedImage();
+
+    CAppFrame& m_frame;
+    CSettingsStore& m_settings;
+    int m_progress = -1;
+    bool m_keepAspect = true;
+    quint32 m_background = kNoBackground;
+    std::optional<CFittedPicture> m_picture;
+    QSize m_target{1, 1};
+    QString m_path;
+    QImage m_dimmed;
+};

@@ -1,0 +1,303 @@
+#include "ViewTestSupport.h"
+
+#include "bars/BarStatus.h"
+#include "bars/BarStd.h"
+#include "link/BulkSendMonitor.h"
+#include "pictures/MyPictureList.h"
+#include "pictures/MyPictureView.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QListView>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QRgb Dimmed(QRgb colour) {
+    return qRgb(qRed(colour) / 2, qGreen(colour) / 2, qBlue(colour) / 2);
+}
+
+} // namespace
+
+class TestPictureView : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_files;
+
+    QString Picture(const QString& name, int width, int height) {
+        return SavePicture(PatternPicture(width, height), m_files.filePath(name));
+    }
+
+    // A picture view of its own window whose client area has this size.
+    static std::unique_ptr<CMyPictureView> ShownView(CAppFrame& frame, QSize client) {
+        auto view = std::make_unique<CMyPictureView>(frame);
+        view->ResizeClient(client);
+        view->show();
+        return view;
+    }
+
+    // The colour the view shows at a point of its client area.
+    static QRgb Shown(CMyPictureView& view, QPoint clientPoint) {
+        return view.grab().toImage().pixel(view.ClientRect().topLeft() + clientPoint);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { IsolateSettings(m_settingsDir); }
+
+    void init() {
+        CSettingsStore store;
+        store.Settings().clear();
+    }
+
+    void aPictureIsCentredNeverScaledAndScrollsWhenLarger_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QPoint>("origin");
+        QTest::newRow("larger than the client: at the origin") << QSize(200, 150) << QPoint(0, 0);
+        QTest::newRow("smaller than the client: centred") << QSize(401, 300) << QPoint(40, 30);
+    }
+
+    void aPictureIsCentredNeverScaledAndScrollsWhenLarger() {
+        QFETCH(QSize, client);
+        QFETCH(QPoint, origin);
+        FrameFixture f;
+        const QImage picture = PatternPicture(320, 240);
+        const auto view = ShownView(f.frame, client);
+        QVERIFY(view->OpenPicture(SavePicture(picture, m_files.filePath("centred.png")), 0, 0));
+        QCOMPARE(view->TargetSize(), QSize(320, 240));
+        QCOMPARE(view->ContentSize(), QSize(320, 240));
+        QCOMPARE(Shown(*view, origin), picture.pixel(0, 0));
+        QCOMPARE(Shown(*view, origin + QPoint(17, 9)), picture.pixel(17, 9));
+        if (origin.isNull()) {
+            view->ScrollToPosition(QPoint(120, 90));
+            QCOMPARE(view->ScrollPosition(), QPoint(120, 90));
+            QCOMPARE(Shown(*view, QPoint(0, 0)), picture.pixel(120, 90));
+            QCOMPARE(Shown(*view, QPoint(view->ClientRect().width() - 1, 0)),
+                     picture.pixel(120 + view->ClientRect().width() - 1, 90));
+        }
+    }
+
+    void halfwayThroughAnUploadTheSentRowsAreBrightAndTheRestDim() {
+        FrameFixture f;
+        const QImage picture = PatternPicture(320, 240);
+        const auto view = ShownView(f.frame, QSize(320, 240));
+        QVERIFY(view->OpenPicture(SavePicture(picture, m_files.filePath("progress.png")), 0, 0));
+        CBulkSendMonitor& monitor = f.frame.UploadMonitor();
+
+        Q_EMIT monitor.UploadProgressed(UploadMode::Picture, 153600, 76800);
+        QCOMPARE(view->Progress(), 76800);
+        const QImage shown = view->grab().toImage();
+        const QPoint client = view->ClientRect().topLeft();
+        for (int y : {0, 60, 119}) {
+            QCOMPARE(shown.pixel(client + QPoint(33, y)), picture.pixel(33, y));
+        }
+        for (int y : {120, 200, 239}) {
+            QCOMPARE(shown.pixel(client + QPoint(33, y)), Dimmed(picture.pixel(33, y)));
+        }
+
+        Q_EMIT monitor.UploadProgressed(UploadMode::Font, 153600, 153600);
+        QCOMPARE(view->Progress(), 76800);
+        Q_EMIT monitor.UploadProgressed(UploadMode::Picture, 153600, 153601);
+        QCOMPARE(view->Progress(), -1);
+        Q_EMIT monitor.UploadProgressed(UploadMode::Picture, 153600, 640);
+        Q_EMIT monitor.UploadEnded(UploadMode::Picture);
+        QCOMPARE(view->Progress(), -1);
+        QCOMPARE(Shown(*view, QPoint(33, 200)), picture.pixel(33, 200));
+    }
+
+    void theListHasOneEntryPerSlotUpTo1500_data() {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("no terminal information") << 0 << 0;
+        QTest::newRow("8 slots") << 8 << 8;
+        QTest::newRow("2000 slots") << 2000 << 1500;
+    }
+
+    void theListHasOneEntryPerSlotUpTo1500() {
+        QFETCH(int, capacity);
+        QFETCH(int, entries);
+        FrameFixture f;
+        CMyPictureList list(capacity, f.frame);
+        QAbstractItemModel* model = list.List()->model();
+        QCOMPARE(model->rowCount(), entries);
+        if (entries > 0) {
+            QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("发送并保存到 0 区"));
+            QCOMPARE(model->index(entries - 1, 0).data().toString(),
+                     QStringLiteral("发送并保存到 %1 区").arg(entries - 1));
+        }
+    }
+
+    void theListIsPlacedInsideTheUsableArea_data() {
+        QTest::addColumn<QRect>("button");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        const QRect usable(10, 10, 780, 580); // bottom edge at 590, right edge at 790
+        QTest::newRow("below the button") << QRect(100, 50, 40, 30) << QSize(120, 200) << QRect(100, 80, 120, 200);
+        QTest::newRow("moved left to end at the right edge")
+            << QRect(740, 50, 40, 30) << QSize(120, 200) << QRect(670, 80, 120, 200);
+        QTest::newRow("wider than the area starts at its left edge")
+            << QRect(100, 50, 40, 30) << QSize(900, 200) << QRect(10, 80, 900, 200);
+        QTest::newRow("above the button when it fits there")
+            << QRect(100, 500, 40, 30) << QSize(120, 200) << QRect(100, 300, 120, 200);
+        QTest::newRow("above and clipped when there is more room above")
+            << QRect(100, 400, 40, 30) << QSize(120, 500) << QRect(100, 10, 120, 390);
+        QTest::newRow("below and clipped when there is more room below")
+            << QRect(100, 100, 40, 30) << QSize(120, 500) << QRect(100, 130, 120, 460);
+    }
+
+    void theListIsPlacedInsideTheUsableArea() {
+        QFETCH(QRect, button);
+        QFETCH(QSize, size);
+        QFETCH(QRect, expected);
+        QCOMPARE(CMyPictureList::PopupRect(button, size, QRect(10, 10, 780, 580)), expected);
+    }
+
+    void choosingAnEntryIssuesItsSlotCommandAndEscapeNothing() {
+        FrameFixture f;
+        QList<int> issued;
+        f.application.Commands().AddRange(33000, 34500, [&](int id) { issued.append(id); });
+        f.frame.Link().Info().maxPictures = 20;
+
+        QPointer<CMyPictureList> list = CMyPictureList::Open(QRect(100, 100, 40, 30), f.frame);
+        QListView* entries = list->List();
+        const QModelIndex seventh = entries->model()->index(7, 0);
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualRect(seventh).center());
+        QTRY_VERIFY(list.isNull());
+        QCOMPARE(issued, QList<int>{33007});
+
+        list = CMyPictureList::Open(QRect(100, 100, 40, 30), f.frame);
+        list->List()->setCurrentIndex(list->List()->model()->index(3, 0));
+        QTest::keyClick(list->List(), Qt::Key_Return);
+        QTRY_VERIFY(list.isNull());
+        QCOMPARE(issued, QList<int>({33007, 33003}));
+
+        list = CMyPictureList::Open(QRect(100, 100, 40, 30), f.frame);
+        list->List()->setCurrentIndex(list->List()->model()->index(5, 0));
+        QTest::keyClick(list->List(), Qt::Key_Escape);
+        QTRY_VERIFY(list.isNull());
+        QCoreApplication::processEvents();
+        QCOMPARE(issued.size(), 2);
+    }
+
+    void reselectingDoesNotReloadButTheSettingsRecompose() {
+        FrameFixture f;
+        const QString path = Picture("recompose.png", 64, 48);
+        const QStringList paths = {path, Picture("other.png", 8, 8)};
+        f.frame.FileList().AddListFiles(paths, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        QVERIFY(view != nullptr);
+        const qint64 loaded = view->Picture()->image.cacheKey();
+        f.frame.FileList().SelectListFile(path);
+        QCOMPARE(view->Picture()->image.cacheKey(), loaded);
+
+        QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kKeepAspectId));
+        QVERIFY(!view->KeepAspect());
+        const qint64 toggled = view->Picture()->image.cacheKey();
+        QVERIFY(toggled != loaded);
+
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            dialog->setCurrentColor(QColor(0, 0, 255));
+            dialog->accept();
+        });
+        QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kBackgroundId));
+        QCOMPARE(view->BackgroundColour(), quint32(0xFF0000));
+        QVERIFY(view->Picture()->image.cacheKey() != toggled);
+        QCOMPARE(view->PicturePath(), path);
+    }
+
+    void thePictureCommandsFollowTheViewAndItsPicture() {
+        FrameFixture f;
+        const auto sim = StartSimulator();
+        const QString path = Picture("commands.png", 32, 32);
+        CBarStd& bar = f.frame.StandardBar();
+        f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
+        QVERIFY(bar.IsButtonVisible(32901));
+        f.frame.UpdateCommandUi();
+        QVERIFY(!f.frame.CommandTable().Action(32901)->isEnabled());
+        QVERIFY(f.frame.CommandTable().Action(32902)->isChecked());
+
+        QVERIFY(ConnectSimulator(f.frame, *sim));
+        f.frame.UpdateCommandUi();
+        QVERIFY(f.frame.CommandTable().Action(32901)->isEnabled());
+
+        f.frame.ShowHomeView();
+        QVERIFY(!bar.IsButtonVisible(32901));
+        QVERIFY(!f.frame.CommandTable().Action(32902)->isChecked());
+        f.frame.UpdateCommandUi();
+        QVERIFY(!f.frame.CommandTable().Action(32901)->isEnabled());
+        f.frame.ShowPictureView();
+        QVERIFY(bar.IsButtonVisible(32901));
+    }
+
+    void aFileThatIsNoPictureLeavesTheViewEmpty() {
+        FrameFixture f;
+        const QString path = SaveFile("not a picture", m_files.filePath("broken.png"));
+        CMyPictureView* view = dynamic_cast<CMyPictureView*>(f.frame.ShowPictureView());
+        QVERIFY(view->OpenPicture(Picture("good.png", 16, 16), 0, 0));
+        QVERIFY(!view->OpenPicture(path, 0, 0));
+        QVERIFY(view->PicturePath().isEmpty());
+        QCOMPARE(view->TargetSize(), QSize(0, 0));
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("打开图象文件错误 %1").arg(path));
+    }
+
+    void theBatchStepSendsWithItsSettingsAndPutsTheViewsBack() {
+        FrameFixture f;
+        const auto sim = StartSimulator();
+        QVERIFY(ConnectSimulator(f.frame, *sim));
+        QImage small(160, 120, QImage::Format_RGB32);
+        small.fill(qRgb(0, 255, 0));
+        const QString path = SavePicture(small, m_files.filePath("batch.png"));
+        f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        QCOMPARE(view->TargetSize(), QSize(320, 240));
+        const quint32 ownColour = view->BackgroundColour();
+
+        // Stretched over the whole screen instead of centred on the red background.
+        QVERIFY(CMyPictureView::SendPictureFile(f.frame, path, false, 0x0000FF, 3));
+        const QImage slot = sim->Slot(3);
+        QCOMPARE(slot.size(), QSize(320, 240));
+        QCOMPARE(slot.pixel(0, 0), qRgb(0, 255, 0));
+        QCOMPARE(view->Picture()->image.pixel(0, 0), qRgb(0, 255, 0));
+        QVERIFY(view->KeepAspect());
+        QCOMPARE(view->BackgroundColour(), ownColour);
+
+        QVERIFY(CMyPictureView::SendPictureFile(f.frame, path, true, 0x0000FF, 4));
+        QCOMPARE(sim->Slot(4).pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(sim->Slot(4).pixel(160, 120), qRgb(0, 255, 0));
+    }
+
+    void disconnectingRefitsThePictureToItsOwnSize() {
+        FrameFixture f;
+        const auto sim = StartSimulator();
+        QVERIFY(ConnectSimulator(f.frame, *sim));
+        const QString path = Picture("refit.png", 100, 80);
+        f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        QCOMPARE(view->TargetSize(), QSize(320, 240));
+        QVERIFY(f.frame.Disconnect());
+        QCOMPARE(view->TargetSize(), QSize(100, 80));
+        QCOMPARE(view->Picture()->image.size(), QSize(100, 80));
+        QCOMPARE(view->PicturePath(), path);
+    }
+
+    void theSettingsLastFromOneRunToTheNext() {
+        {
+            FrameFixture f;
+            auto* view = dynamic_cast<CMyPictureView*>(f.frame.ShowPictureView());
+            QVERIFY(view->KeepAspect());
+            QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kKeepAspectId));
+        }
+        FrameFixture f;
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.ShowPictureView());
+        QVERIFY(!view->KeepAspect());
+        QCOMPARE(f.settings.GetInt("Settings", "PictureBkColor", 0), int(view->BackgroundColour()));
+    }
+};
+
+QTEST_MAIN(TestPictureView)
+#include "tst_picture_view.moc"
