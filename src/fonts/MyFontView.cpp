@@ -37,11 +37,11 @@ const std::vector<CMyFontView::ColumnItem>& CMyFontView::ColumnItems() {
 }
 
 CMyFontView::CMyFontView(CAppFrame& frame, QWidget* parent)
-    : CMyView(parent), m_frame(frame), m_inkPen(palette().color(QPalette::WindowText)),
-      m_highlightPen(palette().color(QPalette::Highlight)), m_framePen(palette().color(QPalette::Dark)) {
-    for (QPen* pen : {&m_inkPen, &m_highlightPen, &m_framePen}) {
-        pen->setWidth(0);
-    }
+    : CMyView(parent), m_frame(frame), m_paperColour(palette().color(QPalette::Base).rgb()),
+      m_highlightColour(palette().color(QPalette::Highlight).rgb()),
+      m_frameColour(palette().color(QPalette::Dark).rgb()),
+      m_inkBytes(MakeExpansion(palette().color(QPalette::WindowText).rgb(), m_paperColour)),
+      m_highlightBytes(MakeExpansion(m_highlightColour, m_paperColour)) {
     RegisterCommands();
     CBulkSendMonitor& monitor = m_frame.UploadMonitor();
     connect(&monitor, &CBulkSendMonitor::UploadProgressed, this, [this](UploadMode mode, int total, int sent) {
@@ -133,7 +133,6 @@ void CMyFontView::CloseFontLibrary(bool repaint) {
 
 void CMyFontView::Rebuild() {
     m_cell = QSize(m_library.GlyphWidth() + 2 * kMargin, m_library.GlyphHeight() + 2 * kMargin);
-    m_glyphImages.assign(size_t(m_library.GlyphCount()), QBitmap());
     Layout();
 }
 
@@ -219,14 +218,41 @@ void CMyFontView::ScrollToGlyph(int index) {
     }
 }
 
-const QBitmap& CMyFontView::GlyphImage(int index) {
-    QBitmap& image = m_glyphImages[size_t(index)];
-    if (image.isNull()) {
-        const auto* bits =
-            reinterpret_cast<const uchar*>(m_library.Content().constData()) + qsizetype(index) * m_library.GlyphBytes();
-        image = QBitmap::fromData(QSize(m_library.GlyphWidth(), m_library.GlyphHeight()), bits, QImage::Format_Mono);
+CMyFontView::ByteExpansion CMyFontView::MakeExpansion(QRgb ink, QRgb paper) {
+    ByteExpansion expansion;
+    for (int value = 0; value < 256; ++value) {
+        for (int bit = 0; bit < 8; ++bit) {
+            expansion[size_t(value)][size_t(bit)] = (value & (0x80 >> bit)) != 0 ? ink : paper;
+        }
     }
-    return image;
+    return expansion;
+}
+
+void CMyFontView::PaintCell(QRgb* origin, qsizetype stride, int index, bool highlighted) const {
+    const int width = m_library.GlyphWidth();
+    const int height = m_library.GlyphHeight();
+    if (m_frames) {
+        const QRgb colour = highlighted ? m_highlightColour : m_frameColour;
+        QRgb* corner = origin + (kMargin - 1) * stride + kMargin - 1;
+        std::fill_n(corner, width + 2, colour);
+        std::fill_n(corner + (height + 1) * stride, width + 2, colour);
+        for (int y = 1; y <= height; ++y) {
+            corner[y * stride] = colour;
+            corner[y * stride + width + 1] = colour;
+        }
+    }
+    const ByteExpansion& expansion = highlighted ? m_highlightBytes : m_inkBytes;
+    const int rowBytes = m_library.BytesPerRow();
+    const auto* bits =
+        reinterpret_cast<const uchar*>(m_library.Content().constData()) + qsizetype(index) * m_library.GlyphBytes();
+    for (int y = 0; y < height; ++y) {
+        QRgb* line = origin + (kMargin + y) * stride + kMargin;
+        const uchar* rowBits = bits + qsizetype(y) * rowBytes;
+        for (int byte = 0; byte < rowBytes; ++byte) {
+            const int pixels = std::min(8, width - 8 * byte);
+            std::copy_n(expansion[rowBits[byte]].data(), pixels, line + 8 * byte);
+        }
+    }
 }
 
 void CMyFontView::OnDraw(QPainter& painter, const QRect& rect) {
@@ -240,26 +266,32 @@ void CMyFontView::OnDraw(QPainter& painter, const QRect& rect) {
     if (firstRow >= m_rows || firstColumn >= m_columns || lastRow < 0 || lastColumn < 0) {
         return;
     }
-    const int glyphWidth = m_library.GlyphWidth();
-    const int glyphHeight = m_library.GlyphHeight();
-    const int count = m_library.GlyphCount();
-    painter.setBrush(Qt::NoBrush);
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const int index = row * m_columns + column;
-            if (index >= count) {
-                break;
-            }
-            const int x = column * m_cell.width() + kMargin;
-            const int y = row * m_cell.height() + kMargin;
-            const bool highlighted = index >= m_highlightFirst && index < m_highlightEnd;
-            painter.setPen(highlighted ? m_highlightPen : m_inkPen);
-            painter.drawPixmap(x, y, GlyphImage(index));
-            if (m_frames) {
-                painter.setPen(highlighted ? m_highlightPen : m_framePen);
-                painter.drawRect(x - 1, y - 1, glyphWidth + 1, glyphHeight + 1);
-            }
+    const QSize stripSize((lastColumn - firstColumn + 1) * m_cell.width(), m_cell.height());
+    if (m_strip.size() != stripSize) {
+        m_strip = QImage(stripSize, QImage::Format_RGB32);
+        if (m_strip.isNull()) {
+            return;
         }
+    }
+    const qsizetype stride = m_strip.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const int count = m_library.GlyphCount();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int rowStart = row * m_columns;
+        const int cells = std::min(lastColumn, count - 1 - rowStart) - firstColumn + 1;
+        if (cells <= 0) {
+            break;
+        }
+        auto* strip = reinterpret_cast<QRgb*>(m_strip.bits());
+        for (int y = 0; y < m_cell.height(); ++y) {
+            std::fill_n(strip + y * stride, cells * m_cell.width(), m_paperColour);
+        }
+        for (int cell = 0; cell < cells; ++cell) {
+            const int index = rowStart + firstColumn + cell;
+            const bool highlighted = index >= m_highlightFirst && index < m_highlightEnd;
+            PaintCell(strip + cell * m_cell.width(), stride, index, highlighted);
+        }
+        painter.drawImage(QPoint(firstColumn * m_cell.width(), row * m_cell.height()), m_strip,
+                          QRect(0, 0, cells * m_cell.width(), m_cell.height()));
     }
 }
 

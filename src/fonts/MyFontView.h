@@ -4,9 +4,9 @@
 #include "frame/FileViews.h"
 #include "toolkit/MyView.h"
 
-#include <QBitmap>
-#include <QPen>
+#include <QImage>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -90,21 +90,28 @@ private:
     void Layout();
     void ClearHighlight();
     void ToggleFrames();
-    const QBitmap& GlyphImage(int index);
+    // The pixels a glyph byte stands for, ink or paper, for every byte value.
+    using ByteExpansion = std::array<std::array<QRgb, 8>, 256>;
+    static ByteExpansion MakeExpansion(QRgb ink, QRgb paper);
+    // Paints one cell's frame and glyph into the strip at origin (stride in pixels).
+    void PaintCell(QRgb* origin, qsizetype stride, int index, bool highlighted) const;
 
     CAppFrame& m_frame;
     bool m_autoColumns = true;
     bool m_frames = true;
-    QPen m_inkPen;
-    QPen m_highlightPen;
-    QPen m_framePen;
+    QRgb m_paperColour;
+    QRgb m_highlightColour;
+    QRgb m_frameColour;
+    ByteExpansion m_inkBytes;
+    ByteExpansion m_highlightBytes;
     int m_columns = 0;
     int m_rows = 0;
     int m_highlightFirst = -1;
     int m_highlightEnd = -2;
     CFontLibrary m_library;
     QSize m_cell{1, 1};
-    // Each glyph as a 1-bit image, made when it is first drawn: painting a bitmap
-    // with the pen's colour costs far less than setting its pixels one by one.
-    std::vector<QBitmap> m_glyphImages;
+    // A row of cells is expanded here from the glyph bits, a scanline at a time,
+    // and drawn in one go: far cheaper than drawing pixel by pixel, and no cache
+    // of glyph images has to be built or kept.
+    QImage m_strip;
 };

@@ -4,6 +4,7 @@
 #include "frame/FileViews.h"
 #include "panes/PaneWorkspace.h"
 #include "resources/StringTable.h"
+#include "toolkit/MyViewBase.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -18,8 +19,15 @@ private:
     QTemporaryDir m_settingsDir;
     QTemporaryDir m_files;
 
+    // A small picture for a .png name, a one-byte file otherwise.
     QString MakeFile(const QString& name) {
         const QString path = m_files.filePath(name);
+        if (name.endsWith(QStringLiteral(".png"))) {
+            QImage picture(2, 2, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            picture.save(path, "PNG");
+            return path;
+        }
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write("x");

@@ -7,6 +7,7 @@
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
 #include "resources/StringTable.h"
+#include "toolkit/MyViewBase.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,10 +21,29 @@ namespace {
 
 const QList<int> kDialogCommands = {32858, 32859, 32855, 32854, 32856, 32853, 32830, 32831, 32832};
 
-// A picture view that sends pictures only while the terminal is connected.
-class SendingPictureView : public CFileNameView {
+// A view that stands in for the picture and font views: it only keeps the path it was given.
+class StandInView : public CMyViewBase, public IPictureFileView, public IFontFileView {
 public:
-    SendingPictureView(CAppFrame& frame, QWidget* parent) : CFileNameView(parent) {
+    using CMyViewBase::CMyViewBase;
+    QString PicturePath() const override { return path; }
+    bool OpenPicture(const QString& picture, int, int) override {
+        path = picture;
+        return true;
+    }
+    void ClosePicture(bool) override { path.clear(); }
+    QString FontPath() const override { return path; }
+    bool LoadFontLibrary(const QString& library, int, int) override {
+        path = library;
+        return true;
+    }
+    void CloseFontLibrary(bool) override { path.clear(); }
+    QString path;
+};
+
+// A picture view that sends pictures only while the terminal is connected.
+class SendingPictureView : public StandInView {
+public:
+    SendingPictureView(CAppFrame& frame, QWidget* parent) : StandInView(parent) {
         Commands().Add(
             32901, [this](int) { ++sent; }, [&frame](CCmdUI& ui) { ui.Enable(frame.IsConnected()); });
         Commands().Add(32824, [this](int) { ++homeCommands; });
@@ -33,12 +53,12 @@ public:
 };
 
 // A picture view that remembers the size it was last asked to fit the picture to.
-class FittingPictureView : public CFileNameView {
+class FittingPictureView : public StandInView {
 public:
-    using CFileNameView::CFileNameView;
-    void OpenPicture(const QString& path, int width, int height) override {
-        CFileNameView::OpenPicture(path, width, height);
+    using StandInView::StandInView;
+    bool OpenPicture(const QString& path, int width, int height) override {
         fittedTo = QSize(width, height);
+        return StandInView::OpenPicture(path, width, height);
     }
     QSize fittedTo{-1, -1};
 };
@@ -255,7 +275,7 @@ private Q_SLOTS:
         FrameFixture f;
         CMyViewBase* picture = f.frame.ShowPictureView();
         int notices = 0;
-        f.frame.SetFontViewFactory([&](QWidget* parent) { return new CFileNameView(parent); });
+        f.frame.SetFontViewFactory([&](QWidget* parent) { return new StandInView(parent); });
         QObject::connect(f.frame.findChild<QStackedWidget*>(), &QStackedWidget::currentChanged, [&] { ++notices; });
         f.frame.ActivateView(picture);
         f.frame.ActivateView(nullptr);
