@@ -81,7 +81,7 @@ const CommandDef kCommandDefs[] = {
     {32832, "运行批处理(&E)...", "Ctrl+B", "batch-run"},
     {32850, "连接", nullptr, "connect"},
     {32901, "发送图象", nullptr, "send-picture"},
-    {32902, "保持纵横比", nullptr, "keep-aspect"},
+    {32902, "保持纵横比", nullptr, "keep-ratio"},
     {32903, "设置背景色", nullptr, "background"},
     {35102, "发送字库", nullptr, "send-font"},
 };
