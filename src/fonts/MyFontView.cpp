@@ -267,11 +267,18 @@ void CMyFontView::OnDraw(QPainter& painter, const QRect& rect) {
         return;
     }
     const QSize stripSize((lastColumn - firstColumn + 1) * m_cell.width(), m_cell.height());
-    if (m_strip.size() != stripSize) {
+    const bool resized = m_strip.size() != stripSize;
+    if (resized) {
         m_strip = QImage(stripSize, QImage::Format_RGB32);
         if (m_strip.isNull()) {
             return;
         }
+    }
+    // Cells only overwrite their frame and glyph pixels; the margins stay paper
+    // from one row and one paint to the next.
+    if (resized || m_stripFramed != m_frames) {
+        m_strip.fill(m_paperColour);
+        m_stripFramed = m_frames;
     }
     const qsizetype stride = m_strip.bytesPerLine() / qsizetype(sizeof(QRgb));
     const int count = m_library.GlyphCount();
@@ -282,9 +289,6 @@ void CMyFontView::OnDraw(QPainter& painter, const QRect& rect) {
             break;
         }
         auto* strip = reinterpret_cast<QRgb*>(m_strip.bits());
-        for (int y = 0; y < m_cell.height(); ++y) {
-            std::fill_n(strip + y * stride, cells * m_cell.width(), m_paperColour);
-        }
         for (int cell = 0; cell < cells; ++cell) {
             const int index = rowStart + firstColumn + cell;
             const bool highlighted = index >= m_highlightFirst && index < m_highlightEnd;

@@ -114,4 +114,5 @@ private:
     // and drawn in one go: far cheaper than drawing pixel by pixel, and no cache
     // of glyph images has to be built or kept.
     QImage m_strip;
+    bool m_stripFramed = false;
 };
