@@ -1,8 +1,25 @@
 #include "sim/SimFontStore.h"
 
+#include <array>
+
 namespace {
 
 #include "sim/BuiltinFonts.inc"
+
+constexpr int kBuiltinGlyphs = 95;
+
+// The 8 x 16 font is the 6 x 10 one stretched to the taller cell and centred in its width.
+constexpr std::array<std::array<quint8, 16>, kBuiltinGlyphs> MakeFont8x16() {
+    std::array<std::array<quint8, 16>, kBuiltinGlyphs> font{};
+    for (int glyph = 0; glyph < kBuiltinGlyphs; ++glyph) {
+        for (int row = 0; row < 16; ++row) {
+            font[glyph][row] = quint8(kFont6x10[glyph][row * 10 / 16] >> 1);
+        }
+    }
+    return font;
+}
+
+constexpr auto kFont8x16 = MakeFont8x16();
 
 constexpr int kGb2312First = 0xA1;
 constexpr int kGb2312Last = 0xFE;
@@ -57,7 +74,7 @@ GlyphBits CSimFontStore::BuiltinGlyph(QSize size, quint8 code) {
         return {kFont6x10[index], size};
     }
     if (size == QSize(8, 16)) {
-        return {kFont8x16[index], size};
+        return {kFont8x16[index].data(), size};
     }
     return {};
 }
