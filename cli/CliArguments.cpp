@@ -1,5 +1,6 @@
 #include "CliArguments.h"
 
+#include "app/ColorRef.h"
 #include "link/BaudTable.h"
 #include "link/ClockTime.h"
 
@@ -112,11 +113,7 @@ std::optional<quint32> ParseColor(const QString& text, QString& error) {
         error = QStringLiteral("colour \"%1\" must be written #RRGGBB").arg(text);
         return std::nullopt;
     }
-    const quint32 rgb = match.captured(1).toUInt(nullptr, 16);
-    const quint32 red = (rgb >> 16) & 0xFF;
-    const quint32 green = (rgb >> 8) & 0xFF;
-    const quint32 blue = rgb & 0xFF;
-    return red | (green << 8) | (blue << 16);
+    return ColorRefFrom(QColor::fromRgb(match.captured(1).toUInt(nullptr, 16)));
 }
 
 std::optional<int> ParseBaud(const QString& text, QString& error) {

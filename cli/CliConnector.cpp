@@ -4,7 +4,7 @@
 
 #include "link/DevLink.h"
 
-#include <QSettings>
+#include "app/SettingsStore.h"
 
 #include <algorithm>
 
@@ -14,10 +14,11 @@ namespace {
 
 constexpr int kDefaultBaud = 115200;
 
-int RememberedBaud(QSettings& settings) {
-    bool ok = false;
-    const int baud = settings.value(QStringLiteral("Settings/Baud"), kDefaultBaud).toInt(&ok);
-    return ok && FindBaudRow(baud) != nullptr ? baud : kDefaultBaud;
+const QString kSection = QStringLiteral("Settings");
+
+int RememberedBaud(const CSettingsStore& settings) {
+    const int baud = settings.GetInt(kSection, QStringLiteral("Baud"), kDefaultBaud);
+    return FindBaudRow(baud) != nullptr ? baud : kDefaultBaud;
 }
 
 } // namespace
@@ -25,7 +26,7 @@ int RememberedBaud(QSettings& settings) {
 bool CConnector::Connect(const GlobalOptions& options, bool walk) {
     const QList<PortListEntry> ports = CMyComPort::EnumeratePorts();
     const QString portText =
-        options.port.isEmpty() ? m_settings.value(QStringLiteral("Settings/Port")).toString() : options.port;
+        options.port.isEmpty() ? m_settings.GetString(kSection, QStringLiteral("Port")) : options.port;
     const int baud = options.baud > 0 ? options.baud : RememberedBaud(m_settings);
 
     const std::optional<ResolvedPort> port = ResolvePortName(portText, ports);
@@ -75,10 +76,10 @@ bool CConnector::WalkPort(const QString& devicePath, const QString& displayText)
 void CConnector::Remember(const QString& listedName, int baud) {
     // The desktop program keeps only ports it listed; a typed name is not kept.
     if (!listedName.isEmpty()) {
-        m_settings.setValue(QStringLiteral("Settings/Port"), listedName);
+        m_settings.WriteString(kSection, QStringLiteral("Port"), listedName);
     }
-    m_settings.setValue(QStringLiteral("Settings/Baud"), baud);
-    m_settings.sync();
+    m_settings.WriteInt(kSection, QStringLiteral("Baud"), baud);
+    m_settings.Flush();
 }
 
 } // namespace cli

@@ -5,7 +5,7 @@
 #include <QString>
 
 class CDevLink;
-class QSettings;
+class CSettingsStore;
 
 namespace cli {
 
@@ -17,7 +17,7 @@ class CConsole;
 // remembered in the settings for the next run of either program.
 class CConnector {
 public:
-    CConnector(CDevLink& link, CConsole& console, QSettings& settings)
+    CConnector(CDevLink& link, CConsole& console, CSettingsStore& settings)
         : m_link(link), m_console(console), m_settings(settings) {}
 
     // Reports 20531 when no terminal answers. `walk` allows the search over other ports and rates.
@@ -29,7 +29,7 @@ private:
 
     CDevLink& m_link;
     CConsole& m_console;
-    QSettings& m_settings;
+    CSettingsStore& m_settings;
 };
 
 } // namespace cli

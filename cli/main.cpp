@@ -9,8 +9,8 @@
 #include "link/DevCommands.h"
 #include "link/Protocol.h"
 
+#include "app/SettingsStore.h"
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <cstdio>
 #include <unistd.h>
@@ -30,8 +30,6 @@ int UsageError(const QString& reason, const QString& usage) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("ZKW"));
-    QCoreApplication::setApplicationName(QStringLiteral("VKT-LCD"));
 
     QString error;
     const std::optional<cli::Invocation> invocation = cli::ParseInvocation(app.arguments().mid(1), error);
@@ -59,8 +57,8 @@ int main(int argc, char* argv[]) {
     if (!action->needsTerminal) {
         return action->run(nullptr, console) ? kExitOk : kExitFailed;
     }
-    QSettings settings;
-    CDevLink link(protocol::LoadProtocolConstants(settings));
+    CSettingsStore settings;
+    CDevLink link(protocol::LoadProtocolConstants(settings.Settings()));
     if (invocation->options.log) {
         link.SetTrafficSink(&console);
     }
@@ -78,7 +76,8 @@ int main(int argc, char* argv[]) {
     CDevCommands commands(link, console);
     const bool ok = action->run(&commands, console);
     if (ok && action->rememberBaud > 0) {
-        settings.setValue(QStringLiteral("Settings/Baud"), action->rememberBaud);
+        settings.WriteInt(QStringLiteral("Settings"), QStringLiteral("Baud"), action->rememberBaud);
+        settings.Flush();
     }
     return ok ? kExitOk : kExitFailed;
 }

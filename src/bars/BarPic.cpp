@@ -1,5 +1,6 @@
 #include "bars/BarPic.h"
 
+#include "app/ColorRef.h"
 #include "frame/CommandTable.h"
 
 #include <QAction>
@@ -11,10 +12,6 @@
 namespace {
 
 constexpr int kSwatchInset = 6;
-
-QColor FromColorRef(quint32 colorRef) {
-    return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
-}
 
 } // namespace
 
@@ -36,7 +33,7 @@ void CBarPic::ShowBackgroundColour(quint32 colorRef) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     const QRect swatch(kSwatchInset, kSwatchInset, kImageSize - 2 * kSwatchInset, kImageSize - 2 * kSwatchInset);
-    painter.fillRect(swatch, FromColorRef(colorRef));
+    painter.fillRect(swatch, ColorFromRef(colorRef));
     painter.end();
     action->setIcon(QIcon(image));
 }

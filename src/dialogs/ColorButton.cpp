@@ -1,5 +1,7 @@
 #include "dialogs/ColorButton.h"
 
+#include "app/ColorRef.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -11,14 +13,6 @@ CColorButton::CColorButton(const QString& caption, QWidget* parent) : QPushButto
 void CColorButton::SetColor(quint32 color) {
     m_color = color;
     UpdateSwatch();
-}
-
-QColor CColorButton::ToQColor(quint32 color) {
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
-
-quint32 CColorButton::FromQColor(const QColor& color) {
-    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
 }
 
 void CColorButton::Choose() {
@@ -33,7 +27,7 @@ void CColorButton::UpdateSwatch() {
     swatch.fill(Qt::transparent);
     QPainter painter(&swatch);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.setBrush(m_color == kNoColor ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_color)));
+    painter.setBrush(m_color == kNoColor ? QBrush(Qt::NoBrush) : QBrush(ColorFromRef(m_color)));
     painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
     painter.end();
     setIconSize(swatch.size());

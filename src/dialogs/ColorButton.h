@@ -18,9 +18,6 @@ public:
     // The colour, or 0 (black) when the button has none.
     quint32 Color() const { return m_color == kNoColor ? 0 : m_color; }
 
-    static QColor ToQColor(quint32 color);
-    static quint32 FromQColor(const QColor& color);
-
 private:
     void Choose();
     void UpdateSwatch();

@@ -1,5 +1,6 @@
 #include "dialogs/DialogPrompts.h"
 
+#include "app/ColorRef.h"
 #include "dialogs/ColorButton.h"
 
 #include <QApplication>
@@ -11,9 +12,9 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
 }
 
 std::optional<quint32> ChooseColor(QWidget* parent, quint32 initial) {
-    const QColor chosen = QColorDialog::getColor(CColorButton::ToQColor(initial), parent);
+    const QColor chosen = QColorDialog::getColor(ColorFromRef(initial), parent);
     if (!chosen.isValid()) {
         return std::nullopt;
     }
-    return CColorButton::FromQColor(chosen);
+    return ColorRefFrom(chosen);
 }

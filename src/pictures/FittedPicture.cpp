@@ -1,5 +1,7 @@
 #include "pictures/FittedPicture.h"
 
+#include "app/ColorRef.h"
+
 #include <QColor>
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,7 +24,7 @@ QColor BackgroundColor(quint32 color) {
     if (color == kNoBackground) {
         return Qt::white;
     }
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    return ColorFromRef(color);
 }
 
 // A picture of the target's size needs no resampling: only an alpha channel that

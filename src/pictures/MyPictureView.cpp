@@ -1,5 +1,6 @@
 #include "pictures/MyPictureView.h"
 
+#include "app/ColorRef.h"
 #include "app/SettingsStore.h"
 #include "bars/BarPic.h"
 #include "bars/BarStd.h"
@@ -17,19 +18,11 @@ const QString kSection = QStringLiteral("Settings");
 const QString kColourKey = QStringLiteral("PictureBkColor");
 const QString kKeepAspectKey = QStringLiteral("PictureKeepAspectRatio");
 
-quint32 ToColorRef(const QColor& colour) {
-    return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
-}
-
-QColor FromColorRef(quint32 colour) {
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
 } // namespace
 
 CMyPictureView::CMyPictureView(CAppFrame& frame, QWidget* parent)
     : CMyView(parent), m_frame(frame), m_settings(frame.Settings()) {
-    const quint32 windowColour = ToColorRef(palette().color(QPalette::Base));
+    const quint32 windowColour = ColorRefFrom(palette().color(QPalette::Base));
     SetBackgroundColour(quint32(m_settings.GetInt(kSection, kColourKey, int(windowColour))));
     m_keepAspect = m_settings.GetInt(kSection, kKeepAspectKey, 1) != 0;
     RegisterCommands();
@@ -176,11 +169,11 @@ void CMyPictureView::SetBackgroundColour(quint32 colour) {
 }
 
 void CMyPictureView::ChooseBackgroundColour() {
-    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : FromColorRef(m_background), &m_frame);
+    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : ColorFromRef(m_background), &m_frame);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const quint32 chosen = ToColorRef(dialog.selectedColor());
+    const quint32 chosen = ColorRefFrom(dialog.selectedColor());
     if (chosen != m_background) {
         SetBackgroundColour(chosen);
         ReloadPicture();
