@@ -1,8 +1,8 @@
 #include "ShellTestSupport.h"
+#include "SimTestSupport.h"
 
 #include "bars/BarStatus.h"
 #include "resources/StringTable.h"
-#include "sim/SimPty.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -10,16 +10,10 @@
 namespace {
 
 // A simulated terminal running at this rate on a pseudo-terminal of its own.
-std::unique_ptr<CSimPty> StartSimulator(int baud) {
+std::unique_ptr<CSimPty> StartSimulatorAt(int baud) {
     SimConfig config;
     config.baud = baud;
-    config.delayTimeMs = 1000;
-    auto sim = std::make_unique<CSimPty>(config);
-    QString error;
-    if (!sim->Start(error)) {
-        qFatal("simulator: %s", qPrintable(error));
-    }
-    return sim;
+    return StartSimulator(config);
 }
 
 } // namespace
@@ -35,8 +29,8 @@ private Q_SLOTS:
 
     void aTerminalAt9600OnTheSecondPortIsFoundAfterSeventeenAttempts() {
         // The first terminal runs at a rate the ports do not offer, so it never answers.
-        const auto first = StartSimulator(921600);
-        const auto second = StartSimulator(9600);
+        const auto first = StartSimulatorAt(921600);
+        const auto second = StartSimulatorAt(9600);
         FrameFixture f;
         DetectionWatcher watcher;
         CBarDev& bar = f.frame.DeviceBar();

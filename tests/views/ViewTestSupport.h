@@ -2,23 +2,12 @@
 
 #include "../shell/ShellTestSupport.h"
 
-#include "sim/SimPty.h"
+#include "SimTestSupport.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <memory>
-
-// A simulated terminal on a pseudo-terminal of its own that answers quickly.
-inline std::unique_ptr<CSimPty> StartSimulator(SimConfig config = {}) {
-    config.delayTimeMs = 1000;
-    auto sim = std::make_unique<CSimPty>(config);
-    QString error;
-    if (!sim->Start(error)) {
-        qFatal("simulator: %s", qPrintable(error));
-    }
-    return sim;
-}
 
 // Connects the window to the simulator through the device toolbar's choice.
 inline bool ConnectSimulator(CAppFrame& frame, CSimPty& sim) {
