@@ -1,6 +1,7 @@
 #include "batch/BatchCmdRules.h"
 
 #include "app/ResultReporter.h"
+#include "dialogs/NumberField.h"
 #include "link/DevInfo.h"
 
 #include <QFileInfo>
@@ -70,18 +71,16 @@ std::vector<BaudRow> OfferedBaudRows(const CDevInfo& info) {
     return rows;
 }
 
-std::optional<qint32> ParseUnsignedDecimal(const QString& text) {
-    const QString digits = text.trimmed();
-    if (digits.isEmpty() ||
-        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+QString UnsignedFieldText(qint32 value) {
+    return QString::number(static_cast<quint32>(value));
+}
+
+std::optional<qint32> ParseUnsignedField(const QString& text) {
+    const std::optional<quint32> value = ParseUnsignedNumber(text, std::numeric_limits<quint32>::max());
+    if (!value) {
         return std::nullopt;
     }
-    bool ok = false;
-    const qulonglong value = digits.toULongLong(&ok, 10);
-    if (!ok || value > qulonglong(std::numeric_limits<qint32>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<qint32>(value);
+    return static_cast<qint32>(*value);
 }
 
 StoreResult StoreMode(const CBatchCmdData& record, bool modeZeroChosen) {
@@ -116,7 +115,7 @@ StoreResult StoreSendPicture(const CBatchCmdData& record, const QString& path, b
 }
 
 StoreResult StorePictureId(const CBatchCmdData& record, const QString& idText) {
-    const std::optional<qint32> id = ParseUnsignedDecimal(idText);
+    const std::optional<qint32> id = ParseUnsignedField(idText);
     if (!id) {
         return StoreResult::Rejected(kMsgInvalidSlot);
     }
@@ -177,7 +176,7 @@ StoreResult StoreMessage(const CBatchCmdData& record, const QString& text) {
 }
 
 StoreResult StorePause(const CBatchCmdData& record, const QString& elapseText) {
-    const std::optional<qint32> elapse = ParseUnsignedDecimal(elapseText);
+    const std::optional<qint32> elapse = ParseUnsignedField(elapseText);
     if (!elapse) {
         return StoreResult::Rejected(kMsgInvalidPause);
     }

@@ -56,9 +56,13 @@ inline qint32 SizeEntryValue(CmdSize size) {
 // up to the terminal's MaxBaud, in table order.
 std::vector<BaudRow> OfferedBaudRows(const CDevInfo& info);
 
-// An unsigned decimal number as typed (digits only, blanks around allowed) that
-// fits a record's signed 32-bit field; nothing otherwise.
-std::optional<qint32> ParseUnsignedDecimal(const QString& text);
+// A record's slot or pause as its page shows it: the 32 bits written as an
+// unsigned number, so a -1 read from a file ("do nothing") reads 4294967295.
+QString UnsignedFieldText(qint32 value);
+// Reads such a field back: an unsigned decimal number (digits only, blanks
+// around allowed) up to 4294967295 whose 32 bits become the signed field, so a
+// value shown by UnsignedFieldText stores unchanged; nothing otherwise.
+std::optional<qint32> ParseUnsignedField(const QString& text);
 
 // SetMode: mode 0 when its choice is set, else mode 1. Always accepted.
 StoreResult StoreMode(const CBatchCmdData& record, bool modeZeroChosen);

@@ -1,11 +1,11 @@
 #include "dialogs/NumberField.h"
 
-std::optional<int> ParseUnsignedNumber(const QString& text, int maximum) {
+std::optional<quint32> ParseUnsignedNumber(const QString& text, quint32 maximum) {
     const QString digits = text.trimmed();
     if (digits.isEmpty()) {
         return std::nullopt;
     }
-    qint64 value = 0;
+    quint64 value = 0;
     for (const QChar c : digits) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
             return std::nullopt;
@@ -15,5 +15,5 @@ std::optional<int> ParseUnsignedNumber(const QString& text, int maximum) {
             return std::nullopt;
         }
     }
-    return int(value);
+    return quint32(value);
 }

@@ -6,6 +6,7 @@
 #include "bars/BarPic.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
+#include "batch/BatchCfgCommands.h"
 #include "dialogs/DlgSetBacklight.h"
 #include "dialogs/DlgSetBaud.h"
 #include "dialogs/DlgSetTime.h"
@@ -142,6 +143,7 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     CreatePanes();
     RegisterHandlers();
     RegisterTerminalDialogs();
+    BATCHCMD::RegisterBatchConfigCommands(*this, {m_pictureRules.dialogFilter});
     LoadSettings();
     UpdateConnectionUi();
     m_devBar->RefreshPorts();

@@ -196,8 +196,11 @@ void TestBatchModel::unsignedNumbers_data() {
     QTest::newRow("zero") << QStringLiteral("0") << true << 0;
     QTest::newRow("blanks around") << QStringLiteral(" 42 ") << true << 42;
     QTest::newRow("slot beyond any terminal") << QStringLiteral("5000") << true << 5000;
-    QTest::newRow("largest that fits") << QStringLiteral("2147483647") << true << 2147483647;
-    QTest::newRow("too large for the field") << QStringLiteral("2147483648") << false << 0;
+    QTest::newRow("largest positive") << QStringLiteral("2147483647") << true << 2147483647;
+    // A field shows a negative value from a file in its unsigned form; it stores back unchanged.
+    QTest::newRow("unsigned form of -1") << QStringLiteral("4294967295") << true << -1;
+    QTest::newRow("unsigned form of the lowest") << QStringLiteral("2147483648") << true << int(0x80000000u);
+    QTest::newRow("beyond 32 bits") << QStringLiteral("4294967296") << false << 0;
     QTest::newRow("far too large") << QStringLiteral("99999999999999999999999") << false << 0;
 }
 
@@ -213,6 +216,7 @@ void TestBatchModel::unsignedNumbers() {
     if (accepted) {
         QCOMPARE(pause.Record().elapse, value);
         QCOMPARE(slot.Record().id, value);
+        QCOMPARE(ParseUnsignedField(UnsignedFieldText(value)), std::optional<qint32>(value));
     } else {
         QCOMPARE(pause.RejectionId(), 20725);
         QCOMPARE(slot.RejectionId(), 20721);
