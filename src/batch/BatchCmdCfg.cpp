@@ -186,6 +186,8 @@ CBatchCmdPage* CBatchCmdCfg::PageFor(BatchPageType type) {
         return page;
     }
     CBatchCmdPage* page = CreateBatchCmdPage(type, m_host, m_pageArea);
+    // The page keeps its controls together at the top of the area, as the hint text does.
+    page->layout()->setAlignment(Qt::AlignTop);
     for (QPushButton* button : page->findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
     }
