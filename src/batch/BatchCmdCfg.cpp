@@ -86,8 +86,9 @@ void CBatchCmdCfg::CreateControls() {
     m_selected->beginDrag = [this](QTreeWidgetItem* item) { BeginDrag(m_selected, item); };
     m_available->keyHandler = [this](QKeyEvent* event) { return OnAvailableKey(event); };
     m_selected->keyHandler = [this](QKeyEvent* event) { return OnSelectedKey(event); };
-    connect(m_available, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { InsertCopy(item, m_selected->indexOfTopLevelItem(m_selected->SelectedItem())); });
+    connect(m_available, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        InsertCopy(item, m_selected->indexOfTopLevelItem(m_selected->SelectedItem()));
+    });
     // The tree's own selection signals stay with the model it was created with; listen to the one in use.
     connect(m_selected->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CBatchCmdCfg::OnSelectionChanged);

@@ -128,9 +128,10 @@ void CBatchCmdPageMode::LoadCommand(const CBatchCmdData& record) {
 }
 
 CBatchCmdPageBaud::CBatchCmdPageBaud(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
-    auto* note = new QLabel(QStringLiteral("提示：设置终端波特率以后需要重启终端才生效，设置电脑波特率以后会即时影响后面的"
-                                           "命令，所以请保证双方的波特率匹配。"),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("提示：设置终端波特率以后需要重启终端才生效，设置电脑波特率以后会即时影响后面的"
+                                  "命令，所以请保证双方的波特率匹配。"),
+                   this);
     note->setWordWrap(true);
     m_rates = WithControlId(new QComboBox(this), 8522);
     for (const BaudRow& row : OfferedBaudRows(m_host.link.Info())) {
@@ -174,7 +175,8 @@ CBatchCmdPagePicture::CBatchCmdPagePicture(BatchCfgHost& host, QWidget* parent) 
 }
 
 void CBatchCmdPagePicture::ShowFileControls(bool file) {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_fileLabel, m_path, m_browse, m_keepAspectRatio, m_bkColor}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_fileLabel, m_path, m_browse, m_keepAspectRatio, m_bkColor}) {
         control->setVisible(file);
     }
     m_slotLabel->setVisible(!file);
@@ -239,7 +241,7 @@ void CBatchCmdPageFont::LoadCommand(const CBatchCmdData& record) {
 
 void CBatchCmdPageFont::Browse() {
     const QString chosen = m_host.prompts.chooseOpenFile(this, DialogStart(m_host.folders.font, m_path->text()),
-                                                 DialogFilter(LoadString(20202)));
+                                                         DialogFilter(LoadString(20202)));
     if (chosen.isEmpty()) {
         return;
     }

@@ -243,8 +243,8 @@ void TestBatchCfg::drags() {
     } else if (target == "itself") {
         point = f.Selected()->viewport()->mapTo(f.dialog.get(), ItemCentre(f.Selected(), item));
     } else if (target == "empty") {
-        point = f.Selected()->viewport()->mapTo(f.dialog.get(), f.Selected()->viewport()->rect().bottomLeft() +
-                                                                 QPoint(10, -5));
+        point = f.Selected()->viewport()->mapTo(f.dialog.get(),
+                                                f.Selected()->viewport()->rect().bottomLeft() + QPoint(10, -5));
     } else {
         point = f.Available()->viewport()->mapTo(f.dialog.get(), f.Available()->viewport()->rect().center());
     }
@@ -287,8 +287,8 @@ void TestBatchCfg::refusingPageBlocksSelectionDragAndSave() {
     QCOMPARE(f.Rejections(), QStringList{invalidPause});
     QVERIFY(Shown(elapse));
 
-    const DragOutcome drag = Drag(f, f.Selected(), f.Selected()->topLevelItem(0),
-                                  f.Available()->mapTo(f.dialog.get(), QPoint(5, 5)));
+    const DragOutcome drag =
+        Drag(f, f.Selected(), f.Selected()->topLevelItem(0), f.Available()->mapTo(f.dialog.get(), QPoint(5, 5)));
     QVERIFY(!drag.started);
     QCOMPARE(f.Rejections().last(), invalidPause);
     QCOMPARE(f.Selected()->SelectedItem(), pause);
@@ -338,9 +338,9 @@ void TestBatchCfg::pages_data() {
     // Controls: "id=text" compares the shown text (a list's current text, an edit's
     // text), "id=checked"/"id=unchecked", "id=hidden", "id=count N" for a list's entries.
     const CBatchCmdData mode5 = Record(CmdKind::SetMode, [](CBatchCmdData& r) { r.mode = 5; });
-    QTest::newRow("mode 5 checks neither choice") << CBatchCmdList{mode5} << 115200
-                                                  << QStringList{"8520=unchecked", "8521=unchecked"} << 0
-                                                  << Record(CmdKind::SetMode, [](CBatchCmdData& r) { r.mode = 1; });
+    QTest::newRow("mode 5 checks neither choice")
+        << CBatchCmdList{mode5} << 115200 << QStringList{"8520=unchecked", "8521=unchecked"} << 0
+        << Record(CmdKind::SetMode, [](CBatchCmdData& r) { r.mode = 1; });
     const CBatchCmdData freshBaud = Record(CmdKind::SetBaud);
     QTest::newRow("baud 0 shows no rate and cannot be stored")
         << CBatchCmdList{freshBaud} << 115200 << QStringList{"8522=", "8522=count 10"} << 20720 << freshBaud;
@@ -561,7 +561,8 @@ void TestBatchCfg::contextMenuDeletes() {
     QCOMPARE(menu->actions().value(1)->text(), QStringLiteral("全部删除(&A)"));
     menu->actions().value(0)->trigger();
     menu->close();
-    QCOMPARE(Names(f.Selected()), (QStringList{QStringLiteral("[电脑] 重复标记"), QStringLiteral("[电脑] 显示提示消息框")}));
+    QCOMPARE(Names(f.Selected()),
+             (QStringList{QStringLiteral("[电脑] 重复标记"), QStringLiteral("[电脑] 显示提示消息框")}));
 
     // Below the items nothing is selected any more, so no menu opens.
     QVERIFY(openMenu(f.Selected()->viewport()->rect().bottomLeft() + QPoint(5, -5)) == nullptr);
