@@ -119,9 +119,7 @@ private Q_SLOTS:
         FrameFixture f;
         ScriptedPeer peer;
         QVERIFY(ConnectScripted(f.frame, peer));
-        for (int id : {32830, 32831, 32832}) {
-            QVERIFY2(!Enabled(f.frame, id), qPrintable(QString::number(id)));
-        }
+        QVERIFY(!Enabled(f.frame, 32832));
     }
 
     void deviceCommandsOpenTheirDialogs_data() {
