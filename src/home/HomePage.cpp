@@ -86,20 +86,24 @@ bool CMyHomePage::LoadPage() {
     if (m_source.isEmpty()) {
         return false;
     }
+    WriteRecentBatchTable();
     ShowSource();
-    BuildRecentBatchTable();
     return true;
 }
 
 void CMyHomePage::BuildRecentBatchTable() {
-    const QString folder = QDir::currentPath();
-    if (folder.isEmpty() || m_recent == nullptr) {
-        return;
-    }
-    const QString table = RecentBatchTableHtml(*m_recent, folder, LoadString(20162), LoadString(20163));
-    if (SetInnerHtml(m_source, QString::fromLatin1(kRecentListId), table)) {
+    if (IsLoaded() && WriteRecentBatchTable()) {
         ShowSource();
     }
+}
+
+bool CMyHomePage::WriteRecentBatchTable() {
+    const QString folder = QDir::currentPath();
+    if (folder.isEmpty() || m_recent == nullptr) {
+        return false;
+    }
+    const QString table = RecentBatchTableHtml(*m_recent, folder, LoadString(20162), LoadString(20163));
+    return SetInnerHtml(m_source, QString::fromLatin1(kRecentListId), table);
 }
 
 QString CMyHomePage::RecentBatchTableText() const {

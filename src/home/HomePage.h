@@ -60,6 +60,8 @@ private:
         int position; // the first character of the element's cell
     };
 
+    // Writes the table into the page's text; false when there is nothing to write it into.
+    bool WriteRecentBatchTable();
     void ShowSource();
     void IndexElements();
     QTextTableCell CellOf(const Element& element) const;
