@@ -12,6 +12,7 @@
 #include "dialogs/DlgSetTime.h"
 #include "dialogs/DlgSetTouch.h"
 #include "fonts/MyFontView.h"
+#include "home/HelpMenu.h"
 #include "home/HomeView.h"
 #include "link/BulkSendMonitor.h"
 #include "link/Connect.h"
@@ -131,7 +132,7 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
 
     m_views = new QStackedWidget(this);
     setCentralWidget(m_views);
-    m_homeView = new CMyHomeView(m_views);
+    m_homeView = new CMyHomeView(*this, m_views);
     m_views->addWidget(m_homeView);
     m_activeView = m_homeView;
 
@@ -140,6 +141,7 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     setStatusBar(m_statusBar);
     CreateBars();
     CreateMenus();
+    AddHelpMenu(*this);
     CreatePanes();
     RegisterHandlers();
     RegisterTerminalDialogs();

@@ -1,0 +1,44 @@
+#include "home/HelpMenu.h"
+
+#include "app/SettingsStore.h"
+#include "frame/AppFrame.h"
+#include "resources/StringTable.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+constexpr int kShowHomeId = 32824;
+
+} // namespace
+
+QString AboutText(const QString& settingsFile) {
+    return QStringLiteral("<p><b>%1 V%2</b></p>"
+                          "<p>VKT-A 彩色液晶终端的开发助手。</p>"
+                          "<p>Qt 版本：%3（编译时 %4）<br>构建日期：%5</p>"
+                          "<p>许可证：MIT</p>"
+                          "<p>设置保存在：<br>%6</p>")
+        .arg(LoadString(57344), QStringLiteral(VKT_VERSION), QString::fromLatin1(qVersion()),
+             QStringLiteral(QT_VERSION_STR), QStringLiteral(__DATE__), settingsFile.toHtmlEscaped());
+}
+
+void AddHelpMenu(CAppFrame& frame) {
+    QMenu* help = frame.menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction* home = help->addAction(QStringLiteral("主页(&H)"));
+    home->setShortcut(QKeySequence(Qt::Key_F1));
+    home->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(home, &QAction::triggered, &frame, [&frame] { frame.ExecuteCommand(kShowHomeId); });
+    help->addSeparator();
+    QAction* about = help->addAction(QStringLiteral("关于 VKT-LCD(&A)..."));
+    QObject::connect(about, &QAction::triggered, &frame, [&frame] {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("关于 VKT-LCD"),
+                        AboutText(frame.Settings().Settings().fileName()), QMessageBox::Ok, &frame);
+        box.setIconPixmap(frame.windowIcon().pixmap(48, 48));
+        box.setTextFormat(Qt::RichText);
+        box.exec();
+    });
+}
