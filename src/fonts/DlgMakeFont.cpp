@@ -139,13 +139,18 @@ CDlgMakeFont::CDlgMakeFont(const QString& startFolder, IResultReporter& reporter
     m_generate->setObjectName(QStringLiteral("generate"));
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
 
+    // Rows holding a layout get no buddy of their own; the mnemonics need one.
+    auto* fontLabel = new QLabel(QStringLiteral("字体(&F)："), this);
+    fontLabel->setBuddy(m_family);
+    auto* pathLabel = new QLabel(QStringLiteral("保存到(&P)："), this);
+    pathLabel->setBuddy(m_path);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("字体(&F)："), fontRow);
+    form->addRow(fontLabel, fontRow);
     form->addRow(QString(), m_fontFileLabel);
     form->addRow(QStringLiteral("字体尺寸(&S)："), m_size);
     form->addRow(QStringLiteral("字符集(&C)："), m_charset);
     form->addRow(QStringLiteral("预览："), m_previewLabel);
-    form->addRow(QStringLiteral("保存到(&P)："), pathRow);
+    form->addRow(pathLabel, pathRow);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_message);
