@@ -37,7 +37,8 @@ const QRgb kPreviewCell = qRgb(200, 200, 200);
 const QRgb kPreviewBackground = qRgb(236, 236, 236);
 
 QString PreviewText(GlyphCharset charset) {
-    return charset == GlyphCharset::Gb2312 ? QStringLiteral("你好，字库预览ＡＢｇ１２") : QStringLiteral("Hello, VKT gy 012!");
+    return charset == GlyphCharset::Gb2312 ? QStringLiteral("你好，字库预览ＡＢｇ１２")
+                                           : QStringLiteral("Hello, VKT gy 012!");
 }
 
 // A family that writes Chinese, preferring the interface's own font.
@@ -207,9 +208,9 @@ QString CDlgMakeFont::FontChoice() const {
 }
 
 void CDlgMakeFont::ChooseFontFile() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("选择字体文件"), QString(),
-        QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc);;所有文件 (*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("选择字体文件"), QString(),
+                                     QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc);;所有文件 (*)"));
     if (file.isEmpty()) {
         return;
     }
@@ -220,8 +221,8 @@ void CDlgMakeFont::ChooseFontFile() {
 }
 
 void CDlgMakeFont::ChoosePath() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存字库"), m_path->text(),
-                                                      DialogFilter(LoadString(20202)));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("保存字库"), m_path->text(), DialogFilter(LoadString(20202)));
     if (path.isEmpty()) {
         return;
     }
@@ -266,7 +267,8 @@ void CDlgMakeFont::UpdateDefaultPath() {
     }
     const QString family = m_fontFile.isEmpty() ? FontChoice() : QFileInfo(m_fontFile).completeBaseName();
     const QSignalBlocker block(m_path);
-    m_path->setText(QDir::toNativeSeparators(QDir(m_folder).filePath(MadeFontFileName(family, GlyphSize(), Charset()))));
+    m_path->setText(
+        QDir::toNativeSeparators(QDir(m_folder).filePath(MadeFontFileName(family, GlyphSize(), Charset()))));
 }
 
 void CDlgMakeFont::UpdatePathCheck() {

@@ -70,8 +70,8 @@ void TestCliMakeFont::usageErrors_data() {
                                  << "too many arguments";
     QTest::newRow("size out of range") << QStringList{"make-font", "--font", kFamily, "--size", "16x129", out}
                                        << "both sides 4 to 128";
-    QTest::newRow("unknown charset") << QStringList{"make-font", "--font", kFamily, "--size", "16x16", "--charset",
-                                                    "big5", out}
+    QTest::newRow("unknown charset") << QStringList{"make-font", "--font",    kFamily, "--size",
+                                                    "16x16",     "--charset", "big5",  out}
                                      << "must be gb2312 or ascii";
     QTest::newRow("option without its value") << QStringList{"make-font", out, "--font"} << "--font needs a value";
     QTest::newRow("unknown option") << QStringList{"make-font", "--bold", out} << "unknown make-font option";
@@ -117,8 +117,10 @@ void TestCliMakeFont::madeLibrariesDrawTextOnTheTerminal_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("glyphs");
     QTest::addColumn<QString>("charsetName");
-    QTest::newRow("16 x 16 GB2312") << "16x16" << "你好" << QList<int>{3356, 2384} << "gb2312";
-    QTest::newRow("12 x 24 ASCII") << "12x24" << "Hi" << QList<int>{'H', 'i'} << "ascii";
+    QTest::newRow("16 x 16 GB2312") << "16x16"
+                                    << "你好" << QList<int>{3356, 2384} << "gb2312";
+    QTest::newRow("12 x 24 ASCII") << "12x24"
+                                   << "Hi" << QList<int>{'H', 'i'} << "ascii";
 }
 
 void TestCliMakeFont::madeLibrariesDrawTextOnTheTerminal() {

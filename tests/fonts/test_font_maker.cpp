@@ -24,7 +24,8 @@ struct InkBox {
 
 InkBox Extents(const QByteArray& library, int index, QSize size) {
     const int rowBytes = (size.width() + 7) / 8;
-    const auto* bits = reinterpret_cast<const uchar*>(library.constData()) + qsizetype(index) * rowBytes * size.height();
+    const auto* bits =
+        reinterpret_cast<const uchar*>(library.constData()) + qsizetype(index) * rowBytes * size.height();
     QRect ink;
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
@@ -145,8 +146,8 @@ void TestFontMaker::aChineseLibraryHoldsEveryCharacterCentredInItsCell() {
     // The font covers GB2312; it lacks at most the two Latin letters GBK adds to row 8 (A8BB, A8C0).
     QVERIFY2(library.missingGlyphs <= 2, qPrintable(QString::number(library.missingGlyphs)));
 
-    QVERIFY(Extents(library.bytes, 0, size).blank);    // ideographic space
-    QVERIFY(Extents(library.bytes, 846, size).blank);  // a code without a character
+    QVERIFY(Extents(library.bytes, 0, size).blank);     // ideographic space
+    QVERIFY(Extents(library.bytes, 846, size).blank);   // a code without a character
     QVERIFY(!Extents(library.bytes, 3356, size).blank); // 你
     // Symmetric characters show the centring: 一 (D2BB) across the middle, 口 (BFDA) and 田 (CCEF) in the middle.
     for (const quint16 code : {0xD2BB, 0xBFDA, 0xCCEF}) {
@@ -192,7 +193,8 @@ void TestFontMaker::unusableFontsSayWhy_data() {
     QTest::addColumn<QString>("font");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("family not installed") << "No Such Family Here" << QSize(16, 16) << "系统中没有安装字体“No Such Family Here”";
+    QTest::newRow("family not installed")
+        << "No Such Family Here" << QSize(16, 16) << "系统中没有安装字体“No Such Family Here”";
     QTest::newRow("missing file") << "/nonexistent/font.ttf" << QSize(16, 16) << "找不到字体文件 /nonexistent/font.ttf";
     QTest::newRow("a file that is no font") << "NOT_A_FONT" << QSize(16, 16) << "不是可用的字体文件";
     QTest::newRow("size out of range") << kFamily << QSize(3, 16) << "字体尺寸 3 x 16 无效";
@@ -222,10 +224,10 @@ void TestFontMaker::madeFileNamesNameTheirSizeFirst_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("family with blanks") << kFamily << QSize(16, 16) << int(GlyphCharset::Gb2312)
                                         << "WenQuanYiMicroHei_16x16_gb2312.bin";
-    QTest::newRow("digits in the family would form a pair") << "Font 3-D" << QSize(12, 24)
-                                                            << int(GlyphCharset::Ascii) << "FontD_12x24_ascii.bin";
-    QTest::newRow("nothing left of the family") << "123" << QSize(32, 32) << int(GlyphCharset::Gb2312)
-                                                << "font_32x32_gb2312.bin";
+    QTest::newRow("digits in the family would form a pair")
+        << "Font 3-D" << QSize(12, 24) << int(GlyphCharset::Ascii) << "FontD_12x24_ascii.bin";
+    QTest::newRow("nothing left of the family")
+        << "123" << QSize(32, 32) << int(GlyphCharset::Gb2312) << "font_32x32_gb2312.bin";
 }
 
 void TestFontMaker::madeFileNamesNameTheirSizeFirst() {
