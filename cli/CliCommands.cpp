@@ -432,7 +432,8 @@ std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
     if (!charset) {
         charset = CharsetForGlyphSize(glyphSize);
         if (!charset) {
-            error = QStringLiteral("give --charset: %1x%2 is neither square (gb2312) nor half as wide as high (ascii)")
+            error = QStringLiteral(
+                        "give --charset: %1x%2 is neither square from 12x12 (gb2312) nor half as wide as high (ascii)")
                         .arg(glyphSize.width())
                         .arg(glyphSize.height());
             return std::nullopt;
@@ -488,7 +489,7 @@ const CommandSpec kCommands[] = {
      ParseFont},
     {"make-font", "make-font --font FAMILY|FILE --size WxH [--charset gb2312|ascii] OUT",
      "make a font library from an installed font or a font file, without a terminal; the charset follows "
-     "the size (square: gb2312, half as wide as high: ascii); OUT names the size or is a folder",
+     "the size (square from 12x12: gb2312, half as wide as high: ascii); OUT names the size or is a folder",
      ParseMakeFont},
     {"time", "time [--utc | --at \"YYYY-MM-DD HH:MM:SS\"]", "set the terminal's clock (local time by default)",
      ParseTime},

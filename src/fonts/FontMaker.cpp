@@ -20,6 +20,8 @@ constexpr int kGb2312Glyphs = kGb2312RowLength * kGb2312RowLength;
 constexpr int kAsciiGlyphs = 128;
 constexpr int kFirstPrintable = 0x20;
 constexpr int kLastPrintable = 0x7E;
+// Chinese characters are not legible below this; a smaller square library (8 x 8) is no GB2312 one.
+constexpr int kSmallestChineseGlyph = 12;
 
 // GBK maps the user-defined rows and cells of the GB2312 area to the private use
 // area; no font draws a meaningful character there.
@@ -45,7 +47,7 @@ bool IsInstalledFamily(const QString& family) {
 } // namespace
 
 std::optional<GlyphCharset> CharsetForGlyphSize(QSize glyphSize) {
-    if (glyphSize.width() == glyphSize.height()) {
+    if (glyphSize.width() == glyphSize.height() && glyphSize.width() >= kSmallestChineseGlyph) {
         return GlyphCharset::Gb2312;
     }
     if (glyphSize.width() * 2 == glyphSize.height()) {

@@ -20,7 +20,8 @@
 enum class GlyphCharset { Gb2312, Ascii };
 
 // The character set the terminal reads a library of this glyph size in: GB2312
-// for a square glyph, ASCII for one half as wide as it is high; none otherwise.
+// for a square glyph of 12 x 12 or more, ASCII for one half as wide as it is
+// high; none otherwise.
 std::optional<GlyphCharset> CharsetForGlyphSize(QSize glyphSize);
 // "gb2312" or "ascii", as the command line and the file names write them.
 QString CharsetName(GlyphCharset charset);

@@ -126,6 +126,7 @@ void TestFontMaker::glyphDescriptions_data() {
     QTest::newRow("beyond ASCII") << 200 << QSize(8, 16) << "字模 200";
     QTest::newRow("beyond GB2312") << 9000 << QSize(16, 16) << "字模 9000";
     QTest::newRow("a shape with no character set") << 12 << QSize(24, 32) << "字模 12";
+    QTest::newRow("a square too small for Chinese") << 65 << QSize(8, 8) << "字模 65";
 }
 
 void TestFontMaker::glyphDescriptions() {
