@@ -4,11 +4,13 @@
 #include "CliConsole.h"
 
 #include "fonts/FontLibrary.h"
+#include "fonts/FontMaker.h"
 #include "link/ClockTime.h"
 #include "link/ComPort.h"
 #include "link/DevCommands.h"
 #include "pictures/PictureTransfer.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <QDateTime>
@@ -378,6 +380,96 @@ std::optional<Action> ParseFont(const QStringList& args, QString& error) {
     });
 }
 
+// The library's path: OUT itself, or a name of our own inside OUT when it is a folder.
+QString MadeFontPath(const QString& out, const QString& family, QSize size, GlyphCharset charset) {
+    const QFileInfo info(out);
+    return info.isDir() ? QDir(info.absoluteFilePath()).filePath(MadeFontFileName(family, size, charset))
+                        : info.absoluteFilePath();
+}
+
+std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
+    QString font;
+    std::optional<FontSize> size;
+    std::optional<GlyphCharset> charset;
+    QStringList outputs;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& option = args[i];
+        if (!option.startsWith(QLatin1String("--"))) {
+            outputs.append(option);
+            continue;
+        }
+        if (option != QLatin1String("--font") && option != QLatin1String("--size") &&
+            option != QLatin1String("--charset")) {
+            error = QStringLiteral("unknown make-font option %1").arg(option);
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = QStringLiteral("%1 needs a value").arg(option);
+            return std::nullopt;
+        }
+        const QString& value = args[++i];
+        if (option == QLatin1String("--font")) {
+            font = value;
+        } else if (option == QLatin1String("--size")) {
+            size = ParseGlyphSizeText(value, error);
+            if (!size) {
+                return std::nullopt;
+            }
+        } else {
+            charset = CharsetFromName(value);
+            if (!charset) {
+                error = QStringLiteral("charset \"%1\" must be gb2312 or ascii").arg(value);
+                return std::nullopt;
+            }
+        }
+    }
+    if (font.isEmpty() || !size || outputs.size() != 1) {
+        error = outputs.size() > 1 ? QStringLiteral("too many arguments: %1").arg(outputs.mid(1).join(' '))
+                                   : QStringLiteral("expected --font FAMILY|FILE --size WxH OUT");
+        return std::nullopt;
+    }
+    const QSize glyphSize(size->width, size->height);
+    if (!charset) {
+        charset = CharsetForGlyphSize(glyphSize);
+        if (!charset) {
+            error = QStringLiteral(
+                        "give --charset: %1x%2 is neither square from 12x12 (gb2312) nor half as wide as high (ascii)")
+                        .arg(glyphSize.width())
+                        .arg(glyphSize.height());
+            return std::nullopt;
+        }
+    }
+    const QString out = outputs.first();
+    // The font view and the font command take the glyph size from the path, so the path must name it
+    // (a folder's own pair, such as 2010-12, would come first).
+    if (ParseGlyphSize(MadeFontPath(out, QString(), glyphSize, *charset)) != glyphSize) {
+        error = QStringLiteral("the first WxH in the path %1 must be the glyph size, as in name_%2x%3.bin "
+                               "(or give a folder and a name is made)")
+                    .arg(QFileInfo(out).absoluteFilePath())
+                    .arg(glyphSize.width())
+                    .arg(glyphSize.height());
+        return std::nullopt;
+    }
+    Action action;
+    action.needsTerminal = false;
+    action.run = [font, glyphSize, charset = *charset, out](CDevCommands*, CConsole& console) {
+        MadeFontLibrary library;
+        QString reason;
+        if (!MakeFontLibrary(font, glyphSize, charset, library, reason)) {
+            console.ShowResultText(ResultKind::Failure, QStringLiteral("生成字库失败：%1").arg(reason));
+            return false;
+        }
+        const QString path = MadeFontPath(out, library.family, glyphSize, charset);
+        if (!WriteWholeFile(path, library.bytes, reason)) {
+            console.ShowResultText(ResultKind::Failure, QStringLiteral("保存字库失败 %1").arg(reason));
+            return false;
+        }
+        console.ShowResultText(ResultKind::Success, MadeFontLibraryMessage(path, library, glyphSize, charset));
+        return true;
+    };
+    return action;
+}
+
 const CommandSpec kCommands[] = {
     {"ports", "ports", "list serial ports: friendly name <TAB> device path", ParsePorts},
     {"info", "info", "connect and print the terminal information, one \"Key: value\" line each", ParseInfo},
@@ -395,6 +487,10 @@ const CommandSpec kCommands[] = {
      "fit a picture to the terminal and send it; with --slot also store it there", ParsePicture},
     {"font", "font FILE [--size WxH]", "send a font library; the glyph size comes from the file name unless given",
      ParseFont},
+    {"make-font", "make-font --font FAMILY|FILE --size WxH [--charset gb2312|ascii] OUT",
+     "make a font library from an installed font or a font file, without a terminal; the charset follows "
+     "the size (square from 12x12: gb2312, half as wide as high: ascii); OUT names the size or is a folder",
+     ParseMakeFont},
     {"time", "time [--utc | --at \"YYYY-MM-DD HH:MM:SS\"]", "set the terminal's clock (local time by default)",
      ParseTime},
     {"clock", "clock FORMAT FONT X Y #RRGGBB | clock off",

@@ -11,8 +11,10 @@
 
 #include "app/SettingsStore.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -26,10 +28,25 @@ int UsageError(const QString& reason, const QString& usage) {
     return kExitUsage;
 }
 
+// Drawing glyphs from system fonts needs Qt's font database, which comes with
+// the GUI side; the tool shows no window, so it needs no display either.
+std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "make-font") == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
+    QCoreApplication& app = *application;
 
     QString error;
     const std::optional<cli::Invocation> invocation = cli::ParseInvocation(app.arguments().mid(1), error);

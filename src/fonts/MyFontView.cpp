@@ -2,13 +2,17 @@
 
 #include "app/ResultReporter.h"
 #include "bars/BarStd.h"
+#include "fonts/FontMaker.h"
 #include "frame/AppFrame.h"
 #include "link/BulkSendMonitor.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStatusTipEvent>
 
 #include <algorithm>
 
@@ -43,6 +47,7 @@ CMyFontView::CMyFontView(CAppFrame& frame, QWidget* parent)
       m_inkBytes(MakeExpansion(palette().color(QPalette::WindowText).rgb(), m_paperColour)),
       m_highlightBytes(MakeExpansion(m_highlightColour, m_paperColour)) {
     RegisterCommands();
+    setMouseTracking(true);
     CBulkSendMonitor& monitor = m_frame.UploadMonitor();
     connect(&monitor, &CBulkSendMonitor::UploadProgressed, this, [this](UploadMode mode, int total, int sent) {
         if (mode == UploadMode::Font) {
@@ -132,6 +137,7 @@ void CMyFontView::CloseFontLibrary(bool repaint) {
 }
 
 void CMyFontView::Rebuild() {
+    ShowHoveredGlyph(-1);
     m_cell = QSize(m_library.GlyphWidth() + 2 * kMargin, m_library.GlyphHeight() + 2 * kMargin);
     Layout();
 }
@@ -216,6 +222,42 @@ void CMyFontView::ScrollToGlyph(int index) {
     if (!VisibleRect().contains(cell)) {
         ScrollToPosition(cell);
     }
+}
+
+int CMyFontView::GlyphAt(QPoint position) const {
+    if (!m_library.IsLoaded() || m_columns <= 0 || !ClientRect().contains(position)) {
+        return -1;
+    }
+    const QPoint content = position - ClientRect().topLeft() + ScrollPosition();
+    const int column = content.x() / m_cell.width();
+    const int row = content.y() / m_cell.height();
+    if (content.x() < 0 || content.y() < 0 || column >= m_columns || row >= m_rows) {
+        return -1;
+    }
+    const int index = row * m_columns + column;
+    return index < m_library.GlyphCount() ? index : -1;
+}
+
+void CMyFontView::mouseMoveEvent(QMouseEvent* event) {
+    ShowHoveredGlyph(GlyphAt(event->position().toPoint()));
+    CMyView::mouseMoveEvent(event);
+}
+
+void CMyFontView::leaveEvent(QEvent* event) {
+    ShowHoveredGlyph(-1);
+    CMyView::leaveEvent(event);
+}
+
+void CMyFontView::ShowHoveredGlyph(int index) {
+    if (index == m_hoveredGlyph) {
+        return;
+    }
+    m_hoveredGlyph = index;
+    // A status tip goes where menu prompts go; an empty one gives the pane back
+    // without wiping out a result still to be read.
+    QStatusTipEvent tip(index < 0 ? QString()
+                                  : DescribeGlyph(index, QSize(m_library.GlyphWidth(), m_library.GlyphHeight())));
+    QCoreApplication::sendEvent(&m_frame, &tip);
 }
 
 CMyFontView::ByteExpansion CMyFontView::MakeExpansion(QRgb ink, QRgb paper) {

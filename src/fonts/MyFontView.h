@@ -72,6 +72,8 @@ public:
     void ShowUploadProgress(int total, int sent);
     // Scrolls so that the cell of the glyph is visible.
     void ScrollToGlyph(int index);
+    // The glyph whose cell holds this point of the view; -1 when there is none.
+    int GlyphAt(QPoint position) const;
     // Menu 120: sizes, columns, frames, open and send; its commands go through the main window.
     std::unique_ptr<QMenu> CreateContextMenu();
 
@@ -82,6 +84,9 @@ protected:
     void OnDraw(QPainter& painter, const QRect& rect) override;
     void OnClientResized() override { Layout(); }
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The glyph under the pointer: its number, character and code in the status bar.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void RegisterCommands();
@@ -90,6 +95,7 @@ private:
     void Layout();
     void ClearHighlight();
     void ToggleFrames();
+    void ShowHoveredGlyph(int index);
     // The pixels a glyph byte stands for, ink or paper, for every byte value.
     using ByteExpansion = std::array<std::array<QRgb, 8>, 256>;
     static ByteExpansion MakeExpansion(QRgb ink, QRgb paper);
@@ -115,4 +121,5 @@ private:
     // of glyph images has to be built or kept.
     QImage m_strip;
     bool m_stripFramed = false;
+    int m_hoveredGlyph = -1;
 };

@@ -11,6 +11,7 @@
 #include "dialogs/DlgSetBaud.h"
 #include "dialogs/DlgSetTime.h"
 #include "dialogs/DlgSetTouch.h"
+#include "fonts/DlgMakeFont.h"
 #include "fonts/MyFontView.h"
 #include "home/HelpMenu.h"
 #include "home/HomeView.h"
@@ -61,6 +62,7 @@ struct CommandDef {
 const CommandDef kCommandDefs[] = {
     {32900, "打开图象(&P)...", "Ctrl+I", "open-picture"},
     {35100, "打开字库(&F)...", "Ctrl+F", "open-font"},
+    {CDlgMakeFont::kCommandId, "生成字库(&M)...", nullptr, nullptr},
     {32810, "关闭文件(&C)", nullptr, "close-file"},
     {32811, "全部关闭(&A)", nullptr, "close-all"},
     {57665, "退出(&X)", nullptr, nullptr},
@@ -195,7 +197,7 @@ void CAppFrame::CreateMenus() {
     auto add = [this](QMenu* menu, int id) { menu->addAction(m_commands->Action(id)); };
 
     m_fileMenu = bar->addMenu(QStringLiteral("文件(&F)"));
-    for (int id : {32900, 35100, 32810, 32811}) {
+    for (int id : {32900, 35100, CDlgMakeFont::kCommandId, 32810, 32811}) {
         add(m_fileMenu, id);
     }
     m_fileMenu->addSeparator();
@@ -286,6 +288,7 @@ void CAppFrame::RegisterHandlers() {
 
     map.Add(32900, [this](int) { OpenPictureFiles(); });
     map.Add(35100, [this](int) { OpenFontFiles(); });
+    map.Add(CDlgMakeFont::kCommandId, [this](int) { CDlgMakeFont::Run(*this); });
     map.Add(
         32810, [this](int) { FileList().RemoveSelectedFile(); },
         [this](CCmdUI& ui) { ui.Enable(FileList().HasSelection()); });

@@ -373,10 +373,10 @@ private Q_SLOTS:
         QVERIFY(Enabled(f.frame, 57616));
         QVERIFY(!f.frame.FileMenu()->actions().contains(f.frame.CommandTable().Action(57618)));
         const QList<QAction*> items = f.frame.FileMenu()->actions();
-        QCOMPARE(items.indexOf(first), 5);
-        QVERIFY(items.value(4)->isSeparator());
-        QVERIFY(items.value(7)->isSeparator());
-        QCOMPARE(items.value(8), f.frame.CommandTable().Action(57665));
+        QCOMPARE(items.indexOf(first), 6);
+        QVERIFY(items.value(5)->isSeparator());
+        QVERIFY(items.value(8)->isSeparator());
+        QCOMPARE(items.value(9), f.frame.CommandTable().Action(57665));
     }
 
     void resultsBeforeTheStatusBarIsHiddenStillShow() {

@@ -2,6 +2,7 @@
 
 #include "link/DevLink.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cerrno>
@@ -156,4 +157,14 @@ bool ConnectToPeer(CDevLink& link, ScriptedPeer& peer, const QByteArray& infoTex
     const bool open = link.Open({115200, peer.DevicePath()});
     link.SetPollInterval(20);
     return open && peer.WaitDone();
+}
+
+std::unique_ptr<QTemporaryDir> FolderWithoutSizePair() {
+    static const QRegularExpression digitBeforeSeparator(QStringLiteral("[0-9][ \\t]*[xX_&-]"));
+    for (;;) {
+        auto dir = std::make_unique<QTemporaryDir>();
+        if (!digitBeforeSeparator.match(dir->path()).hasMatch()) {
+            return dir;
+        }
+    }
 }

@@ -7,8 +7,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -134,3 +136,8 @@ QByteArray TerminalInfoText(const QStringList& changes = {});
 // with `infoText`; afterwards the link polls quickly (20 ms) so that tests of
 // missing replies stay short. The traffic of the connection is not logged.
 bool ConnectToPeer(CDevLink& link, ScriptedPeer& peer, const QByteArray& infoText = TerminalInfoText());
+
+// A temporary folder whose path names no glyph size: the size of a font library
+// is the first "W x H" pair in its whole path, and a random folder name such as
+// /tmp/x-3x4AbC would hide the one in the file name.
+std::unique_ptr<QTemporaryDir> FolderWithoutSizePair();

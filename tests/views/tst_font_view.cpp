@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 
+#include "bars/BarStatus.h"
 #include "fonts/MyFontView.h"
 #include "link/BulkSendMonitor.h"
 
@@ -193,6 +194,43 @@ private Q_SLOTS:
         const auto takesFonts = StartSimulator();
         QVERIFY(ConnectSimulator(f.frame, *takesFonts));
         QCOMPARE(Enabled(f.frame, CMyFontView::kSendId), true);
+    }
+
+    void hoveringACellShowsItsGlyphInTheStatusBar_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("glyph");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("GB2312 library") << QSize(16, 16) << 3356 << "字模 3356：“你” GB2312 C4E3";
+        QTest::newRow("ASCII library") << QSize(8, 16) << 0x48 << "字模 72：“H” ASCII 0x48";
+        QTest::newRow("a size of no character set") << QSize(16, 24) << 10 << "字模 10";
+    }
+
+    void hoveringACellShowsItsGlyphInTheStatusBar() {
+        QFETCH(QSize, size);
+        QFETCH(int, glyph);
+        QFETCH(QString, text);
+        FrameFixture f;
+        f.frame.resize(900, 700);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        const QString name = QStringLiteral("hover%1x%2.bin").arg(size.width()).arg(size.height());
+        f.frame.FileList().AddListFiles({Library(name, glyph + 10, size.width(), size.height())}, FileGroup::Font);
+        auto* view = dynamic_cast<CMyFontView*>(f.frame.FontView());
+        QVERIFY(view != nullptr && view->isVisible());
+        view->ScrollToGlyph(glyph);
+        const QSize cell = view->CellSize();
+        const QPoint content(glyph % view->Columns() * cell.width() + cell.width() / 2,
+                             glyph / view->Columns() * cell.height() + cell.height() / 2);
+        const QPoint at = content - view->ScrollPosition() + view->ClientRect().topLeft();
+        QCOMPARE(view->GlyphAt(at), glyph);
+        QTest::mouseMove(view, at);
+        QTRY_COMPARE(f.frame.StatusBar().Pane(0)->Text(), text);
+
+        // Leaving the view gives the pane back.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(view, &leave);
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), f.frame.StatusBar().IdleText());
+        QCOMPARE(view->GlyphAt(view->ClientRect().bottomRight() + QPoint(1, 1)), -1);
     }
 
     void theContextMenuGoesThroughTheWindow() {

@@ -1,0 +1,282 @@
+#include "fonts/FontMaker.h"
+
+#include "fonts/FontLibrary.h"
+#include "link/TerminalText.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kGb2312First = 0xA1;
+constexpr int kGb2312RowLength = 94;
+constexpr int kGb2312Glyphs = kGb2312RowLength * kGb2312RowLength;
+constexpr int kAsciiGlyphs = 128;
+constexpr int kFirstPrintable = 0x20;
+constexpr int kLastPrintable = 0x7E;
+// Chinese characters are not legible below this; a smaller square library (8 x 8) is no GB2312 one.
+constexpr int kSmallestChineseGlyph = 12;
+
+// GBK maps the user-defined rows and cells of the GB2312 area to the private use
+// area; no font draws a meaningful character there.
+bool IsCharacter(const QString& text) {
+    if (text.size() != 1) {
+        return false;
+    }
+    const char16_t u = text.at(0).unicode();
+    return u != QChar::ReplacementCharacter && !(u >= 0xE000 && u <= 0xF8FF);
+}
+
+// Paths are told from family names by their look, so that a mistyped path is
+// reported as a missing file rather than a missing family.
+bool LooksLikePath(const QString& font) {
+    static const QStringList fontSuffixes = {"ttf", "otf", "ttc", "otc", "pfb", "pfa", "woff", "woff2"};
+    return font.contains(QLatin1Char('/')) || fontSuffixes.contains(QFileInfo(font).suffix(), Qt::CaseInsensitive);
+}
+
+bool IsInstalledFamily(const QString& family) {
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+std::optional<GlyphCharset> CharsetForGlyphSize(QSize glyphSize) {
+    if (glyphSize.width() == glyphSize.height() && glyphSize.width() >= kSmallestChineseGlyph) {
+        return GlyphCharset::Gb2312;
+    }
+    if (glyphSize.width() * 2 == glyphSize.height()) {
+        return GlyphCharset::Ascii;
+    }
+    return std::nullopt;
+}
+
+QString CharsetName(GlyphCharset charset) {
+    return charset == GlyphCharset::Gb2312 ? QStringLiteral("gb2312") : QStringLiteral("ascii");
+}
+
+std::optional<GlyphCharset> CharsetFromName(const QString& name) {
+    for (GlyphCharset charset : {GlyphCharset::Gb2312, GlyphCharset::Ascii}) {
+        if (name.compare(CharsetName(charset), Qt::CaseInsensitive) == 0) {
+            return charset;
+        }
+    }
+    return std::nullopt;
+}
+
+int CharsetGlyphCount(GlyphCharset charset) {
+    return charset == GlyphCharset::Gb2312 ? kGb2312Glyphs : kAsciiGlyphs;
+}
+
+std::optional<GlyphCode> GlyphCodeAt(GlyphCharset charset, int index) {
+    if (index < 0 || index >= CharsetGlyphCount(charset)) {
+        return std::nullopt;
+    }
+    GlyphCode glyph;
+    if (charset == GlyphCharset::Ascii) {
+        glyph.code = quint16(index);
+        if (index >= kFirstPrintable && index <= kLastPrintable) {
+            glyph.character = QChar(char16_t(index));
+        }
+        return glyph;
+    }
+    const int high = kGb2312First + index / kGb2312RowLength;
+    const int low = kGb2312First + index % kGb2312RowLength;
+    glyph.code = quint16(high << 8 | low);
+    const char bytes[] = {char(high), char(low)};
+    const QString text = DecodeTerminalText(bytes, 2);
+    if (IsCharacter(text)) {
+        glyph.character = text;
+    }
+    return glyph;
+}
+
+QString DescribeGlyph(int index, QSize glyphSize) {
+    QString text = QStringLiteral("字模 %1").arg(index);
+    const std::optional<GlyphCharset> charset = CharsetForGlyphSize(glyphSize);
+    const std::optional<GlyphCode> glyph = charset ? GlyphCodeAt(*charset, index) : std::nullopt;
+    if (!glyph) {
+        return text;
+    }
+    text += QStringLiteral("：");
+    if (!glyph->character.isEmpty()) {
+        text += QStringLiteral("“%1” ").arg(glyph->character);
+    }
+    if (*charset == GlyphCharset::Gb2312) {
+        return text + QStringLiteral("GB2312 ") + QString::number(glyph->code, 16).toUpper();
+    }
+    return text + QStringLiteral("ASCII 0x") + QStringLiteral("%1").arg(glyph->code, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset charset, QString& error) {
+    if (!CFontLibrary::IsGlyphSide(glyphSize.width()) || !CFontLibrary::IsGlyphSide(glyphSize.height())) {
+        error = QStringLiteral("字体尺寸 %1 x %2 无效，宽和高都须在 4 到 128 之间")
+                    .arg(glyphSize.width())
+                    .arg(glyphSize.height());
+        return false;
+    }
+    const qreal height = glyphSize.height();
+    const QFileInfo file(font);
+    if (file.isFile()) {
+        m_font = QRawFont(file.absoluteFilePath(), height);
+        if (!m_font.isValid()) {
+            error = QStringLiteral("%1 不是可用的字体文件").arg(file.absoluteFilePath());
+            return false;
+        }
+    } else if (LooksLikePath(font) || file.exists()) {
+        error = QStringLiteral("找不到字体文件 %1").arg(font);
+        return false;
+    } else if (font.trimmed().isEmpty() || !IsInstalledFamily(font)) {
+        error = QStringLiteral("系统中没有安装字体“%1”").arg(font);
+        return false;
+    } else {
+        QFont qfont(font);
+        qfont.setPixelSize(int(height));
+        qfont.setStyleStrategy(QFont::NoFontMerging);
+        m_font = QRawFont::fromFont(qfont);
+        if (!m_font.isValid()) {
+            error = QStringLiteral("不能载入字体“%1”").arg(font);
+            return false;
+        }
+    }
+    // Latin letters hang below the baseline; their whole line must fit the cell.
+    if (charset == GlyphCharset::Ascii && m_font.ascent() + m_font.descent() > height) {
+        m_font.setPixelSize(std::floor(height * height / (m_font.ascent() + m_font.descent())));
+    }
+    m_glyphSize = glyphSize;
+    m_baseline = std::round((height - (m_font.ascent() + m_font.descent())) / 2 + m_font.ascent());
+    m_canvas = QImage(glyphSize, QImage::Format_RGB32);
+    if (m_canvas.isNull()) {
+        error = QStringLiteral("内存不足");
+        return false;
+    }
+    return true;
+}
+
+bool CGlyphRenderer::Render(const QString& character, uchar* out) {
+    const int rowBytes = (m_glyphSize.width() + 7) / 8;
+    std::fill_n(out, GlyphBytes(), uchar(0));
+    const QList<quint32> glyphs = m_font.glyphIndexesForString(character);
+    if (glyphs.size() != 1 || glyphs.first() == 0) {
+        return false;
+    }
+    const qreal advance = m_font.advancesForGlyphIndexes(glyphs).value(0).x();
+    const qreal width = m_glyphSize.width();
+
+    m_canvas.fill(Qt::white);
+    {
+        QPainter painter(&m_canvas);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::black);
+        qreal x = std::floor((width - advance) / 2 + 0.5);
+        if (advance > width) {
+            painter.scale(width / advance, 1);
+            x = 0;
+        }
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions({QPointF(0, 0)});
+        painter.drawGlyphRun(QPointF(x, m_baseline), run);
+    }
+    for (int y = 0; y < m_glyphSize.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(m_canvas.constScanLine(y));
+        uchar* row = out + qsizetype(y) * rowBytes;
+        for (int x = 0; x < m_glyphSize.width(); ++x) {
+            if (qBlue(line[x]) < 128) {
+                row[x / 8] |= uchar(0x80 >> (x % 8));
+            }
+        }
+    }
+    return true;
+}
+
+bool MakeFontLibrary(const QString& font, QSize glyphSize, GlyphCharset charset, MadeFontLibrary& library,
+                     QString& error) {
+    CGlyphRenderer renderer;
+    if (!renderer.Open(font, glyphSize, charset, error)) {
+        return false;
+    }
+    const int count = CharsetGlyphCount(charset);
+    const int glyphBytes = renderer.GlyphBytes();
+    library.bytes = QByteArray(qsizetype(count) * glyphBytes, '\0');
+    library.family = renderer.FamilyName();
+    library.missingGlyphs = 0;
+    auto* out = reinterpret_cast<uchar*>(library.bytes.data());
+    for (int index = 0; index < count; ++index) {
+        const QString character = GlyphCodeAt(charset, index)->character;
+        if (!character.isEmpty() && !renderer.Render(character, out + qsizetype(index) * glyphBytes)) {
+            ++library.missingGlyphs;
+        }
+    }
+    return true;
+}
+
+QString MadeFontLibraryMessage(const QString& path, const MadeFontLibrary& library, QSize glyphSize,
+                               GlyphCharset charset) {
+    QString text = QStringLiteral("字库生成完毕 %1（%2，%3 x %4，%5 个字，字体 %6）")
+                       .arg(path, charset == GlyphCharset::Gb2312 ? QStringLiteral("GB2312") : QStringLiteral("ASCII"))
+                       .arg(glyphSize.width())
+                       .arg(glyphSize.height())
+                       .arg(CharsetGlyphCount(charset))
+                       .arg(library.family);
+    if (library.missingGlyphs > 0) {
+        text += QStringLiteral("，字体缺少其中 %1 个字符，这些字模为空白").arg(library.missingGlyphs);
+    }
+    return text;
+}
+
+QImage GlyphImage(const uchar* bits, QSize glyphSize) {
+    QImage image(glyphSize, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const int rowBytes = (glyphSize.width() + 7) / 8;
+    for (int y = 0; y < glyphSize.height(); ++y) {
+        std::copy_n(bits + qsizetype(y) * rowBytes, rowBytes, image.scanLine(y));
+    }
+    return image;
+}
+
+QString MadeFontFileName(const QString& family, QSize glyphSize, GlyphCharset charset) {
+    // Digits in the family could form a size pair of their own before the real one.
+    QString stem;
+    for (const QChar c : family) {
+        if (c.isLetter()) {
+            stem += c;
+        }
+    }
+    if (stem.isEmpty()) {
+        stem = QStringLiteral("font");
+    }
+    return QStringLiteral("%1_%2x%3_%4.bin")
+        .arg(stem)
+        .arg(glyphSize.width())
+        .arg(glyphSize.height())
+        .arg(CharsetName(charset));
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
+    QSaveFile file(path);
+    const auto fail = [&] {
+        error = QStringLiteral("%1：%2").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fail();
+    }
+    // A short write or a failed last flush would otherwise be committed as a whole file.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        return fail();
+    }
+    if (!file.commit()) {
+        error = QStringLiteral("%1：%2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}

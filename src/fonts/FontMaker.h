@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRawFont>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// Font libraries made from a TrueType or OpenType font, laid out the way the
+// terminal looks glyphs up:
+//  - GB2312 (the double-byte sizes, width = height): 94 x 94 glyphs in row/cell
+//    order, glyph (high - 0xA1) x 94 + (low - 0xA1) for the code high low from
+//    A1A1 to FEFE; codes that hold no character are blank glyphs.
+//  - ASCII (the half-width sizes, width = height / 2): 128 glyphs, glyph n for
+//    byte code n; the control codes are blank.
+// Rendering needs a QGuiApplication (the font database); everything runs on the
+// thread that uses it.
+enum class GlyphCharset { Gb2312, Ascii };
+
+// The character set the terminal reads a library of this glyph size in: GB2312
+// for a square glyph of 12 x 12 or more, ASCII for one half as wide as it is
+// high; none otherwise.
+std::optional<GlyphCharset> CharsetForGlyphSize(QSize glyphSize);
+// "gb2312" or "ascii", as the command line and the file names write them.
+QString CharsetName(GlyphCharset charset);
+std::optional<GlyphCharset> CharsetFromName(const QString& name);
+int CharsetGlyphCount(GlyphCharset charset);
+
+// What one glyph of a library stands for: its code as the terminal receives it
+// (two bytes, high first, for GB2312) and the character, empty when that code
+// holds none.
+struct GlyphCode {
+    quint16 code = 0;
+    QString character;
+};
+// Nothing when the index lies outside the character set.
+std::optional<GlyphCode> GlyphCodeAt(GlyphCharset charset, int index);
+
+// Draws characters of one font into glyph bitmaps of one size: without
+// anti-aliasing (every pixel ink or paper, nothing in between), each glyph
+// centred on its advance and all of them on one baseline that centres the
+// font's ascent and descent in the glyph's height. A GB2312 glyph is drawn at a
+// pixel size equal to the glyph's height (the em square fills the cell); an
+// ASCII glyph at the size whose ascent plus descent fills the height. A glyph
+// wider than the cell is narrowed to fit.
+// The status text for glyph index of a library of this glyph size: its number
+// and, when the size says GB2312 or ASCII, its character and code:
+// "字模 3356：“你” GB2312 C4E3", "字模 72：“H” ASCII 0x48", "字模 12".
+QString DescribeGlyph(int index, QSize glyphSize);
+
+class CGlyphRenderer {
+public:
+    // Takes an installed family name or the path of a font file; false with a
+    // reason when it is neither or the size lies outside 4 … 128.
+    bool Open(const QString& font, QSize glyphSize, GlyphCharset charset, QString& error);
+
+    QString FamilyName() const { return m_font.familyName(); }
+    QSize GlyphSize() const { return m_glyphSize; }
+    int GlyphBytes() const { return (m_glyphSize.width() + 7) / 8 * m_glyphSize.height(); }
+
+    // Writes the glyph of one character (GlyphBytes() bytes) to out; false, with
+    // a blank glyph written, when the font has no glyph for it.
+    bool Render(const QString& character, uchar* out);
+
+private:
+    QRawFont m_font;
+    QSize m_glyphSize;
+    qreal m_baseline = 0;
+    QImage m_canvas;
+};
+
+struct MadeFontLibrary {
+    QByteArray bytes;
+    QString family;
+    // Characters of the set that the font has no glyph for; their glyphs are blank.
+    int missingGlyphs = 0;
+};
+
+// Renders the whole character set. False with a reason when the font cannot be used.
+bool MakeFontLibrary(const QString& font, QSize glyphSize, GlyphCharset charset, MadeFontLibrary& library,
+                     QString& error);
+
+// The success message for a library written to path, with what it holds.
+QString MadeFontLibraryMessage(const QString& path, const MadeFontLibrary& library, QSize glyphSize,
+                               GlyphCharset charset);
+
+// The bitmap of one glyph (bits laid out as in a library) as a black-on-white image.
+QImage GlyphImage(const uchar* bits, QSize glyphSize);
+
+// A file name for a made library that names its glyph size first, so that the
+// size is found in it: "WenQuanYiMicroHei_16x16_gb2312.bin".
+QString MadeFontFileName(const QString& family, QSize glyphSize, GlyphCharset charset);
+
+// Writes bytes to path in full or not at all (the old file stays on failure);
+// false with the path and the system's reason.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error);

@@ -1,0 +1,260 @@
+// Font libraries made from a system font: where each character goes, how a
+// glyph is drawn into its cell, the file names and the checked write.
+#include "fonts/FontLibrary.h"
+#include "fonts/FontMaker.h"
+#include "link/TerminalText.h"
+#include "sim/SimFontStore.h"
+
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kFamily = QStringLiteral("WenQuanYi Micro Hei");
+
+// Ink extents of one glyph: blank columns left and right, blank rows above and below.
+struct InkBox {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    bool blank = true;
+};
+
+InkBox Extents(const QByteArray& library, int index, QSize size) {
+    const int rowBytes = (size.width() + 7) / 8;
+    const auto* bits =
+        reinterpret_cast<const uchar*>(library.constData()) + qsizetype(index) * rowBytes * size.height();
+    QRect ink;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (bits[y * rowBytes + x / 8] & (0x80 >> (x % 8))) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (ink.isNull()) {
+        return {};
+    }
+    return {ink.left(), size.width() - 1 - ink.right(), ink.top(), size.height() - 1 - ink.bottom(), false};
+}
+
+} // namespace
+
+class TestFontMaker : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void glyphsSitWhereTheTerminalLooksThemUp_data();
+    void glyphsSitWhereTheTerminalLooksThemUp();
+    void codesWithoutACharacterAndIndexesOutsideTheSet();
+    void glyphDescriptions_data();
+    void glyphDescriptions();
+    void aChineseLibraryHoldsEveryCharacterCentredInItsCell();
+    void anAsciiLibrarySharesOneBaselineAndKeepsDescenders();
+    void unusableFontsSayWhy_data();
+    void unusableFontsSayWhy();
+    void madeFileNamesNameTheirSizeFirst_data();
+    void madeFileNamesNameTheirSizeFirst();
+    void filesAreWrittenWholeOrNotAtAll();
+
+private:
+    void RequireFamily() {
+        if (!QFontDatabase::families().contains(kFamily)) {
+            QSKIP("WenQuanYi Micro Hei is not installed (scripts/setup installs fonts-wqy-microhei)");
+        }
+    }
+};
+
+void TestFontMaker::glyphsSitWhereTheTerminalLooksThemUp_data() {
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("index");
+    QTest::newRow("ideographic space opens the set") << int(GlyphCharset::Gb2312) << "\u3000" << 0xA1A1 << 0;
+    QTest::newRow("first character of level 1") << int(GlyphCharset::Gb2312) << "啊" << 0xB0A1 << 1410;
+    QTest::newRow("你") << int(GlyphCharset::Gb2312) << "你" << 0xC4E3 << 3356;
+    QTest::newRow("好") << int(GlyphCharset::Gb2312) << "好" << 0xBAC3 << 2384;
+    QTest::newRow("last character of level 2") << int(GlyphCharset::Gb2312) << "齄" << 0xF7FE << 8177;
+    QTest::newRow("full-width A") << int(GlyphCharset::Gb2312) << "Ａ" << 0xA3C1 << 2 * 94 + 32;
+    QTest::newRow("ASCII H") << int(GlyphCharset::Ascii) << "H" << 0x48 << 0x48;
+    QTest::newRow("ASCII tilde") << int(GlyphCharset::Ascii) << "~" << 0x7E << 0x7E;
+}
+
+void TestFontMaker::glyphsSitWhereTheTerminalLooksThemUp() {
+    QFETCH(int, charset);
+    QFETCH(QString, character);
+    QFETCH(int, code);
+    QFETCH(int, index);
+    const std::optional<GlyphCode> glyph = GlyphCodeAt(GlyphCharset(charset), index);
+    QVERIFY(glyph);
+    QCOMPARE(glyph->code, quint16(code));
+    QCOMPARE(glyph->character, character);
+    if (GlyphCharset(charset) == GlyphCharset::Gb2312) {
+        // The simulated terminal finds the glyph of these code bytes at the same index.
+        QCOMPARE(Gb2312GlyphIndex(quint8(code >> 8), quint8(code & 0xFF)), index);
+        if (character != "\u3000" && character != "Ａ") {
+            // And the text command sends those code bytes for the character (full-width forms go half-width).
+            const char bytes[] = {char(code >> 8), char(code & 0xFF), '\0'};
+            QCOMPARE(EncodeTerminalText(character), QByteArray(bytes, 3));
+        }
+    }
+}
+
+void TestFontMaker::codesWithoutACharacterAndIndexesOutsideTheSet() {
+    const auto character = [](GlyphCharset charset, int index) { return GlyphCodeAt(charset, index)->character; };
+    QCOMPARE(character(GlyphCharset::Gb2312, 9 * 94), QString()); // AAA1: a user-defined row
+    QCOMPARE(character(GlyphCharset::Gb2312, 8835), QString());   // FEFE
+    QCOMPARE(character(GlyphCharset::Ascii, 0x05), QString());
+    QCOMPARE(character(GlyphCharset::Ascii, 0x7F), QString());
+    QCOMPARE(character(GlyphCharset::Ascii, 0x20), QString(" "));
+    QVERIFY(!GlyphCodeAt(GlyphCharset::Gb2312, 8836));
+    QVERIFY(!GlyphCodeAt(GlyphCharset::Gb2312, -1));
+    QVERIFY(!GlyphCodeAt(GlyphCharset::Ascii, 128));
+}
+
+void TestFontMaker::glyphDescriptions_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Chinese square glyph") << 3356 << QSize(16, 16) << "字模 3356：“你” GB2312 C4E3";
+    QTest::newRow("larger square glyph") << 0 << QSize(32, 32) << "字模 0：“\u3000” GB2312 A1A1";
+    QTest::newRow("code without a character") << 9 * 94 << QSize(24, 24) << "字模 846：GB2312 AAA1";
+    QTest::newRow("half-width letter") << 0x48 << QSize(12, 24) << "字模 72：“H” ASCII 0x48";
+    QTest::newRow("control code") << 5 << QSize(8, 16) << "字模 5：ASCII 0x05";
+    QTest::newRow("beyond ASCII") << 200 << QSize(8, 16) << "字模 200";
+    QTest::newRow("beyond GB2312") << 9000 << QSize(16, 16) << "字模 9000";
+    QTest::newRow("a shape with no character set") << 12 << QSize(24, 32) << "字模 12";
+    QTest::newRow("a square too small for Chinese") << 65 << QSize(8, 8) << "字模 65";
+}
+
+void TestFontMaker::glyphDescriptions() {
+    QFETCH(int, index);
+    QFETCH(QSize, size);
+    QFETCH(QString, text);
+    QCOMPARE(DescribeGlyph(index, size), text);
+}
+
+void TestFontMaker::aChineseLibraryHoldsEveryCharacterCentredInItsCell() {
+    RequireFamily();
+    const QSize size(16, 16);
+    MadeFontLibrary library;
+    QString error;
+    QVERIFY2(MakeFontLibrary(kFamily, size, GlyphCharset::Gb2312, library, error), qPrintable(error));
+    QCOMPARE(library.bytes.size(), 8836 * 32);
+    QCOMPARE(library.family, kFamily);
+    // The font covers GB2312; it lacks at most the two Latin letters GBK adds to row 8 (A8BB, A8C0).
+    QVERIFY2(library.missingGlyphs <= 2, qPrintable(QString::number(library.missingGlyphs)));
+
+    QVERIFY(Extents(library.bytes, 0, size).blank);     // ideographic space
+    QVERIFY(Extents(library.bytes, 846, size).blank);   // a code without a character
+    QVERIFY(!Extents(library.bytes, 3356, size).blank); // 你
+    // Symmetric characters show the centring: 一 (D2BB) across the middle, 口 (BFDA) and 田 (CCEF) in the middle.
+    for (const quint16 code : {0xD2BB, 0xBFDA, 0xCCEF}) {
+        const int index = Gb2312GlyphIndex(quint8(code >> 8), quint8(code & 0xFF));
+        const InkBox box = Extents(library.bytes, index, size);
+        QVERIFY2(!box.blank && qAbs(box.left - box.right) <= 1, qPrintable(QString::number(code, 16)));
+        QVERIFY2(qAbs(box.top - box.bottom) <= 2, qPrintable(QString::number(code, 16)));
+    }
+    // The renderer on its own draws the same glyph the library holds.
+    CGlyphRenderer renderer;
+    QVERIFY(renderer.Open(kFamily, size, GlyphCharset::Gb2312, error));
+    QByteArray glyph(32, '\0');
+    QVERIFY(renderer.Render("你", reinterpret_cast<uchar*>(glyph.data())));
+    QCOMPARE(glyph, library.bytes.mid(3356 * 32, 32));
+}
+
+void TestFontMaker::anAsciiLibrarySharesOneBaselineAndKeepsDescenders() {
+    RequireFamily();
+    const QSize size(12, 24);
+    MadeFontLibrary library;
+    QString error;
+    QVERIFY2(MakeFontLibrary(kFamily, size, GlyphCharset::Ascii, library, error), qPrintable(error));
+    QCOMPARE(library.bytes.size(), 128 * 48);
+    for (int code = 0; code <= 0x20; ++code) {
+        QVERIFY2(Extents(library.bytes, code, size).blank, qPrintable(QString::number(code)));
+    }
+    QVERIFY(Extents(library.bytes, 0x7F, size).blank);
+    for (int code = 0x21; code <= 0x7E; ++code) {
+        QVERIFY2(!Extents(library.bytes, code, size).blank, qPrintable(QString::number(code)));
+    }
+    const InkBox h = Extents(library.bytes, 'H', size);
+    const InkBox x = Extents(library.bytes, 'x', size);
+    const InkBox g = Extents(library.bytes, 'g', size);
+    const InkBox w = Extents(library.bytes, 'W', size);
+    QVERIFY(qAbs(h.left - h.right) <= 1);
+    QCOMPARE(x.bottom, h.bottom); // one baseline
+    QVERIFY(g.bottom < h.bottom); // the descender goes below it
+    QVERIFY(h.top >= 1);
+    QVERIFY(w.left <= 1 && w.right <= 1); // a wide letter is narrowed to the cell, not cut
+}
+
+void TestFontMaker::unusableFontsSayWhy_data() {
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("family not installed")
+        << "No Such Family Here" << QSize(16, 16) << "系统中没有安装字体“No Such Family Here”";
+    QTest::newRow("missing file") << "/nonexistent/font.ttf" << QSize(16, 16) << "找不到字体文件 /nonexistent/font.ttf";
+    QTest::newRow("a file that is no font") << "NOT_A_FONT" << QSize(16, 16) << "不是可用的字体文件";
+    QTest::newRow("size out of range") << kFamily << QSize(3, 16) << "字体尺寸 3 x 16 无效";
+}
+
+void TestFontMaker::unusableFontsSayWhy() {
+    QFETCH(QString, font);
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    if (font == "NOT_A_FONT") {
+        font = dir.filePath("broken.ttf");
+        QFile file(font);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is not a font");
+    }
+    MadeFontLibrary library;
+    QString error;
+    QVERIFY(!MakeFontLibrary(font, size, GlyphCharset::Gb2312, library, error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void TestFontMaker::madeFileNamesNameTheirSizeFirst_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("family with blanks") << kFamily << QSize(16, 16) << int(GlyphCharset::Gb2312)
+                                        << "WenQuanYiMicroHei_16x16_gb2312.bin";
+    QTest::newRow("digits in the family would form a pair")
+        << "Font 3-D" << QSize(12, 24) << int(GlyphCharset::Ascii) << "FontD_12x24_ascii.bin";
+    QTest::newRow("nothing left of the family")
+        << "123" << QSize(32, 32) << int(GlyphCharset::Gb2312) << "font_32x32_gb2312.bin";
+}
+
+void TestFontMaker::madeFileNamesNameTheirSizeFirst() {
+    QFETCH(QString, family);
+    QFETCH(QSize, size);
+    QFETCH(int, charset);
+    QFETCH(QString, name);
+    QCOMPARE(MadeFontFileName(family, size, GlyphCharset(charset)), name);
+    QCOMPARE(ParseGlyphSize("/home/user/fonts/" + name), size);
+}
+
+void TestFontMaker::filesAreWrittenWholeOrNotAtAll() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lib_16x16.bin");
+    QString error;
+    QVERIFY2(WriteWholeFile(path, QByteArray(64, 'a'), error), qPrintable(error));
+    QVERIFY2(WriteWholeFile(path, QByteArray(32, 'b'), error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(32, 'b'));
+
+    const QString nowhere = dir.filePath("missing/lib_16x16.bin");
+    QVERIFY(!WriteWholeFile(nowhere, QByteArray(32, 'c'), error));
+    QVERIFY2(error.startsWith(nowhere + "："), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(nowhere));
+}
+
+QTEST_MAIN(TestFontMaker)
+#include "test_font_maker.moc"
