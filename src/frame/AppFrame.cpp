@@ -142,6 +142,7 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     CreatePanes();
     RegisterHandlers();
     RegisterTerminalDialogs();
+    SetCommandAction(32832, [this] { RunBatchFile(); });
     LoadSettings();
     UpdateConnectionUi();
     m_devBar->RefreshPorts();
