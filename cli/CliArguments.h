@@ -13,6 +13,8 @@ namespace cli {
 
 struct GlobalOptions {
     QString port; // empty: the remembered port
+    QStringList ports; // every --port in order (the batch runner serves several at once)
+    bool allPorts = false; // every listed port (batch runner only)
     int baud = 0; // 0: the remembered rate
     bool log = false;
     bool quiet = false;
