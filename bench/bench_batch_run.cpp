@@ -63,9 +63,9 @@ public:
 double RunnerMicrosecondsPerStep() {
     CBatchCmdList list;
     for (int i = 0; i < 2000; ++i) {
-        for (CmdKind kind : {CmdKind::ClearScreen, CmdKind::SendPicture, CmdKind::SavePicture, CmdKind::ShowText,
-                             CmdKind::SetColor, CmdKind::Anchor, CmdKind::Message, CmdKind::Pause,
-                             CmdKind::SetPCBaud}) {
+        for (CmdKind kind :
+             {CmdKind::ClearScreen, CmdKind::SendPicture, CmdKind::SavePicture, CmdKind::ShowText, CmdKind::SetColor,
+              CmdKind::Anchor, CmdKind::Message, CmdKind::Pause, CmdKind::SetPCBaud}) {
             CBatchCmdData record = CBatchCmdData::OfKind(kind);
             record.text = QStringLiteral("text");
             record.message = QStringLiteral("message");

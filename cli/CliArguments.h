@@ -13,12 +13,13 @@ namespace cli {
 
 struct GlobalOptions {
     QString port; // empty: the remembered port
-    QStringList ports; // every --port in order (the batch runner serves several at once)
-    bool allPorts = false; // every listed port (batch runner only)
     int baud = 0; // 0: the remembered rate
     bool log = false;
     bool quiet = false;
     bool help = false;
+    // Every --port in order, and --all-ports: the batch runner serves several terminals at once.
+    QStringList ports;
+    bool allPorts = false;
 };
 
 struct Invocation {

@@ -217,18 +217,19 @@ public:
     void EndStep(const BatchStep& step, bool ok) override {
         m_stepsDone += ok ? 1 : 0;
         const QString report = m_steps.Take();
-        const QString line = QStringLiteral("step %1 %2: %3")
-                                 .arg(step.number)
-                                 .arg(DescribeStep(step), report.isEmpty() ? (ok ? QStringLiteral("ok")
-                                                                                 : QStringLiteral("failed"))
-                                                                          : report);
+        const QString line =
+            QStringLiteral("step %1 %2: %3")
+                .arg(step.number)
+                .arg(DescribeStep(step),
+                     report.isEmpty() ? (ok ? QStringLiteral("ok") : QStringLiteral("failed")) : report);
         if (ok) {
             m_console.Print(line);
             return;
         }
         m_console.Note(line);
         const bool cancelled = step.record.kind == CmdKind::Message;
-        m_ending = QStringLiteral("%1 at step %2").arg(cancelled ? QStringLiteral("cancelled") : QStringLiteral("failed"))
+        m_ending = QStringLiteral("%1 at step %2")
+                       .arg(cancelled ? QStringLiteral("cancelled") : QStringLiteral("failed"))
                        .arg(step.number);
     }
 
@@ -436,9 +437,8 @@ std::optional<Action> ParseRun(const QStringList& args, QString& error) {
     }
     const QFileInfo file(request.file);
     if (!file.isFile() || !file.isReadable()) {
-        error = QStringLiteral("%1: %2").arg(request.file,
-                                              file.exists() ? QStringLiteral("not a readable file")
-                                                            : QStringLiteral("no such file"));
+        error = QStringLiteral("%1: %2").arg(request.file, file.exists() ? QStringLiteral("not a readable file")
+                                                                         : QStringLiteral("no such file"));
         return std::nullopt;
     }
     Action action;

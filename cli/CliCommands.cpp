@@ -419,8 +419,9 @@ const CommandSpec* FindCommand(const QString& name) {
 }
 
 QString ToolUsage() {
-    QString usage = QStringLiteral("usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--quiet] COMMAND [ARGS]\n"
-                                   "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
+    QString usage = QStringLiteral(
+        "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--quiet] COMMAND [ARGS]\n"
+        "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
     for (const CommandSpec& command : kCommands) {
         usage += QStringLiteral("  %1\n      %2\n")
                      .arg(QLatin1String(command.synopsis), QString::fromUtf8(command.description));

@@ -17,8 +17,8 @@ namespace BATCHCMD {
 // What a run of the main window remembers to put the window back as it was.
 struct BatchRunState {
     bool fileListWasVisible = false;
-    QString viewPath;       // file shown by the active picture or font view, else empty
-    int viewWidth = 0;      // the picture view's target size or the font view's glyph size
+    QString viewPath;  // file shown by the active picture or font view, else empty
+    int viewWidth = 0; // the picture view's target size or the font view's glyph size
     int viewHeight = 0;
     CMyViewBase* activeView = nullptr;
     CBatchCmdList list;

@@ -73,9 +73,8 @@ bool RunStep(const CBatchCmdList& list, const BatchStep& step, Cursor& cursor, I
     case CmdKind::SendFont:
         return host.SendFont(record.path.Text(), record.size);
     case CmdKind::ShowText:
-        return host.ShowText(
-            TextRecord{record.position.x, record.position.y, {record.font.width, record.font.height},
-                       record.text.Text()});
+        return host.ShowText(TextRecord{
+            record.position.x, record.position.y, {record.font.width, record.font.height}, record.text.Text()});
     case CmdKind::SetColor: {
         const bool ok = host.SetColor(ColorPair{record.fore, record.back});
         host.Wait(kColorSettleMs);

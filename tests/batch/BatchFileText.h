@@ -28,8 +28,9 @@ inline QStringList EndToEndBatch(const QString& picturePath) {
             QStringLiteral("<SendPicture KeepAspectRatio=\"1\" BkColor=\"0\" Path=\"%1\"/>")
                 .arg(picturePath.toHtmlEscaped()),
             QStringLiteral("<SavePicture ID=\"3\"/>"),
-            QStringLiteral("<ShowText Font=\"%1\" Position=\"%2\" Text=\"Hi\"/>").arg(16 * 65536 + 8).arg(
-                100 * 65536 + 100),
+            QStringLiteral("<ShowText Font=\"%1\" Position=\"%2\" Text=\"Hi\"/>")
+                .arg(16 * 65536 + 8)
+                .arg(100 * 65536 + 100),
             QStringLiteral("<Sound Path=\"/nonexistent/ding.wav\"/>"),
             QStringLiteral("<SetColor Fore=\"255\" Back=\"16711680\"/>")};
 }

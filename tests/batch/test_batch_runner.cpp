@@ -24,7 +24,7 @@ public:
     bool legacy = false;
     int portBaud = 115200;
     std::set<CmdKind> unavailable;
-    std::set<QString> failing;  // operations that answer false, by their line's first word
+    std::set<QString> failing;      // operations that answer false, by their line's first word
     std::deque<bool> repeatAnswers; // answers in order; Cancel once they run out
     bool messageAnswer = true;
     QStringList events;
@@ -53,9 +53,7 @@ public:
     bool IsLegacyTerminal() override { return legacy; }
     int PortBaud() override { return portBaud; }
     bool SetPcBaud(int baud) override { return Op(QStringLiteral("pcbaud %1").arg(baud)); }
-    bool SetMode(int mode) override {
-        return Op(QStringLiteral("mode %1").arg(mode));
-    }
+    bool SetMode(int mode) override { return Op(QStringLiteral("mode %1").arg(mode)); }
     bool SetBaud(int baud) override {
         // A terminal found again at its new rate reports no working modes until asked.
         unavailable.insert(CmdKind::SetMode);
@@ -67,7 +65,8 @@ public:
     bool ClearPicture(int slot) override { return Op(QStringLiteral("delete %1").arg(slot)); }
     bool ClearAllPictures() override { return Op("delete-all"); }
     bool ShowText(const TextRecord& t) override {
-        return Op(QStringLiteral("text %1,%2 %3x%4 %5").arg(t.x).arg(t.y).arg(t.font.width).arg(t.font.height).arg(t.text));
+        return Op(
+            QStringLiteral("text %1,%2 %3x%4 %5").arg(t.x).arg(t.y).arg(t.font.width).arg(t.font.height).arg(t.text));
     }
     bool SetColor(const ColorPair& c) override {
         return Op(QStringLiteral("color %1 %2").arg(c.foreground).arg(c.background));
@@ -212,8 +211,14 @@ void TestBatchRunner::steps_data() {
         << QStringList{"picture a.png keep 1 bk 255 slot -1", "save 3"} << true;
     QTest::newRow("a pause between picture and save: no merging")
         << CBatchCmdList{Picture("a.png"), Pause(0), Save(3)} << false << QStringList() << none << true
-        << QStringList{"picture a.png keep 1 bk 255 slot -1", "begin-wait", "info " + pausing, "repaint",
-                       "wait 0", idle, "end-wait", "save 3"}
+        << QStringList{"picture a.png keep 1 bk 255 slot -1",
+                       "begin-wait",
+                       "info " + pausing,
+                       "repaint",
+                       "wait 0",
+                       idle,
+                       "end-wait",
+                       "save 3"}
         << true;
     QTest::newRow("merged slot beyond the terminal's slots goes to the upload and the run goes on")
         << CBatchCmdList{Picture("a.png"), Save(5000), Clear()} << false << QStringList() << none << true
@@ -225,17 +230,16 @@ void TestBatchRunner::steps_data() {
     QTest::newRow("repeat jumps back to an anchor of other case until Cancel")
         << CBatchCmdList{Clear(), Anchor("loop"), Text("x"), Repeat("LOOP"), Save(1)} << false << QStringList()
         << QList<bool>{true, true, false} << true
-        << QStringList{"clear", "text 40,20 8x16 x", "repeat again?", "text 40,20 8x16 x", "repeat again?",
-                       "text 40,20 8x16 x", "repeat again?", "save 1"}
+        << QStringList{"clear",         "text 40,20 8x16 x", "repeat again?", "text 40,20 8x16 x",
+                       "repeat again?", "text 40,20 8x16 x", "repeat again?", "save 1"}
         << true;
     QTest::newRow("a forward jump skips the records in between")
         << CBatchCmdList{Repeat("end"), Clear(), Anchor("End"), Text("y")} << false << QStringList()
         << QList<bool>{true} << true << QStringList{"repeat again?", "text 40,20 8x16 y"} << true;
     QTest::newRow("the first matching anchor wins")
         << CBatchCmdList{Anchor("a"), Text("1"), Anchor("A"), Text("2"), Repeat("a")} << false << QStringList()
-        << QList<bool>{true} << true
-        << QStringList{"text 40,20 8x16 1", "text 40,20 8x16 2", "repeat again?", "text 40,20 8x16 1",
-                       "text 40,20 8x16 2", "repeat again?"}
+        << QList<bool>{true} << true << QStringList{"text 40,20 8x16 1", "text 40,20 8x16 2", "repeat again?",
+                                                    "text 40,20 8x16 1", "text 40,20 8x16 2", "repeat again?"}
         << true;
     QTest::newRow("OK at a repeat whose anchor is missing continues after it")
         << CBatchCmdList{Clear(), Repeat("nowhere"), Save(1)} << false << QStringList() << QList<bool>{true} << true
@@ -244,9 +248,8 @@ void TestBatchRunner::steps_data() {
         << CBatchCmdList{Anchor(""), Clear(), Repeat("", "")} << false << QStringList() << QList<bool>{true, false}
         << true << QStringList{"clear", standardQuestion, "clear", standardQuestion} << true;
 
-    QTest::newRow("an empty message shows nothing")
-        << CBatchCmdList{Message(""), Clear()} << false << QStringList() << none << false << QStringList{"clear"}
-        << true;
+    QTest::newRow("an empty message shows nothing") << CBatchCmdList{Message(""), Clear()} << false << QStringList()
+                                                    << none << false << QStringList{"clear"} << true;
     QTest::newRow("Cancel at a message stops the run")
         << CBatchCmdList{Message("stop?"), Clear()} << false << QStringList() << none << false
         << QStringList{"message stop?"} << false;
@@ -259,15 +262,15 @@ void TestBatchRunner::steps_data() {
     QTest::newRow("PC rate already set: reported without touching the port")
         << CBatchCmdList{Baud(CmdKind::SetPCBaud, 115200)} << false << QStringList() << none << true
         << QStringList{"success " + LoadString(20542)} << true;
-    QTest::newRow("PC rate changed")
-        << CBatchCmdList{Baud(CmdKind::SetPCBaud, 9600), Clear()} << false << QStringList() << none << true
-        << QStringList{"pcbaud 9600", "success " + LoadString(20542), "clear"} << true;
+    QTest::newRow("PC rate changed") << CBatchCmdList{Baud(CmdKind::SetPCBaud, 9600), Clear()} << false << QStringList()
+                                     << none << true
+                                     << QStringList{"pcbaud 9600", "success " + LoadString(20542), "clear"} << true;
     QTest::newRow("PC rate the port cannot take stops the run")
         << CBatchCmdList{Baud(CmdKind::SetPCBaud, 7), Clear()} << false << QStringList{"pcbaud"} << none << true
         << QStringList{"pcbaud 7", "failure " + LoadString(20543)} << false;
     QTest::newRow("a failing terminal baud change stops the run")
-        << CBatchCmdList{Clear(), Baud(CmdKind::SetBaud, 9600), Text("never")} << false << QStringList{"baud"}
-        << none << true << QStringList{"clear", "baud 9600"} << false;
+        << CBatchCmdList{Clear(), Baud(CmdKind::SetBaud, 9600), Text("never")} << false << QStringList{"baud"} << none
+        << true << QStringList{"clear", "baud 9600"} << false;
     QTest::newRow("availability is asked per record: no working modes after a rate change")
         << CBatchCmdList{Mode(1), Baud(CmdKind::SetBaud, 9600), Mode(0)} << false << QStringList() << none << true
         << QStringList{"mode 1", "baud 9600"} << true;

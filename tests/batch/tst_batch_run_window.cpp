@@ -167,11 +167,11 @@ void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
     CMyViewBase* active = f.frame.ActiveView();
 
     // The last step fails: slot 99 lies beyond the simulator's 64.
-    const QString path = Batch(QStringLiteral("views.obf"),
-                               {QStringLiteral("<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"%1\"/>")
-                                    .arg(batchPicture),
-                                QStringLiteral("<SendFont Size=\"%1\" Path=\"%2\"/>").arg(32 * 65536 + 32).arg(batchFont),
-                                QStringLiteral("<ShowPicture ID=\"99\"/>")});
+    const QString path =
+        Batch(QStringLiteral("views.obf"),
+              {QStringLiteral("<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"%1\"/>").arg(batchPicture),
+               QStringLiteral("<SendFont Size=\"%1\" Path=\"%2\"/>").arg(32 * 65536 + 32).arg(batchFont),
+               QStringLiteral("<ShowPicture ID=\"99\"/>")});
     bool paneHiddenDuringRun = false;
     QObject::connect(&f.frame.FilePane(), &QDockWidget::visibilityChanged, &f.frame,
                      [&](bool visible) { paneHiddenDuringRun |= !visible; });

@@ -80,7 +80,8 @@ void TestCliRun::aBatchRunsOnOneTerminal() {
 
     QCOMPARE(SlotImage(*sim, 3), picture);
     const SimSnapshot shown = sim->Snapshot();
-    QVERIFY(shown.screen.copy(100, 100, 16, 16) != picture.copy(100, 100, 16, 16).convertToFormat(shown.screen.format()));
+    QVERIFY(shown.screen.copy(100, 100, 16, 16) !=
+            picture.copy(100, 100, 16, 16).convertToFormat(shown.screen.format()));
     QCOMPARE(qRed(shown.state.foreground), 255);
     QCOMPARE(qBlue(shown.state.background), 255);
 }
@@ -91,13 +92,12 @@ void TestCliRun::aBatchRunsOnTwoTerminalsAtOnce() {
     const QImage picture = PatternPicture(320, 240);
     const QString batch = Batch("two.obf", EndToEndBatch(SavePicture(picture, m_home.filePath("two.png"))));
 
-    const Run run =
-        Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "run", batch, "--no-sound"});
+    const Run run = Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "run", batch, "--no-sound"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
     for (CSimPty* sim : {first.get(), second.get()}) {
         QVERIFY(run.out.contains(sim->DevicePath() + ": step 2 SendPicture"));
-        QVERIFY(run.out.contains(QRegularExpression(QRegularExpression::escape(sim->DevicePath()) +
-                                                    "\\s+5\\s+completed\\n")));
+        QVERIFY(run.out.contains(
+            QRegularExpression(QRegularExpression::escape(sim->DevicePath()) + "\\s+5\\s+completed\\n")));
         QCOMPARE(SlotImage(*sim, 3), picture);
     }
     const SimSnapshot a = first->Snapshot();
@@ -110,13 +110,14 @@ void TestCliRun::aBatchRunsOnTwoTerminalsAtOnce() {
 void TestCliRun::aTerminalThatFailsDoesNotStopTheOthers() {
     const auto sim = StartSimulator();
     const QString missing = m_home.filePath("no-such-device");
-    const QString batch = Batch("fail.obf", {"<ClearScreen/>", "<ShowText Font=\"1048584\" Position=\"0\" Text=\"x\"/>"});
+    const QString batch =
+        Batch("fail.obf", {"<ClearScreen/>", "<ShowText Font=\"1048584\" Position=\"0\" Text=\"x\"/>"});
 
     const Run run = Cli({"--port", missing, "--port", sim->DevicePath(), "--baud", "115200", "run", batch});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.out.contains(QRegularExpression(QRegularExpression::escape(sim->DevicePath()) +
-                                                 "\\s+2\\s+completed\\n")),
-             qPrintable(run.out));
+    QVERIFY2(
+        run.out.contains(QRegularExpression(QRegularExpression::escape(sim->DevicePath()) + "\\s+2\\s+completed\\n")),
+        qPrintable(run.out));
     QVERIFY2(run.out.contains(QRegularExpression(QRegularExpression::escape(missing) + "\\s+0\\s+no terminal\\n")),
              qPrintable(run.out));
     QVERIFY(run.err.contains(missing + ": " + LoadString(20531)));
