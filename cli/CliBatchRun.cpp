@@ -216,18 +216,18 @@ public:
 
     void EndStep(const BatchStep& step, bool ok) override {
         m_stepsDone += ok ? 1 : 0;
-        const QString report = m_steps.Take();
-        const QString line =
-            QStringLiteral("step %1 %2: %3")
-                .arg(step.number)
-                .arg(DescribeStep(step),
-                     report.isEmpty() ? (ok ? QStringLiteral("ok") : QStringLiteral("failed")) : report);
+        // Only a Message answered Cancel ends without a report of its own.
+        const bool cancelled = !ok && step.record.kind == CmdKind::Message;
+        QString report = m_steps.Take();
+        if (report.isEmpty()) {
+            report = ok ? QStringLiteral("ok") : cancelled ? QStringLiteral("cancelled") : QStringLiteral("failed");
+        }
+        const QString line = QStringLiteral("step %1 %2: %3").arg(step.number).arg(DescribeStep(step), report);
         if (ok) {
             m_console.Print(line);
             return;
         }
         m_console.Note(line);
-        const bool cancelled = step.record.kind == CmdKind::Message;
         m_ending = QStringLiteral("%1 at step %2")
                        .arg(cancelled ? QStringLiteral("cancelled") : QStringLiteral("failed"))
                        .arg(step.number);

@@ -119,7 +119,8 @@ private Q_SLOTS:
         FrameFixture f;
         ScriptedPeer peer;
         QVERIFY(ConnectScripted(f.frame, peer));
-        for (int id : {32830, 32831, 32832}) {
+        // 32832 is the frame's own: it runs a batch file.
+        for (int id : {32830, 32831}) {
             QVERIFY2(!Enabled(f.frame, id), qPrintable(QString::number(id)));
         }
     }
