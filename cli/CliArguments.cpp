@@ -21,12 +21,15 @@ std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString&
         }
         if (arg == QLatin1String("--port")) {
             invocation.options.port = arguments[++i];
+            invocation.options.ports.append(invocation.options.port);
         } else if (arg == QLatin1String("--baud")) {
             const std::optional<int> baud = ParseBaud(arguments[++i], error);
             if (!baud) {
                 return std::nullopt;
             }
             invocation.options.baud = *baud;
+        } else if (arg == QLatin1String("--all-ports")) {
+            invocation.options.allPorts = true;
         } else if (arg == QLatin1String("--log")) {
             invocation.options.log = true;
         } else if (arg == QLatin1String("--quiet")) {

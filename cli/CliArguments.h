@@ -17,6 +17,9 @@ struct GlobalOptions {
     bool log = false;
     bool quiet = false;
     bool help = false;
+    // Every --port in order, and --all-ports: the batch runner serves several terminals at once.
+    QStringList ports;
+    bool allPorts = false;
 };
 
 struct Invocation {

@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "CliArguments.h"
+#include "CliBatchRun.h"
 #include "CliConsole.h"
 
 #include "fonts/FontLibrary.h"
@@ -499,6 +500,7 @@ const CommandSpec kCommands[] = {
     {"touch", "touch MODE | touch calibrate", "set the touch mode (0 off, 1-4 on) or start calibration", ParseTouch},
     {"baud", "baud RATE", "switch the terminal to RATE; later runs connect at RATE", ParseBaudCommand},
     {"pc-baud", "pc-baud RATE", "connect at RATE (for a terminal already switched) and remember it", ParsePcBaud},
+    {"run", kRunSynopsis, kRunDescription, ParseRun},
 };
 
 } // namespace
@@ -513,14 +515,16 @@ const CommandSpec* FindCommand(const QString& name) {
 }
 
 QString ToolUsage() {
-    QString usage = QStringLiteral("usage: vkt-lcd-cli [--port PORT] [--baud RATE] [--log] [--quiet] COMMAND [ARGS]\n"
-                                   "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
+    QString usage = QStringLiteral(
+        "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--quiet] COMMAND [ARGS]\n"
+        "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
     for (const CommandSpec& command : kCommands) {
         usage += QStringLiteral("  %1\n      %2\n")
                      .arg(QLatin1String(command.synopsis), QString::fromUtf8(command.description));
     }
     usage += QStringLiteral("\nPORT is a port list name, a device name (ttyUSB0) or a path. Without --port the\n"
                             "port and rate remembered by the desktop program are tried first, then every port.\n"
+                            "--port more than once, or --all-ports, runs a batch on several terminals at once.\n"
                             "--log writes every packet (>) and reply (<) to stderr.\n"
                             "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments.\n");
     return usage;

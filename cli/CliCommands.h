@@ -11,6 +11,7 @@ class CDevCommands;
 namespace cli {
 
 class CConsole;
+struct GlobalOptions;
 
 // What a command line asks for, parsed and checked before any port is touched.
 struct Action {
@@ -22,6 +23,9 @@ struct Action {
     int connectBaud = 0;
     // The rate the terminal runs at after a successful run (0: unchanged).
     int rememberBaud = 0;
+    // When set, runs the whole session instead (connecting included, on one port or
+    // several) and answers the exit status.
+    std::function<int(const GlobalOptions& options, CConsole& console)> session;
 };
 
 struct CommandSpec {

@@ -2,16 +2,12 @@
 
 namespace cli {
 
-namespace {
-
-void WriteLine(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+// One write per line, so that lines of terminals running side by side never mix.
+void CConsole::WriteLine(std::FILE* stream, const QString& text) const {
+    const QByteArray bytes = (m_prefix + text + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fputc('\n', stream);
     std::fflush(stream);
 }
-
-} // namespace
 
 void CConsole::ShowResultText(ResultKind kind, const QString& text) {
     if (kind == ResultKind::Failure) {

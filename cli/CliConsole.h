@@ -3,6 +3,8 @@
 #include "app/ResultReporter.h"
 #include "link/TrafficSink.h"
 
+#include <QString>
+
 #include <cstdio>
 
 namespace cli {
@@ -23,8 +25,13 @@ public:
     void Print(const QString& text);
 
     bool HadFailure() const { return m_failures > 0; }
+    // Put before every line, such as the port's name when several terminals run at once.
+    void SetLinePrefix(const QString& prefix) { m_prefix = prefix; }
 
 private:
+    void WriteLine(std::FILE* stream, const QString& text) const;
+
+    QString m_prefix;
     bool m_quiet;
     int m_failures = 0;
 };

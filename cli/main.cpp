@@ -70,7 +70,14 @@ int main(int argc, char* argv[]) {
         return UsageError(error, cli::CommandUsage(*command));
     }
 
+    if ((invocation->options.ports.size() > 1 || invocation->options.allPorts) && !action->session) {
+        return UsageError(QStringLiteral("--port more than once and --all-ports serve only \"run\""),
+                          cli::CommandUsage(*command));
+    }
     cli::CConsole console(invocation->options.quiet);
+    if (action->session) {
+        return action->session(invocation->options, console);
+    }
     if (!action->needsTerminal) {
         return action->run(nullptr, console) ? kExitOk : kExitFailed;
     }

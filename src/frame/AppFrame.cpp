@@ -148,6 +148,7 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     RegisterHandlers();
     RegisterTerminalDialogs();
     BATCHCMD::RegisterBatchConfigCommands(*this, {m_pictureRules.dialogFilter});
+    SetCommandAction(32832, [this] { RunBatchFile(); });
     LoadSettings();
     UpdateConnectionUi();
     m_devBar->RefreshPorts();

@@ -120,6 +120,9 @@ public:
     bool IsPictureFile(const QString& path) override;
     void OpenPictureFiles();
     void OpenFontFiles();
+    // Loads a batch file and runs it on the terminal, connecting first when needed;
+    // an empty path asks for the file in the open dialog first.
+    void RunBatchFile(const QString& path = QString());
     // Rebuilds the recent entries of the File menu.
     void RebuildRecentFileMenu();
 

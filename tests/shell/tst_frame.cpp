@@ -115,11 +115,13 @@ private Q_SLOTS:
         QCOMPARE(Enabled(f.frame, id), enabled);
     }
 
-    void batchCommandsNobodyCarriesOutAreDisabledEvenWhenConnected() {
+    void batchCommandsAreEnabledWhenConnected() {
         FrameFixture f;
         ScriptedPeer peer;
         QVERIFY(ConnectScripted(f.frame, peer));
-        QVERIFY(!Enabled(f.frame, 32832));
+        for (int id : {32830, 32831, 32832}) {
+            QVERIFY2(Enabled(f.frame, id), qPrintable(QString::number(id)));
+        }
     }
 
     void deviceCommandsOpenTheirDialogs_data() {

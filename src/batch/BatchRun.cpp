@@ -1,0 +1,167 @@
+#include "batch/BatchRun.h"
+
+#include "bars/BarStatus.h"
+#include "batch/BatchSoundPlayer.h"
+#include "fonts/MyFontView.h"
+#include "frame/AppFrame.h"
+#include "panes/PaneWorkspace.h"
+#include "pictures/MyPictureView.h"
+#include "resources/StringTable.h"
+
+#include <QMessageBox>
+#include <QThread>
+
+#include <exception>
+
+namespace BATCHCMD {
+
+namespace {
+
+constexpr int kApplicationName = 57344;
+
+// Message boxes of a run carry the application's name and no icon.
+bool AskOkCancel(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, LoadString(kApplicationName), text, QMessageBox::Ok | QMessageBox::Cancel,
+                    parent);
+    return box.exec() == QMessageBox::Ok;
+}
+
+// The message pane as a failed step left it: restoring the views reports too
+// (a font library's glyph size, a picture that no longer opens), and the step's
+// own report is the one the user has to read.
+class StatusReportKeeper {
+public:
+    explicit StatusReportKeeper(CBarStatus& bar) : m_bar(bar) {
+        const CMyStatusPane* pane = bar.Pane(CBarStatus::kMessagePane);
+        m_text = pane->Text();
+        m_state = pane->PaneState();
+        m_left = pane->LeftColour();
+        m_right = pane->RightColour();
+    }
+    void PutBack() {
+        const CMyStatusPane* pane = m_bar.Pane(CBarStatus::kMessagePane);
+        if (pane->Text() == m_text && pane->PaneState() == m_state) {
+            return;
+        }
+        if (m_state == CMyStatusPane::State::Result) {
+            m_bar.ShowResultColours(m_text, m_left, m_right);
+        } else {
+            m_bar.SetPaneText(CBarStatus::kMessagePane, m_text);
+        }
+    }
+
+private:
+    CBarStatus& m_bar;
+    QString m_text;
+    CMyStatusPane::State m_state;
+    QColor m_left;
+    QColor m_right;
+};
+
+void Prepare(CAppFrame& frame, BatchRunState& state) {
+    state.fileListWasVisible = frame.FileList().isVisibleTo(&frame);
+    state.activeView = frame.ActiveView();
+    if (state.activeView != nullptr && state.activeView == frame.PictureView()) {
+        const auto* view = static_cast<CMyPictureView*>(state.activeView);
+        state.viewPath = view->PicturePath();
+        state.viewWidth = view->TargetSize().width();
+        state.viewHeight = view->TargetSize().height();
+    } else if (state.activeView != nullptr && state.activeView == frame.FontView()) {
+        const auto* view = static_cast<CMyFontView*>(state.activeView);
+        state.viewPath = view->FontPath();
+        state.viewWidth = view->Library().GlyphWidth();
+        state.viewHeight = view->Library().GlyphHeight();
+    }
+    if (frame.FilePane().isVisibleTo(&frame)) {
+        frame.FilePane().hide();
+    }
+    frame.repaint();
+}
+
+void Restore(CAppFrame& frame, const BatchRunState& state) {
+    StatusReportKeeper report(frame.StatusBar());
+    if (state.fileListWasVisible && !frame.FilePane().isVisibleTo(&frame)) {
+        frame.FilePane().show();
+    }
+    // A view that was empty stays empty: opening an empty path would keep the batch's file.
+    if (state.activeView != nullptr && state.activeView == frame.PictureView()) {
+        auto* view = static_cast<CMyPictureView*>(state.activeView);
+        if (state.viewPath.isEmpty()) {
+            view->ClosePicture(true);
+        } else {
+            view->OpenPicture(state.viewPath, state.viewWidth, state.viewHeight);
+        }
+    } else if (state.activeView != nullptr && state.activeView == frame.FontView()) {
+        auto* view = static_cast<CMyFontView*>(state.activeView);
+        if (state.viewPath.isEmpty()) {
+            view->CloseFontLibrary(true);
+        } else {
+            view->LoadFontLibrary(state.viewPath, state.viewWidth, state.viewHeight);
+        }
+    }
+    frame.ActivateView(state.activeView);
+    report.PutBack();
+}
+
+CBatchSoundPlayer& SoundPlayer(CAppFrame& frame) {
+    // Kept by the window, so that a sound outlives the run that started it.
+    auto* player = frame.findChild<CBatchSoundPlayer*>(QString(), Qt::FindDirectChildrenOnly);
+    return player != nullptr ? *player : *new CBatchSoundPlayer(&frame);
+}
+
+} // namespace
+
+void RunBatch(CAppFrame& frame, BatchRunState& state) {
+    if (state.list.empty()) {
+        return;
+    }
+    try {
+        if (!frame.IsConnected() && !frame.Connect()) {
+            return;
+        }
+        Prepare(frame, state);
+        CFrameBatchHost host(frame);
+        RunBatchCommands(state.list, host);
+        Restore(frame, state);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(&frame, LoadString(kApplicationName), QString::fromLocal8Bit(error.what()));
+    }
+}
+
+CFrameBatchHost::CFrameBatchHost(CAppFrame& frame, WaitFunction wait)
+    : CDevCommandsRunHost(frame.DevCommands()), m_frame(frame), m_wait(std::move(wait)) {}
+
+void CFrameBatchHost::UpdateCommandStates() {
+    m_frame.UpdateCommandUi();
+}
+
+void CFrameBatchHost::Wait(int milliseconds) {
+    if (m_wait) {
+        m_wait(milliseconds);
+    } else {
+        QThread::msleep(ulong(milliseconds));
+    }
+}
+
+bool CFrameBatchHost::AskRepeat(const QString& text) {
+    return AskOkCancel(&m_frame, text);
+}
+
+bool CFrameBatchHost::ShowMessage(const QString& text) {
+    return AskOkCancel(&m_frame, text);
+}
+
+void CFrameBatchHost::PlaySound(const QString& path) {
+    SoundPlayer(m_frame).Play(path);
+}
+
+bool CFrameBatchHost::SendPictureFile(const QString& path, bool keepAspect, quint32 background, int slot) {
+    return CMyPictureView::SendPictureFile(m_frame, path, keepAspect, background, slot);
+}
+
+bool CFrameBatchHost::SendFont(const QString& path, CmdSize size) {
+    auto* view = dynamic_cast<CMyFontView*>(m_frame.ShowFontView());
+    return view != nullptr && view->LoadFontLibrary(path, size.width, size.height) && view->SendFontLibrary();
+}
+
+} // namespace BATCHCMD

@@ -1,0 +1,268 @@
+// The batch runner in the main window: the run-batch command, what the window
+// looks like during and after a run, and a batch run end to end on the simulator.
+#include "../views/ViewTestSupport.h"
+
+#include "BatchFileText.h"
+
+#include "bars/BarStatus.h"
+#include "batch/BatchRun.h"
+#include "fonts/MyFontView.h"
+#include "panes/PaneWorkspace.h"
+#include "pictures/MyPictureView.h"
+#include "resources/StringTable.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Answers the modal dialogs of a run: the file dialog with a path (or Cancel when
+// it is empty), a message box with Cancel when it has one, else with OK; remembers
+// the message boxes' texts.
+struct DialogAnswerer : QObject {
+    QString file;
+    QStringList boxTexts;
+    bool armed = true;
+
+    void Arm() {
+        QTimer::singleShot(0, this, [this] { Answer(); });
+    }
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (file.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(file);
+                static_cast<QDialog*>(dialog)->accept();
+                Arm();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxTexts << box->text();
+            QAbstractButton* cancel = box->button(QMessageBox::Cancel);
+            (cancel != nullptr ? cancel : box->button(QMessageBox::Ok))->click();
+            Arm();
+        } else if (armed) {
+            Arm();
+        }
+    }
+};
+
+} // namespace
+
+class TestBatchRunWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_files;
+
+    QString Batch(const QString& name, const QStringList& elements) {
+        return WriteBatchFile(m_files.filePath(name), elements);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { IsolateSettings(m_settingsDir); }
+    void init() {
+        CSettingsStore store;
+        store.Settings().clear();
+    }
+
+    void runBatchFile_data();
+    void runBatchFile();
+    void theWindowIsPutBackAfterTheRun_data();
+    void theWindowIsPutBackAfterTheRun();
+    void thePauseReportIsOnTheScreenWhileThePauseBlocks();
+    void ctrlBRunsABatchOnTheSimulator();
+};
+
+void TestBatchRunWindow::runBatchFile_data() {
+    QTest::addColumn<bool>("chooseFile");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QStringList>("elements");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<bool>("added");
+
+    QTest::newRow("dialog cancelled") << false << true << QStringList{"<ClearScreen/>"} << QString() << false;
+    QTest::newRow("no terminal answers") << true << false << QStringList{"<ClearScreen/>"} << QString() << false;
+    QTest::newRow("a file that does not load")
+        << true << true << QStringList{"<ClearScreen/>", "<Broken>"} << LoadString(20702) << false;
+    QTest::newRow("an empty list loads and runs nothing") << true << true << QStringList{} << QString() << true;
+    QTest::newRow("a run that stops early still counts as loaded")
+        << true << true << QStringList{"<Message Text=\"stop here\"/>", "<ClearScreen/>"} << "stop here" << true;
+}
+
+void TestBatchRunWindow::runBatchFile() {
+    QFETCH(bool, chooseFile);
+    QFETCH(bool, terminal);
+    QFETCH(QStringList, elements);
+    QFETCH(QString, boxText);
+    QFETCH(bool, added);
+
+    FrameFixture f;
+    const auto sim = StartSimulator();
+    UsePorts(f.frame.DeviceBar(), terminal ? QList<PortListEntry>{{QStringLiteral("Simulator"), sim->DevicePath()}}
+                                           : QList<PortListEntry>{});
+    // "<Broken>" is never closed, so that file is not well-formed.
+    const QString path = Batch(QStringLiteral("run.obf"), elements);
+
+    DialogAnswerer answerer;
+    answerer.file = chooseFile ? path : QString();
+    answerer.Arm();
+    f.frame.RunBatchFile();
+    answerer.armed = false;
+    QCOMPARE(answerer.boxTexts, boxText.isEmpty() ? QStringList() : QStringList{boxText});
+    QCOMPARE(f.frame.RecentBatchFiles().FullPath(0), added ? path : QString());
+    QCOMPARE(f.frame.ActiveView(), f.frame.HomeView());
+    QCOMPARE(f.frame.PictureView(), nullptr);
+    QCOMPARE(f.frame.IsConnected(), chooseFile && terminal);
+    if (chooseFile) {
+        QCOMPARE(f.frame.Folders().batch, m_files.path() + QLatin1Char('/'));
+    }
+    if (!terminal) {
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20531));
+    }
+    answerer.armed = false;
+    QTest::qWait(50);
+    QVERIFY(!sim->Snapshot().state.lastCommand.startsWith("0x02"));
+}
+
+void TestBatchRunWindow::theWindowIsPutBackAfterTheRun_data() {
+    // 0 picture view with a picture, 1 empty picture view, 2 font view, 3 picture view whose file is gone
+    QTest::addColumn<int>("startView");
+    QTest::newRow("picture view showing a picture") << 0;
+    QTest::newRow("empty picture view stays empty") << 1;
+    QTest::newRow("font view showing a library") << 2;
+    QTest::newRow("picture that no longer opens") << 3;
+}
+
+void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
+    QFETCH(int, startView);
+    FrameFixture f;
+    f.frame.resize(1000, 700);
+    f.frame.show();
+    const auto sim = StartSimulator();
+    QVERIFY(ConnectSimulator(f.frame, *sim));
+    const QString own = SavePicture(PatternPicture(64, 48), m_files.filePath("own.png"));
+    const QString ownFont = SaveFile(FontBytes(20, 32), m_files.filePath("own16x16.bin"));
+    const QString batchPicture = SavePicture(PatternPicture(320, 240), m_files.filePath("batch.png"));
+    const QString batchFont = SaveFile(FontBytes(10, 128), m_files.filePath("batch32x32.bin"));
+
+    if (startView == 0 || startView == 3) {
+        f.frame.FileList().AddListFiles({own}, FileGroup::Picture);
+        if (startView == 3) {
+            QVERIFY(QFile::remove(own));
+        }
+    } else if (startView == 1) {
+        f.frame.ShowPictureView();
+        f.frame.FilePane().show();
+    } else {
+        f.frame.FileList().AddListFiles({ownFont}, FileGroup::Font);
+    }
+    QVERIFY(f.frame.FilePane().isVisibleTo(&f.frame));
+    CMyViewBase* active = f.frame.ActiveView();
+
+    // The last step fails: slot 99 lies beyond the simulator's 64.
+    const QString path =
+        Batch(QStringLiteral("views.obf"),
+              {QStringLiteral("<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"%1\"/>").arg(batchPicture),
+               QStringLiteral("<SendFont Size=\"%1\" Path=\"%2\"/>").arg(32 * 65536 + 32).arg(batchFont),
+               QStringLiteral("<ShowPicture ID=\"99\"/>")});
+    bool paneHiddenDuringRun = false;
+    QObject::connect(&f.frame.FilePane(), &QDockWidget::visibilityChanged, &f.frame,
+                     [&](bool visible) { paneHiddenDuringRun |= !visible; });
+    f.frame.RunBatchFile(path);
+
+    QVERIFY(paneHiddenDuringRun);
+    QVERIFY(f.frame.FilePane().isVisibleTo(&f.frame));
+    QCOMPARE(f.frame.ActiveView(), active);
+    QCOMPARE(sim->Snapshot().state.fontLibraries, QList<QSize>{QSize(32, 32)});
+    auto* picture = static_cast<CMyPictureView*>(f.frame.PictureView());
+    if (startView == 0) {
+        QCOMPARE(picture->PicturePath(), own);
+        QVERIFY(picture->HasUsablePicture());
+    } else if (startView == 1 || startView == 3) {
+        QCOMPARE(picture->PicturePath(), QString());
+        QVERIFY(!picture->Picture().has_value());
+    } else {
+        auto* font = static_cast<CMyFontView*>(f.frame.FontView());
+        QCOMPARE(font->FontPath(), ownFont);
+        QCOMPARE(font->Library().GlyphWidth(), 16);
+    }
+    // A picture that no longer opens is reported when the view is put back; the
+    // failed step's report is the one left standing.
+    const CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
+    QCOMPARE(pane->Text(), LoadString(20581));
+    QCOMPARE(pane->LeftColour(), CBarStatus::ResultColours(ResultKind::Failure).first);
+    QCOMPARE(f.frame.RecentBatchFiles().FullPath(0), path);
+}
+
+void TestBatchRunWindow::thePauseReportIsOnTheScreenWhileThePauseBlocks() {
+    FrameFixture f;
+    f.frame.resize(800, 600);
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
+    QImage during;
+    QImage expected;
+    BATCHCMD::CFrameBatchHost host(f.frame, [&](int milliseconds) {
+        if (milliseconds == 1000) {
+            // What the screen shows now, without letting the window handle anything.
+            const QRect area(pane->mapTo(&f.frame, QPoint(0, 0)), pane->size());
+            during = f.frame.screen()->grabWindow(f.frame.winId()).toImage().copy(area);
+            expected = pane->grab().toImage();
+        }
+    });
+    BATCHCMD::CBatchCmdData pause = BATCHCMD::CBatchCmdData::OfKind(BATCHCMD::CmdKind::Pause);
+    pause.elapse = 1000;
+    QVERIFY(BATCHCMD::RunBatchCommands({pause}, host));
+
+    QVERIFY(!during.isNull());
+    QCOMPARE(during.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    // The pane drawn then was the information report, not the idle text it shows now.
+    QCOMPARE(pane->Text(), LoadString(57345));
+    const QRgb left = during.pixel(2, during.height() / 2);
+    QCOMPARE(QColor(left), CBarStatus::ResultColours(ResultKind::Info).first);
+}
+
+void TestBatchRunWindow::ctrlBRunsABatchOnTheSimulator() {
+    FrameFixture f;
+    f.frame.resize(1000, 700);
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    const auto sim = StartSimulator();
+    // Not connected yet: the runner connects through the device toolbar's choice.
+    UsePorts(f.frame.DeviceBar(), {{QStringLiteral("Simulator"), sim->DevicePath()}});
+    const QImage picture = PatternPicture(320, 240);
+    const QString picturePath = SavePicture(picture, m_files.filePath("e2e.png"));
+    const QString path = Batch(QStringLiteral("e2e.obf"), EndToEndBatch(picturePath));
+
+    DialogAnswerer answerer;
+    answerer.file = path;
+    answerer.Arm();
+    f.frame.activateWindow();
+    QTest::keyClick(&f.frame, Qt::Key_B, Qt::ControlModifier);
+    QTRY_COMPARE(f.frame.RecentBatchFiles().FullPath(0), path);
+    answerer.armed = false;
+
+    QVERIFY(f.frame.IsConnected());
+    const SimSnapshot shown = sim->Snapshot();
+    QCOMPARE(sim->Slot(3).convertToFormat(QImage::Format_RGB32), picture);
+    int textPixels = 0;
+    for (int y = 100; y < 116; ++y) {
+        for (int x = 100; x < 116; ++x) {
+            textPixels += shown.screen.pixel(x, y) != picture.pixel(x, y) ? 1 : 0;
+        }
+    }
+    QVERIFY2(textPixels > 10, qPrintable(QString::number(textPixels)));
+    QCOMPARE(qRed(shown.state.foreground), 255);
+    QCOMPARE(qBlue(shown.state.background), 255);
+    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20630));
+}
+
+QTEST_MAIN(TestBatchRunWindow)
+#include "tst_batch_run_window.moc"

@@ -1,0 +1,222 @@
+// "vkt-lcd-cli run" as a user runs it: one terminal or several at once, exit
+// status, the step lines, and what the terminals hold afterwards.
+#include "../batch/BatchFileText.h"
+#include "../views/ViewTestSupport.h"
+
+#include "resources/StringTable.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QImage SlotImage(CSimPty& sim, int slot) {
+    return sim.Slot(slot).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestCliRun : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", m_home.path());
+        return env;
+    }
+    Run Cli(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.start(QStringLiteral(VKT_CLI_PATH), arguments);
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    QString Batch(const QString& name, const QStringList& elements) {
+        return WriteBatchFile(m_home.filePath(name), elements);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_home.isValid()); }
+
+    void aBatchRunsOnOneTerminal();
+    void aBatchRunsOnTwoTerminalsAtOnce();
+    void aTerminalThatFailsDoesNotStopTheOthers();
+    void outcomes_data();
+    void outcomes();
+    void ctrlCStopsTheRun_data();
+    void ctrlCStopsTheRun();
+};
+
+void TestCliRun::aBatchRunsOnOneTerminal() {
+    const auto sim = StartSimulator();
+    const QImage picture = PatternPicture(320, 240);
+    const QString picturePath = SavePicture(picture, m_home.filePath("one.png"));
+    const QString batch = Batch("one.obf", EndToEndBatch(picturePath));
+
+    const Run run = Cli({"--port", sim->DevicePath(), "run", batch, "--no-sound"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], "step 1 ClearScreen: " + LoadString(20550));
+    QCOMPARE(lines[1], QStringLiteral("step 2 SendPicture \"%1\" slot 3: 图象发送完毕 %1").arg(picturePath));
+    QCOMPARE(lines[2], "step 4 ShowText 100,100 8x16 \"Hi\": " + LoadString(20620));
+    QCOMPARE(lines[3], QStringLiteral("step 5 Sound \"/nonexistent/ding.wav\": ok"));
+    QCOMPARE(lines[4], "step 6 SetColor #FF0000 #0000FF: " + LoadString(20630));
+    QCOMPARE(lines[5], QStringLiteral("5 steps done, completed"));
+
+    QCOMPARE(SlotImage(*sim, 3), picture);
+    const SimSnapshot shown = sim->Snapshot();
+    QVERIFY(shown.screen.copy(100, 100, 16, 16) !=
+            picture.copy(100, 100, 16, 16).convertToFormat(shown.screen.format()));
+    QCOMPARE(qRed(shown.state.foreground), 255);
+    QCOMPARE(qBlue(shown.state.background), 255);
+}
+
+void TestCliRun::aBatchRunsOnTwoTerminalsAtOnce() {
+    const auto first = StartSimulator();
+    const auto second = StartSimulator();
+    const QImage picture = PatternPicture(320, 240);
+    const QString batch = Batch("two.obf", EndToEndBatch(SavePicture(picture, m_home.filePath("two.png"))));
+
+    const Run run = Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "run", batch, "--no-sound"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    for (CSimPty* sim : {first.get(), second.get()}) {
+        QVERIFY(run.out.contains(sim->DevicePath() + ": step 2 SendPicture"));
+        QVERIFY(run.out.contains(
+            QRegularExpression(QRegularExpression::escape(sim->DevicePath()) + "\\s+5\\s+completed\\n")));
+        QCOMPARE(SlotImage(*sim, 3), picture);
+    }
+    const SimSnapshot a = first->Snapshot();
+    const SimSnapshot b = second->Snapshot();
+    QCOMPARE(a.screen, b.screen);
+    QCOMPARE(a.state.foreground, b.state.foreground);
+    QCOMPARE(a.state.background, b.state.background);
+}
+
+void TestCliRun::aTerminalThatFailsDoesNotStopTheOthers() {
+    const auto sim = StartSimulator();
+    const QString missing = m_home.filePath("no-such-device");
+    const QString batch =
+        Batch("fail.obf", {"<ClearScreen/>", "<ShowText Font=\"1048584\" Position=\"0\" Text=\"x\"/>"});
+
+    const Run run = Cli({"--port", missing, "--port", sim->DevicePath(), "--baud", "115200", "run", batch});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.out.contains(QRegularExpression(QRegularExpression::escape(sim->DevicePath()) + "\\s+2\\s+completed\\n")),
+        qPrintable(run.out));
+    QVERIFY2(run.out.contains(QRegularExpression(QRegularExpression::escape(missing) + "\\s+0\\s+no terminal\\n")),
+             qPrintable(run.out));
+    QVERIFY(run.err.contains(missing + ": " + LoadString(20531)));
+}
+
+void TestCliRun::outcomes_data() {
+    QTest::addColumn<QStringList>("elements");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // in stderr for a failure, else in stdout
+
+    const QString text = "<ShowText Font=\"1048584\" Position=\"0\" Text=\"again\"/>";
+    QTest::newRow("a missing picture stops at its step")
+        << QStringList{"<ClearScreen/>", "<SendPicture KeepAspectRatio=\"1\" BkColor=\"0\" Path=\"/nonexistent.png\"/>",
+                       "<ClearScreen/>"}
+        << QStringList() << 1 << "step 2 SendPicture \"/nonexistent.png\": 打开图象文件错误 /nonexistent.png";
+    QTest::newRow("a missing font stops at its step")
+        << QStringList{"<SendFont Size=\"1048592\" Path=\"/nonexistent16x16.bin\"/>"} << QStringList() << 1
+        << "step 1 SendFont \"/nonexistent16x16.bin\" 16x16: 打开字库文件错误";
+    QTest::newRow("a message answered Cancel ends the run")
+        << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"} << QStringList{"--answer", "cancel"} << 1
+        << "0 steps done, cancelled at step 1";
+    QTest::newRow("a message answered OK goes on")
+        << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"} << QStringList() << 0 << "2 steps done";
+    QTest::newRow("repeat answers OK the given number of times")
+        << QStringList{"<Anchor Name=\"a\"/>", text, "<Repeat Anchor=\"A\" Prompt=\"\"/>"}
+        << QStringList{"--repeat", "2"} << 0 << "9 steps done, completed";
+    QTest::newRow("a file for another resolution does not load")
+        << QStringList{"RES 800x480", "<ClearScreen/>"} << QStringList() << 2 << LoadString(20705);
+    QTest::newRow("unknown answer") << QStringList{"<ClearScreen/>"} << QStringList{"--answer", "maybe"} << 2
+                                    << "--answer takes ok or cancel";
+    QTest::newRow("negative repeat") << QStringList{"<ClearScreen/>"} << QStringList{"--repeat", "-1"} << 2
+                                     << "--repeat must be 0 or more";
+}
+
+void TestCliRun::outcomes() {
+    QFETCH(QStringList, elements);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+
+    static const auto sim = StartSimulator();
+    QString batch;
+    if (elements.first() == "RES 800x480") {
+        batch = WriteBatchFile(m_home.filePath("res.obf"), elements.mid(1), 800, 480);
+    } else {
+        batch = Batch("outcome.obf", elements);
+    }
+    const Run run = Cli(QStringList{"--port", sim->DevicePath(), "run", batch} + options);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString& stream = exitCode == 0 ? run.out : run.err;
+    QVERIFY2(stream.contains(expected), qPrintable(run.out + "\n---\n" + run.err));
+}
+
+void TestCliRun::ctrlCStopsTheRun_data() {
+    QTest::addColumn<QStringList>("elements");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("during a pause: stops before the next step")
+        << QStringList{"<ClearScreen/>", "<Pause Elapse=\"30000\"/>", "<ClearScreen/>"} << 115200
+        << "interrupted before step 3";
+    // 153,600 bytes at 38,400 baud take 40 seconds.
+    QTest::newRow("during an upload: the upload is aborted")
+        << QStringList{"<ClearScreen/>", "<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"PICTURE\"/>",
+                       "<ClearScreen/>"}
+        << 38400 << "step 2 SendPicture";
+}
+
+void TestCliRun::ctrlCStopsTheRun() {
+    QFETCH(QStringList, elements);
+    QFETCH(int, baud);
+    QFETCH(QString, expected);
+
+    SimConfig config;
+    config.baud = baud;
+    config.throttle = true;
+    const auto sim = StartSimulator(config);
+    const QString picture = SavePicture(PatternPicture(320, 240), m_home.filePath("slow.png"));
+    const QString batch = Batch("interrupt.obf", elements.replaceInStrings("PICTURE", picture));
+
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(QStringLiteral(VKT_CLI_PATH),
+                  {"--port", sim->DevicePath(), "--baud", QString::number(baud), "run", batch});
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("step 1 "), 10000);
+    QTest::qWait(500);
+    ::kill(pid_t(process.processId()), SIGINT);
+    // An aborted upload ends once the bytes already handed to the line have gone out.
+    QVERIFY(process.waitForFinished(20000));
+    out += process.readAllStandardOutput();
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2((QString::fromUtf8(out) + err).contains(expected), qPrintable(QString::fromUtf8(out) + err));
+    QVERIFY(!out.contains("step 3"));
+}
+
+QTEST_MAIN(TestCliRun)
+#include "test_cli_run.moc"
