@@ -10,6 +10,8 @@
 #include "link/Protocol.h"
 
 #include "app/SettingsStore.h"
+#include "pictures/AppImage.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -30,6 +32,8 @@ int UsageError(const QString& reason, const QString& usage) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    CAppImage imaging;
+    imaging.Startup();
 
     QString error;
     const std::optional<cli::Invocation> invocation = cli::ParseInvocation(app.arguments().mid(1), error);
