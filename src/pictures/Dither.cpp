@@ -58,26 +58,25 @@ int Clamped(int value) {
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
 
-// One row's pending errors per channel, with a guard pixel at each end so the
-// neighbours of the first and last pixel need no test.
-struct ErrorRow {
-    explicit ErrorRow(int width) : red(size_t(width) + 2), green(size_t(width) + 2), blue(size_t(width) + 2) {}
-    void Clear() {
-        std::fill(red.begin(), red.end(), 0);
-        std::fill(green.begin(), green.end(), 0);
-        std::fill(blue.begin(), blue.end(), 0);
-    }
-    std::vector<int> red;
-    std::vector<int> green;
-    std::vector<int> blue;
+// One row's pending errors, red, green and blue side by side per pixel, with a
+// guard pixel at each end so the neighbours of the first and last pixel need no test.
+class ErrorRow {
+public:
+    explicit ErrorRow(int width) : m_errors(3 * (size_t(width) + 2), 0) {}
+    void Clear() { std::fill(m_errors.begin(), m_errors.end(), 0); }
+    // The errors of pixel x (x = -1 and x = width are the guards).
+    int* At(int x) { return m_errors.data() + 3 * (x + 1); }
+
+private:
+    std::vector<int> m_errors;
 };
 
-// Spreads one channel's error: 7/16 ahead, 3/16 below behind, 5/16 below, 1/16 below ahead.
-inline void Spread(std::vector<int>& current, std::vector<int>& next, int at, int step, int error) {
-    current[size_t(at + step)] += error * 7;
-    next[size_t(at - step)] += error * 3;
-    next[size_t(at)] += error * 5;
-    next[size_t(at + step)] += error;
+// Spreads a pixel's error: 7/16 ahead, 3/16 below behind, 5/16 below, 1/16 below ahead.
+inline void Spread(int* ahead, int* below, int step, int channel, int error) {
+    ahead[3 * step + channel] += error * 7;
+    below[-3 * step + channel] += error * 3;
+    below[channel] += error * 5;
+    below[3 * step + channel] += error;
 }
 
 void DitherRow(const QRgb* in, quint16* out, int width, bool leftToRight, ErrorRow& current, ErrorRow& next) {
@@ -88,22 +87,23 @@ void DitherRow(const QRgb* in, quint16* out, int width, bool leftToRight, ErrorR
         const int r = qRed(pixel);
         const int g = qGreen(pixel);
         const int b = qBlue(pixel);
-        const int at = x + 1;
         if (kFive.exact[size_t(r)] && kSix.exact[size_t(g)] && kFive.exact[size_t(b)]) {
             out[x] = quint16((kFive.nearest[size_t(r)] << 11) | (kSix.nearest[size_t(g)] << 5) |
                              kFive.nearest[size_t(b)]);
             continue;
         }
-        const int wantR = Clamped(r + ((current.red[size_t(at)] + kHalf) >> kShift));
-        const int wantG = Clamped(g + ((current.green[size_t(at)] + kHalf) >> kShift));
-        const int wantB = Clamped(b + ((current.blue[size_t(at)] + kHalf) >> kShift));
+        int* here = current.At(x);
+        int* below = next.At(x);
+        const int wantR = Clamped(r + ((here[0] + kHalf) >> kShift));
+        const int wantG = Clamped(g + ((here[1] + kHalf) >> kShift));
+        const int wantB = Clamped(b + ((here[2] + kHalf) >> kShift));
         const int levelR = kFive.nearest[size_t(wantR)];
         const int levelG = kSix.nearest[size_t(wantG)];
         const int levelB = kFive.nearest[size_t(wantB)];
         out[x] = quint16((levelR << 11) | (levelG << 5) | levelB);
-        Spread(current.red, next.red, at, step, wantR - kFive.widened[size_t(levelR)]);
-        Spread(current.green, next.green, at, step, wantG - kSix.widened[size_t(levelG)]);
-        Spread(current.blue, next.blue, at, step, wantB - kFive.widened[size_t(levelB)]);
+        Spread(here, below, step, 0, wantR - kFive.widened[size_t(levelR)]);
+        Spread(here, below, step, 1, wantG - kSix.widened[size_t(levelG)]);
+        Spread(here, below, step, 2, wantB - kFive.widened[size_t(levelB)]);
     }
 }
 
