@@ -134,6 +134,8 @@ void CMyPictureView::ReloadPicture() {
                        m_keepAspect};
         fit.dither = m_dither;
         fit.applyOrientation = m_applyOrientation;
+        // A large photo takes a second or more to decode.
+        CWaitCursor wait(m_frame);
         m_picture = OpenFittedPicture(path, fit, m_frame);
         if (m_picture) {
             m_path = path;
