@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -25,18 +26,30 @@ std::unique_ptr<QImageReader> ReaderIfClaimed(QIODevice& device, const QByteArra
     return reader;
 }
 
-// The decoder the name suggests when it is one we offer, else the first offered
-// decoder that recognises the content. Decoders outside the offered types never
-// see the bytes: some trust sizes declared in a file and read gigabytes for a tiny one.
+// Whether a decoder of a picture type answers to this name. Unlike the offered
+// list this needs no MIME database, which would cost a command-line run more
+// than a small picture's whole decode.
+bool IsTypedDecoder(const QByteArray& format) {
+    if (format.isEmpty()) {
+        return false;
+    }
+    const QList<QByteArray> types = QImageReader::supportedMimeTypes();
+    return std::any_of(types.begin(), types.end(), [&format](const QByteArray& type) {
+        return QImageReader::imageFormatsForMimeType(type).contains(format);
+    });
+}
+
+// The decoder the name suggests when it decodes a picture type, else the first
+// offered decoder that recognises the content. Decoders outside the offered types
+// never judge the bytes: some trust sizes declared in a file and read gigabytes for a tiny one.
 std::unique_ptr<QImageReader> ChooseReader(QIODevice& device, const QString& name) {
-    const QByteArrayList& offered = OfferedDecoderFormats();
     const QByteArray suggested = QFileInfo(name).suffix().toLower().toLatin1();
-    if (offered.contains(suggested)) {
+    if (IsTypedDecoder(suggested)) {
         if (auto reader = ReaderIfClaimed(device, suggested)) {
             return reader;
         }
     }
-    for (const QByteArray& format : offered) {
+    for (const QByteArray& format : OfferedDecoderFormats()) {
         if (format == suggested) {
             continue;
         }
