@@ -1,10 +1,13 @@
 // Fits three kinds of picture into 800 x 480 5-6-5 bytes on a blue background,
 // in this process (median of warm repetitions) and as a whole process, and runs
 // ImageMagick's convert on the same pictures for comparison when it is installed.
+// Also times dithering an 800 x 480 picture and the command-line tool's convert
+// of the JPEG photo against ImageMagick's convert.
 //
 //   bench_picture_fit                 runs the benchmark
 //   bench_picture_fit --fit IN OUT    fits one picture into OUT (the whole-process subject)
 #include "pictures/AppImage.h"
+#include "pictures/Dither.h"
 #include "pictures/FittedPicture.h"
 
 #include <QCoreApplication>
@@ -24,6 +27,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -175,6 +179,40 @@ double ComposeMs(const QString& path) {
         }
     }
     return times.empty() ? -1 : Median(times);
+}
+
+double ThreadCpuMs() {
+    timespec time{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+struct InProcessFigures {
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+// Error diffusion of a composed 800 x 480 photo into 5-6-5, wall and processor time.
+InProcessFigures DitherMs() {
+    const QImage source = Photo(kWidth, kHeight);
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    for (int run = 0; run < kWarmRuns + kInProcessRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = ThreadCpuMs();
+        const QImage dithered = DitherTo565(source);
+        const double cpu = ThreadCpuMs() - cpuStart;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (dithered.isNull()) {
+            return {};
+        }
+        if (run >= kWarmRuns) {
+            times.push_back(ms);
+            cpuTimes.push_back(cpu);
+        }
+    }
+    return {Median(times), Median(cpuTimes)};
 }
 
 double Milliseconds(const timeval& time) {
@@ -386,6 +424,7 @@ int RunBenchmark(const QString& self, CSpawner& spawner) {
         std::printf("ImageMagick's convert is not installed: the comparison is skipped.\n");
     }
     ProcessFigures photo;
+    ProcessFigures photoByImageMagick;
     for (const Case& c : cases) {
         const double inProcess = InProcessMs(c.path);
         const ProcessFigures ours =
@@ -403,6 +442,9 @@ int RunBenchmark(const QString& self, CSpawner& spawner) {
         const ProcessFigures theirs =
             RunProcess(spawner, ImageMagickCommand(convert, c.path, dir.filePath(QStringLiteral("theirs.bmp"))));
         PrintProcess("ImageMagick convert", theirs);
+        if (&c == &cases.front()) {
+            photoByImageMagick = theirs;
+        }
         if (ours.ok && theirs.ok) {
             const double wallRatio = ours.medianMs / theirs.medianMs;
             const double cpuRatio = ours.medianCpuMs / theirs.medianCpuMs;
@@ -410,6 +452,22 @@ int RunBenchmark(const QString& self, CSpawner& spawner) {
                         Verdict(wallRatio <= c.processRatioLimit), c.processRatioLimit);
         }
     }
+    const ProcessFigures converted =
+        RunProcess(spawner, {QStringLiteral(VKT_CLI_PATH), QStringLiteral("convert"), cases.front().path,
+                             dir.filePath(QStringLiteral("convert.bin")), QStringLiteral("--resolution"),
+                             QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), QStringLiteral("--bits"),
+                             QStringLiteral("16"), QStringLiteral("--background"), QStringLiteral("#0000FF")});
+    std::printf("\nvkt-lcd-cli convert of %s\n", cases.front().title);
+    PrintProcess("whole process", converted);
+    if (converted.ok && photoByImageMagick.ok) {
+        const double wallRatio = converted.medianMs / photoByImageMagick.medianMs;
+        const double cpuRatio = converted.medianCpuMs / photoByImageMagick.medianCpuMs;
+        std::printf("  ours / ImageMagick  %8.2f wall  %8.2f cpu               %s (<= 0.25)\n", wallRatio, cpuRatio,
+                    Verdict(wallRatio <= 0.25));
+    }
+    const InProcessFigures dither = DitherMs();
+    std::printf("\ndithering %d x %d into 5-6-5: %.2f ms wall, %.2f ms cpu (%s, <= 6 ms)\n", kWidth, kHeight,
+                dither.wallMs, dither.cpuMs, Verdict(dither.cpuMs >= 0 && dither.cpuMs <= 6.0));
     const double compose = ComposeMs(cases.front().path);
     std::printf("\ncompose on the background + 5-6-5 conversion, %d x %d: %.2f ms (%s, <= 1 ms)\n", kWidth, kHeight,
                 compose, Verdict(compose >= 0 && compose <= 1.0));

@@ -3,6 +3,7 @@
 #include "CliArguments.h"
 #include "CliBatchRun.h"
 #include "CliConsole.h"
+#include "CliConvert.h"
 
 #include "fonts/FontLibrary.h"
 #include "fonts/FontMaker.h"
@@ -315,6 +316,7 @@ std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
     }
     int slot = -1;
     bool stretch = false;
+    bool dither = false;
     quint32 background = kNoBackground;
     for (int i = 1; i < args.size(); ++i) {
         const QString& option = args[i];
@@ -337,14 +339,17 @@ std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
             background = *value;
         } else if (option == QLatin1String("--stretch")) {
             stretch = true;
+        } else if (option == QLatin1String("--dither")) {
+            dither = true;
         } else {
             error = QStringLiteral("unknown picture option %1").arg(option);
             return std::nullopt;
         }
     }
-    return Run([path, slot, stretch, background](CDevCommands& c) {
+    return Run([path, slot, stretch, background, dither](CDevCommands& c) {
         const CDevInfo& info = c.Link().Info();
-        const PictureFit fit{info.width, info.height, info.pixelFormat, background, !stretch};
+        PictureFit fit{info.width, info.height, info.pixelFormat, background, !stretch};
+        fit.dither = dither;
         std::optional<CFittedPicture> picture = OpenFittedPicture(path, fit, c.Reporter());
         return picture && SendFittedPicture(*picture, path, slot, c);
     });
@@ -484,8 +489,17 @@ const CommandSpec kCommands[] = {
     {"delete", "delete SLOT", "clear the screen and store the blank screen in SLOT",
      [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ClearPicture); }},
     {"delete-all", "delete-all", "clear the screen and store it in every slot", ParseDeleteAll},
-    {"picture", "picture FILE [--slot N] [--stretch] [--background #RRGGBB]",
-     "fit a picture to the terminal and send it; with --slot also store it there", ParsePicture},
+    {"picture", "picture FILE [--slot N] [--stretch] [--background #RRGGBB] [--dither]",
+     "fit a picture to the terminal and send it; with --slot also store it there; --dither diffuses the "
+     "5-6-5 rounding error",
+     ParsePicture},
+    {"convert",
+     "convert IN... OUT [--resolution WxH] [--bits 16|24] [--stretch] [--background #RRGGBB] [--dither] "
+     "[--format bin|h|png]",
+     "fit pictures as for the terminal without one and write what it would receive: OUT.bin the bytes, OUT.h a C "
+     "array, OUT.png the preview; with several inputs OUT is a folder (--format, default bin); the resolution "
+     "and bits default to the terminal connected last, else 800x480 at 16",
+     ParseConvert},
     {"font", "font FILE [--size WxH]", "send a font library; the glyph size comes from the file name unless given",
      ParseFont},
     {"make-font", "make-font --font FAMILY|FILE --size WxH [--charset gb2312|ascii] OUT",

@@ -3,6 +3,7 @@
 #include "CliConsole.h"
 
 #include "link/DevLink.h"
+#include "link/RememberedTerminal.h"
 
 #include "app/SettingsStore.h"
 
@@ -74,6 +75,7 @@ bool CConnector::WalkPort(const QString& devicePath, const QString& displayText)
 }
 
 void CConnector::Remember(const QString& listedName, int baud) {
+    RememberTerminalScreen(m_settings, m_link.Info());
     // The desktop program keeps only ports it listed; a typed name is not kept.
     if (!listedName.isEmpty()) {
         m_settings.WriteString(kSection, QStringLiteral("Port"), listedName);

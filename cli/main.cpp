@@ -10,6 +10,8 @@
 #include "link/Protocol.h"
 
 #include "app/SettingsStore.h"
+#include "pictures/AppImage.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -47,6 +49,8 @@ std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
     QCoreApplication& app = *application;
+    CAppImage imaging;
+    imaging.Startup();
 
     QString error;
     const std::optional<cli::Invocation> invocation = cli::ParseInvocation(app.arguments().mid(1), error);

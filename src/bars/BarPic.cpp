@@ -17,7 +17,7 @@ constexpr int kSwatchInset = 6;
 
 CBarPic::CBarPic(CCommandTable& commands, QWidget* parent)
     : CMyToolBar(kId, QStringLiteral("图象"), parent), m_commands(commands) {
-    for (int id : {kKeepAspectId, kBackgroundId}) {
+    for (int id : {kKeepAspectId, kBackgroundId, kDitherId, kOrientationId, kExportId}) {
         AddButton(commands.Action(id), true);
     }
 }

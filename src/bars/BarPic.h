@@ -6,14 +6,17 @@
 
 class CCommandTable;
 
-// The picture toolbar: keep the aspect ratio, and the background colour whose
-// button shows the colour itself.
+// The picture toolbar: keep the aspect ratio, the background colour whose button
+// shows the colour itself, dithering, the stored orientation, and export.
 class CBarPic : public CMyToolBar {
     Q_OBJECT
 public:
     static constexpr int kId = 1004;
     static constexpr int kKeepAspectId = 32902;
     static constexpr int kBackgroundId = 32903;
+    static constexpr int kDitherId = 32904;
+    static constexpr int kOrientationId = 32905;
+    static constexpr int kExportId = 32906;
 
     CBarPic(CCommandTable& commands, QWidget* parent);
 

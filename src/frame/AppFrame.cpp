@@ -17,6 +17,7 @@
 #include "home/HomeView.h"
 #include "link/BulkSendMonitor.h"
 #include "link/Connect.h"
+#include "link/RememberedTerminal.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
 #include "pictures/DlgSavePicture.h"
@@ -87,6 +88,9 @@ const CommandDef kCommandDefs[] = {
     {32901, "发送图象", nullptr, "send-picture"},
     {32902, "保持纵横比", nullptr, "keep-ratio"},
     {32903, "设置背景色", nullptr, "background"},
+    {32904, "抖动", nullptr, "dither"},
+    {32905, "自动旋转", nullptr, "orientation"},
+    {32906, "导出...", nullptr, "export-picture"},
     {35102, "发送字库", nullptr, "send-font"},
 };
 
@@ -532,6 +536,7 @@ void CAppFrame::UpdateConnectionUi() {
     }
     if (connected) {
         UpdateWorkingModeItems();
+        RememberTerminalScreen(m_settings, m_link.Info());
     }
 }
 

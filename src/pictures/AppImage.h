@@ -9,8 +9,10 @@
 // long as the application; all calls run on the GUI thread.
 class CAppImage {
 public:
-    // The most one decoded picture may occupy; a file that declares more fails to load.
-    static constexpr int kAllocationLimitMiB = 256;
+    // The most one decoded picture may occupy; a file that declares more fails to
+    // load with that reason. The bytes follow the decoded pixel format, so a 16-bit
+    // PNG (8 bytes a pixel) of 9000 x 8000 fits, and so does 16384 x 16384 at 32 bits.
+    static constexpr int kAllocationLimitMiB = 1024;
 
     // Sets the allocation limit for decoded pictures; true when pictures can be decoded.
     bool Startup();

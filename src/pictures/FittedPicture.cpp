@@ -1,10 +1,12 @@
 #include "pictures/FittedPicture.h"
 
 #include "app/ColorRef.h"
+#include "pictures/Dither.h"
+#include "pictures/PictureDecoder.h"
 
 #include <QColor>
-#include <QFileInfo>
-#include <QImageReader>
+#include <QBuffer>
+#include <QFile>
 #include <QPainter>
 
 #include <cstring>
@@ -36,8 +38,14 @@ bool PassesThrough(const QImage& source, QSize target, QImage::Format format, co
     return !source.hasAlphaChannel() || (fit.background == kNoBackground && source.format() == format);
 }
 
-std::optional<CFittedPicture> Converted(const QImage& image, QImage::Format format) {
-    CFittedPicture picture{image.format() == format ? image : image.convertToFormat(format)};
+bool Dithers(QImage::Format format, const PictureFit& fit) {
+    return fit.dither && format == QImage::Format_RGB16;
+}
+
+std::optional<CFittedPicture> Converted(const QImage& image, QImage::Format format, const PictureFit& fit) {
+    CFittedPicture picture{image.format() == format ? image
+                           : Dithers(format, fit)   ? DitherTo565(image)
+                                                    : image.convertToFormat(format)};
     if (picture.image.isNull()) {
         return std::nullopt;
     }
@@ -51,7 +59,9 @@ QImage ScaledTo(QImage source, QSize size) {
         return source;
     }
     if (source.hasAlphaChannel()) {
-        source.convertTo(QImage::Format_ARGB32_Premultiplied);
+        // 16-bit channels stay 16-bit: converting in place needs no second copy of a large picture.
+        const bool wide = source.depth() == 64;
+        source.convertTo(wide ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
     }
     return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
@@ -124,69 +134,67 @@ std::optional<CFittedPicture> ComposePicture(QImage source, const PictureFit& fi
     }
     const QSize target = TargetSize(source.size(), fit);
     const QImage::Format format = TargetFormat(source.format(), fit);
+    // A dithered picture is composed in full colour first, then reduced.
+    const QImage::Format composeFormat = Dithers(format, fit) ? QImage::Format_RGB32 : format;
     const QRect drawing = DrawingRect(source.size(), target, fit.keepAspect);
     const QImage picture = drawing.isEmpty() ? QImage() : ScaledTo(std::move(source), drawing.size());
     const QColor background = BackgroundColor(fit.background);
     const bool opaque = picture.isNull() || !picture.hasAlphaChannel();
-    CFittedPicture composed{opaque && IsWholeByteRgb(format) ? Placed(picture, drawing, target, format, background)
-                                                             : Painted(picture, drawing, target, format, background)};
-    if (composed.image.isNull()) {
-        return std::nullopt;
-    }
-    return composed;
+    const QImage canvas = opaque && IsWholeByteRgb(composeFormat)
+                              ? Placed(picture, drawing, target, composeFormat, background)
+                              : Painted(picture, drawing, target, composeFormat, background);
+    return Converted(canvas, format, fit);
 }
 
 namespace {
 
-// The decoder that the file name suggests is tried first: finding one by content
-// loads every decoder plugin, which costs a command-line run more than the picture.
-void ChooseDecoder(QImageReader& reader, const QString& path) {
-    const QFileInfo file(path);
-    reader.setFileName(path);
-    reader.setFormat(file.suffix().toLower().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    if (!file.isFile() || !file.isReadable() || !reader.canRead()) {
-        reader.setFileName(path);
-        reader.setFormat(QByteArray());
-        reader.setAutoDetectImageFormat(true);
+std::optional<CFittedPicture> Fitted(QImage source, const PictureFit& fit) {
+    const QSize target = TargetSize(source.size(), fit);
+    const QImage::Format format = TargetFormat(source.format(), fit);
+    if (PassesThrough(source, target, format, fit)) {
+        return Converted(source, format, fit);
     }
-    // Pixels are taken as stored, so the declared size is also the decoded size.
-    reader.setAutoTransform(false);
+    PictureFit resolved = fit;
+    resolved.width = target.width();
+    resolved.height = target.height();
+    resolved.format = format;
+    return ComposePicture(std::move(source), resolved);
 }
 
-// A JPEG larger than it will be drawn is decoded at reduced size. Other decoders
-// that scale while reading average colours without their alpha, so only JPEG does.
-void DecodeJpegAtDrawingSize(QImageReader& reader, const PictureFit& fit) {
-    const QSize declared = reader.size();
-    const QByteArray decoder = reader.format();
-    if (!declared.isValid() || (decoder != "jpeg" && decoder != "jpg")) {
-        return;
+std::optional<CFittedPicture> DecodedAndFitted(QIODevice& device, const QString& name, const PictureFit& fit,
+                                               QString* error) {
+    QImage source = DecodePicture(device, name, fit, error);
+    if (source.isNull()) {
+        return std::nullopt;
     }
-    const QRect drawing = DrawingRect(declared, TargetSize(declared, fit), fit.keepAspect);
-    if (!drawing.isEmpty() && drawing.width() < declared.width() && drawing.height() < declared.height()) {
-        reader.setScaledSize(drawing.size());
-    }
+    return Fitted(std::move(source), fit);
 }
 
 } // namespace
 
 std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const PictureFit& fit, QString* error) {
-    QImageReader reader;
-    ChooseDecoder(reader, path);
-    DecodeJpegAtDrawingSize(reader, fit);
-    QImage source;
-    if (!reader.read(&source)) {
+    QFile file(path);
+    if (!file.exists()) {
         if (error != nullptr) {
-            *error = reader.errorString();
+            *error = QStringLiteral("文件不存在");
         }
         return std::nullopt;
     }
-    const QSize target = TargetSize(source.size(), fit);
-    const QImage::Format format = TargetFormat(source.format(), fit);
-    if (PassesThrough(source, target, format, fit)) {
-        return Converted(source, format);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error != nullptr) {
+            *error = QStringLiteral("无法读取文件：%1").arg(file.errorString());
+        }
+        return std::nullopt;
     }
-    return ComposePicture(std::move(source), {target.width(), target.height(), format, fit.background, fit.keepAspect});
+    return DecodedAndFitted(file, path, fit, error);
+}
+
+std::optional<CFittedPicture> LoadFittedPictureFromBytes(const QByteArray& bytes, const PictureFit& fit,
+                                                         QString* error) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return DecodedAndFitted(buffer, QString(), fit, error);
 }
 
 std::optional<QByteArray> GetPictureBytes(CFittedPicture& picture, QImage::Format format) {

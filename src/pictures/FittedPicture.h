@@ -17,6 +17,8 @@ struct PictureFit {
     QImage::Format format = QImage::Format_Invalid; // Invalid keeps the picture's own format
     quint32 background = kNoBackground;             // 0x00BBGGRR; kNoBackground composes on white
     bool keepAspect = true;                         // off: stretched over the whole target
+    bool dither = false;          // 5-6-5 targets: error diffusion instead of cutting the low bits
+    bool applyOrientation = true; // turn the picture upright as its file says (EXIF); off: pixels as stored
 };
 
 // A picture fitted to the terminal, with the outcome of the last imaging
@@ -35,13 +37,17 @@ struct CFittedPicture {
 QRect DrawingRect(QSize source, QSize target, bool keepAspect);
 
 // Decodes a picture file and fits it; nothing when the file cannot be decoded
-// (missing, unreadable, unknown type, corrupt, or larger than the allocation
-// limit), with the decoder's reason in error. A source that is larger than it
-// will be drawn is decoded at reduced size when it is a JPEG.
+// (missing, unreadable, unknown type, damaged, or larger than the allocation
+// limit), with the reason in words for the user in error. A source that is larger
+// than it will be drawn is decoded at reduced size when it is a JPEG.
 std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const PictureFit& fit, QString* error = nullptr);
+// The same for the bytes of a picture file held in memory.
+std::optional<CFittedPicture> LoadFittedPictureFromBytes(const QByteArray& bytes, const PictureFit& fit,
+                                                         QString* error = nullptr);
 
 // Draws the source onto an opaque background of the target size with bilinear
-// scaling; transparent parts show the background. Nothing when no image can be made.
+// scaling; transparent parts show the background; a 5-6-5 target is dithered when
+// fit.dither is set. Nothing when no image can be made.
 // A source handed over with std::move is converted in place instead of copied.
 std::optional<CFittedPicture> ComposePicture(QImage source, const PictureFit& fit);
 

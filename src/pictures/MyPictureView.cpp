@@ -6,10 +6,13 @@
 #include "bars/BarStd.h"
 #include "frame/AppFrame.h"
 #include "link/BulkSendMonitor.h"
+#include "pictures/PictureExport.h"
 #include "pictures/PictureTransfer.h"
 
 #include <QAction>
 #include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace {
@@ -17,6 +20,12 @@ namespace {
 const QString kSection = QStringLiteral("Settings");
 const QString kColourKey = QStringLiteral("PictureBkColor");
 const QString kKeepAspectKey = QStringLiteral("PictureKeepAspectRatio");
+const QString kDitherKey = QStringLiteral("PictureDither");
+const QString kOrientationKey = QStringLiteral("PictureApplyOrientation");
+
+const QString kBinFilter = QStringLiteral("终端数据 (*.bin)");
+const QString kHeaderFilter = QStringLiteral("C 头文件 (*.h)");
+const QString kPngFilter = QStringLiteral("预览图象 (*.png)");
 
 } // namespace
 
@@ -25,6 +34,8 @@ CMyPictureView::CMyPictureView(CAppFrame& frame, QWidget* parent)
     const quint32 windowColour = ColorRefFrom(palette().color(QPalette::Base));
     SetBackgroundColour(quint32(m_settings.GetInt(kSection, kColourKey, int(windowColour))));
     m_keepAspect = m_settings.GetInt(kSection, kKeepAspectKey, 1) != 0;
+    m_dither = m_settings.GetInt(kSection, kDitherKey, 0) != 0;
+    m_applyOrientation = m_settings.GetInt(kSection, kOrientationKey, 1) != 0;
     RegisterCommands();
 
     CBulkSendMonitor& monitor = m_frame.UploadMonitor();
@@ -45,6 +56,8 @@ CMyPictureView::CMyPictureView(CAppFrame& frame, QWidget* parent)
 CMyPictureView::~CMyPictureView() {
     m_settings.WriteInt(kSection, kColourKey, int(m_background));
     m_settings.WriteInt(kSection, kKeepAspectKey, m_keepAspect ? 1 : 0);
+    m_settings.WriteInt(kSection, kDitherKey, m_dither ? 1 : 0);
+    m_settings.WriteInt(kSection, kOrientationKey, m_applyOrientation ? 1 : 0);
 }
 
 void CMyPictureView::RegisterCommands() {
@@ -62,6 +75,22 @@ void CMyPictureView::RegisterCommands() {
         },
         [this](CCmdUI& ui) { ui.SetCheck(m_keepAspect); });
     map.Add(kBackgroundId, [this](int) { ChooseBackgroundColour(); });
+    map.Add(
+        kDitherId,
+        [this](int) {
+            m_dither = !m_dither;
+            ReloadPicture();
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(m_dither); });
+    map.Add(
+        kOrientationId,
+        [this](int) {
+            m_applyOrientation = !m_applyOrientation;
+            ReloadPicture();
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(m_applyOrientation); });
+    map.Add(
+        kExportId, [this](int) { ChooseExportFile(); }, [this](CCmdUI& ui) { ui.Enable(HasUsablePicture()); });
 }
 
 bool CMyPictureView::HasUsablePicture() const {
@@ -101,8 +130,12 @@ void CMyPictureView::ReloadPicture() {
     Forget();
     // Without a file there is nothing to compose, and nothing that failed to open.
     if (!path.isEmpty()) {
-        const PictureFit fit{requested.width(), requested.height(), m_frame.Link().Info().pixelFormat, m_background,
-                             m_keepAspect};
+        PictureFit fit{requested.width(), requested.height(), m_frame.Link().Info().pixelFormat, m_background,
+                       m_keepAspect};
+        fit.dither = m_dither;
+        fit.applyOrientation = m_applyOrientation;
+        // A large photo takes a second or more to decode.
+        CWaitCursor wait(m_frame);
         m_picture = OpenFittedPicture(path, fit, m_frame);
         if (m_picture) {
             m_path = path;
@@ -158,6 +191,41 @@ bool CMyPictureView::SendPictureFile(CAppFrame& frame, const QString& path, bool
     view->m_keepAspect = ownKeepAspect;
     view->SetBackgroundColour(ownBackground);
     return sent;
+}
+
+bool CMyPictureView::ExportTo(const QString& path) {
+    if (!HasUsablePicture()) {
+        return false;
+    }
+    QString reason;
+    if (!ExportPicture(*m_picture, m_frame.Link().Info().pixelFormat, path, &reason)) {
+        m_frame.ShowResultText(ResultKind::Failure, QStringLiteral("图象导出失败 %1：%2").arg(path, reason));
+        return false;
+    }
+    m_frame.ShowResultText(ResultKind::Success, QStringLiteral("图象已导出 %1").arg(path));
+    return true;
+}
+
+// The picture's own name and folder with the extension of the kind chosen; a
+// name typed without an extension gets the chosen kind's.
+void CMyPictureView::ChooseExportFile() {
+    const QFileInfo picture(m_path);
+    QFileDialog dialog(&m_frame, QStringLiteral("导出图象"), picture.absolutePath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({kBinFilter, kHeaderFilter, kPngFilter});
+    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    dialog.selectFile(picture.completeBaseName() + QStringLiteral(".bin"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const QString suffix = filter == kHeaderFilter ? QStringLiteral("h")
+                               : filter == kPngFilter  ? QStringLiteral("png")
+                                                       : QStringLiteral("bin");
+        dialog.setDefaultSuffix(suffix);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    CWaitCursor wait(m_frame);
+    ExportTo(dialog.selectedFiles().constFirst());
 }
 
 void CMyPictureView::SetBackgroundColour(quint32 colour) {

@@ -19,13 +19,17 @@ public:
     static constexpr int kSendId = 32901;
     static constexpr int kKeepAspectId = 32902;
     static constexpr int kBackgroundId = 32903;
+    static constexpr int kDitherId = 32904;
+    static constexpr int kOrientationId = 32905;
+    static constexpr int kExportId = 32906;
     // Commands kFirstSlotId + n send the picture and store it in slot n.
     static constexpr int kFirstSlotId = 33000;
     static constexpr int kLastSlotId = 34500;
 
-    // Reads "PictureBkColor" and "PictureKeepAspectRatio" of section "Settings".
+    // Reads "PictureBkColor", "PictureKeepAspectRatio", "PictureDither" and
+    // "PictureApplyOrientation" of section "Settings".
     CMyPictureView(CAppFrame& frame, QWidget* parent = nullptr);
-    // Writes both settings back.
+    // Writes the settings back.
     ~CMyPictureView() override;
 
     // Fits the picture to width x height (0 x 0: its own size); the same path and
@@ -48,6 +52,11 @@ public:
     const std::optional<CFittedPicture>& Picture() const { return m_picture; }
     QSize TargetSize() const { return m_target; }
     bool KeepAspect() const { return m_keepAspect; }
+    bool Dither() const { return m_dither; }
+    bool ApplyOrientation() const { return m_applyOrientation; }
+    // Writes what the terminal would get (.bin), it as a C header (.h) or the preview
+    // (.png), chosen by the extension, and reports how it ended. False without a usable picture.
+    bool ExportTo(const QString& path);
     quint32 BackgroundColour() const { return m_background; }
     // Bytes of the running upload already sent; -1 when no progress is shown.
     int Progress() const { return m_progress; }
@@ -66,12 +75,15 @@ private:
     void SetBackgroundColour(quint32 colour);
     void ChooseBackgroundColour();
     void SendWithWaitCursor(int slot);
+    void ChooseExportFile();
     const QImage& DimmedImage();
 
     CAppFrame& m_frame;
     CSettingsStore& m_settings;
     int m_progress = -1;
     bool m_keepAspect = true;
+    bool m_dither = false;
+    bool m_applyOrientation = true;
     quint32 m_background = kNoBackground;
     std::optional<CFittedPicture> m_picture;
     QSize m_target{1, 1};

@@ -9,21 +9,22 @@ namespace {
 
 constexpr int kPictureSendFailed = 20561;
 
-void ReportOpenFailure(IResultReporter& reporter, const QString& subject) {
-    reporter.ShowResultText(ResultKind::Failure, QStringLiteral("打开图象文件错误 %1").arg(subject));
+void ReportOpenFailure(IResultReporter& reporter, const QString& path, const QString& reason) {
+    reporter.ShowResultText(ResultKind::Failure, QStringLiteral("打开图象文件错误 %1：%2").arg(path, reason));
 }
 
 } // namespace
 
 std::optional<CFittedPicture> OpenFittedPicture(const QString& path, const PictureFit& fit, IResultReporter& reporter) {
     try {
-        std::optional<CFittedPicture> picture = LoadFittedPicture(path, fit);
+        QString reason;
+        std::optional<CFittedPicture> picture = LoadFittedPicture(path, fit, &reason);
         if (!picture) {
-            ReportOpenFailure(reporter, path);
+            ReportOpenFailure(reporter, path, reason.isEmpty() ? QStringLiteral("内存不足，无法合成图象") : reason);
         }
         return picture;
-    } catch (const std::bad_alloc& e) {
-        ReportOpenFailure(reporter, QString::fromLocal8Bit(e.what()));
+    } catch (const std::bad_alloc&) {
+        ReportOpenFailure(reporter, path, QStringLiteral("内存不足"));
         return std::nullopt;
     }
 }

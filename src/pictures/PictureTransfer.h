@@ -8,7 +8,7 @@ class CDevCommands;
 class IResultReporter;
 
 // Loads and fits a picture file; on failure reports "打开图象文件错误 %s" with the
-// path (or the reason of an out-of-memory failure) and returns nothing.
+// path and the reason (missing, too large, damaged, not a picture type we read) and returns nothing.
 std::optional<CFittedPicture> OpenFittedPicture(const QString& path, const PictureFit& fit, IResultReporter& reporter);
 
 // Sends a fitted picture in the terminal's pixel format to the terminal, storing it in

@@ -3,6 +3,8 @@
 
 #include "sim/SimPty.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,6 +29,53 @@ struct TerminalCase {
     const char* output; // expected in stdout (exit 0) or stderr (exit 1)
     StateCheck check;
 };
+
+// The bytes a 16-bit terminal received for a picture: each pixel high byte first.
+QByteArray ReceivedBytes(const QImage& screen) {
+    QByteArray bytes;
+    for (int y = 0; y < screen.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint16*>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x) {
+            bytes += char(row[x] >> 8);
+            bytes += char(row[x] & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Colours that 5-6-5 cannot hold exactly, so dithering changes them.
+QImage Gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 100));
+        }
+    }
+    return image;
+}
+
+// A photo stored wide, red left and blue right, whose EXIF data says to turn it a quarter clockwise.
+QByteArray SidewaysJpeg() {
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            image.setPixel(x, y, qRgb(255, 0, 0));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    const QByteArray exif = Hex("FF E1 00 22") + QByteArray("Exif\0\0", 6) +
+                            Hex("4D 4D 00 2A 00 00 00 08 00 01 01 12 00 03 00 00 00 01 00 06 00 00 00 00 00 00");
+    return jpeg.left(2) + exif + jpeg.mid(2);
+}
 
 bool Near(int value, int expected) {
     return qAbs(value - expected) <= 8;
@@ -97,6 +146,9 @@ private Q_SLOTS:
     void pictureAndFontUploads();
     void uploadArgumentErrors_data();
     void uploadArgumentErrors();
+    void convertWritesWhatTheUploadSends();
+    void convertManyIntoAFolder();
+    void sidewaysPhotoArrivesUpright();
 
 private:
     Run Cli(const QStringList& arguments);
@@ -286,6 +338,13 @@ void TestCli::uploadArgumentErrors_data() {
     QTest::newRow("unknown picture option") << QStringList{"picture", plain, "--zoom"} << "unknown";
     QTest::newRow("glyph size out of range") << QStringList{"font", plain, "--size", "129x16"} << "4 to 128";
     QTest::newRow("font folder") << QStringList{"font", "/tmp"} << "not a readable file";
+    QTest::newRow("convert without output") << QStringList{"convert", plain} << "expected IN... OUT";
+    QTest::newRow("convert to an unknown type") << QStringList{"convert", plain, "out.txt"} << ".bin, .h or .png";
+    QTest::newRow("convert resolution too large")
+        << QStringList{"convert", plain, "out.bin", "--resolution", "5000x480"} << "both sides 1 to 4096";
+    QTest::newRow("convert bits") << QStringList{"convert", plain, "out.bin", "--bits", "32"} << "16 or 24";
+    QTest::newRow("convert two inputs of one name")
+        << QStringList{"convert", plain, plain, "out"} << "both be written to";
 }
 
 void TestCli::uploadArgumentErrors() {
@@ -294,6 +353,80 @@ void TestCli::uploadArgumentErrors() {
     const Run run = Cli(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+}
+
+void TestCli::convertWritesWhatTheUploadSends() {
+    const QString picture = m_home.filePath("gradient.png");
+    QVERIFY(Gradient(400, 200).save(picture));
+    SimConfig config;
+    config.delayTimeMs = 2000;
+    config.maxPictures = 4;
+    CSimPty sim{config};
+    QString error;
+    QVERIFY(sim.Start(error));
+
+    const QList<QStringList> optionSets = {{}, {"--dither", "--background", "#00FF00"}};
+    for (int i = 0; i < optionSets.size(); ++i) {
+        const QStringList& options = optionSets[i];
+        const QString bin = m_home.filePath(QStringLiteral("gradient-%1.bin").arg(i));
+        Run run = Cli(QStringList{"convert", picture, bin, "--resolution", "320x240", "--bits", "16"} + options);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains("图象已导出 " + bin), qPrintable(run.out));
+        run = Cli(QStringList{"--port", sim.DevicePath(), "picture", picture, "--slot", "1"} + options);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(FileBytes(bin).size(), 320 * 240 * 2);
+        QVERIFY2(FileBytes(bin) == ReceivedBytes(sim.Slot(1)), qPrintable(options.join(' ')));
+    }
+    // The terminal just used is remembered: without --resolution the bytes are for its screen.
+    const Run run = Cli({"convert", picture, m_home.filePath("remembered.bin")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(FileBytes(m_home.filePath("remembered.bin")), FileBytes(m_home.filePath("gradient-0.bin")));
+}
+
+void TestCli::convertManyIntoAFolder() {
+    const QString red = m_home.filePath("many-red.png");
+    const QString broken = m_home.filePath("many-broken.png");
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(red));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const QString folder = m_home.filePath("exported/firmware");
+
+    Run run = Cli({"convert", red, m_home.filePath("plain.txt"), broken, folder, "--format", "h", "--resolution",
+                   "16x8", "--bits", "24"});
+
+    QCOMPARE(run.exitCode, 1);
+    const QString header = QString::fromUtf8(FileBytes(folder + "/many-red.h"));
+    QVERIFY2(header.contains("static const uint8_t many_red[384]"), qPrintable(header.left(400)));
+    QVERIFY(header.contains("#define MANY_RED_BITS_PER_PIXEL 24"));
+    QVERIFY2(run.err.contains("打开图象文件错误 " + broken + "："), qPrintable(run.err));
+    QVERIFY2(run.err.contains("打开图象文件错误 " + m_home.filePath("plain.txt") + "："), qPrintable(run.err));
+    QVERIFY(!QFile::exists(folder + "/many-broken.h"));
+}
+
+void TestCli::sidewaysPhotoArrivesUpright() {
+    const QString photo = m_home.filePath("sideways.jpg");
+    QFile file(photo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(SidewaysJpeg());
+    file.close();
+    SimConfig config;
+    config.delayTimeMs = 2000;
+    CSimPty sim{config};
+    QString error;
+    QVERIFY(sim.Start(error));
+
+    const Run run = Cli({"--port", sim.DevicePath(), "picture", photo, "--slot", "0", "--background", "#000000"});
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    // Upright the photo is 200 x 400: 120 x 240 in the middle of the screen, red above blue.
+    const QImage screen = sim.Slot(0).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(qRed(screen.pixel(160, 60)) > 200 && qBlue(screen.pixel(160, 60)) < 60);
+    QVERIFY(qBlue(screen.pixel(160, 180)) > 200 && qRed(screen.pixel(160, 180)) < 60);
+    QCOMPARE(screen.pixel(90, 120), qRgb(0, 0, 0));
 }
 
 QTEST_MAIN(TestCli)

@@ -328,20 +328,29 @@ void TestPictures::misnamedFilesAreReadByContent() {
 void TestPictures::badFilesFailToOpen_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     PhotoLike(64, 64).save(&buffer, "PNG");
-    QTest::newRow("zero bytes") << QStringLiteral("empty.png") << QByteArray();
-    QTest::newRow("not a picture") << QStringLiteral("text.png") << QByteArray("hello, terminal");
-    QTest::newRow("truncated") << QStringLiteral("cut.png") << png.left(png.size() / 2);
-    QTest::newRow("declares 100000 x 100000") << QStringLiteral("huge.png") << PngDeclaring(100000, 100000);
-    QTest::newRow("missing") << QStringLiteral("missing.png") << QByteArray("-");
+    // An icon directory of one entry that claims 4 GiB of image data, named as no picture type.
+    const QByteArray icon =
+        Hex("00 00 01 00 01 00 00 00 00 00 01 00 20 00 F0 FF FF FF 16 00 00 00") + QByteArray(117, 0);
+    const QString unknownType = QStringLiteral("不是能打开的图象类型");
+    const QString damaged = QStringLiteral("图象数据不完整或已损坏");
+    QTest::newRow("zero bytes") << QStringLiteral("empty.png") << QByteArray() << unknownType;
+    QTest::newRow("not a picture") << QStringLiteral("text.png") << QByteArray("hello, terminal") << unknownType;
+    QTest::newRow("truncated") << QStringLiteral("cut.png") << png.left(png.size() / 2) << damaged;
+    QTest::newRow("declares 100000 x 100000") << QStringLiteral("huge.png") << PngDeclaring(100000, 100000)
+                                              << QStringLiteral("图象太大：100000 x 100000 像素");
+    QTest::newRow("icon container named .bin") << QStringLiteral("icon.bin") << icon << QString();
+    QTest::newRow("missing") << QStringLiteral("missing.png") << QByteArray("-") << QStringLiteral("文件不存在");
 }
 
 void TestPictures::badFilesFailToOpen() {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     const QString path = m_dir.filePath(name);
     if (content != "-") {
         QFile file(path);
@@ -354,7 +363,14 @@ void TestPictures::badFilesFailToOpen() {
 
     QCOMPARE(reporter.results.size(), 1);
     QCOMPARE(reporter.LastKind(), ResultKind::Failure);
-    QCOMPARE(reporter.LastText(), QStringLiteral("打开图象文件错误 ") + path);
+    const QString prefix = QStringLiteral("打开图象文件错误 %1：").arg(path);
+    QVERIFY2(reporter.LastText().startsWith(prefix + reason), qPrintable(reporter.LastText()));
+    QVERIFY2(reporter.LastText().size() > prefix.size(), "a reason follows the path");
+    if (content != "-") {
+        QString fromMemory;
+        QVERIFY(!LoadFittedPictureFromBytes(content, {320, 240, QImage::Format_RGB16, kBlue, true}, &fromMemory));
+        QVERIFY2(fromMemory.startsWith(reason), qPrintable(fromMemory));
+    }
 }
 
 void TestPictures::sendReportsWithThePath() {

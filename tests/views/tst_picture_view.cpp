@@ -1,22 +1,45 @@
 #include "ViewTestSupport.h"
 
+#include "bars/BarPic.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
 #include "link/BulkSendMonitor.h"
 #include "pictures/MyPictureList.h"
+#include "pictures/Dither.h"
 #include "pictures/MyPictureView.h"
 
 #include <QAction>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QListView>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
 
 QRgb Dimmed(QRgb colour) {
     return qRgb(qRed(colour) / 2, qGreen(colour) / 2, qBlue(colour) / 2);
+}
+
+// Colours that 5-6-5 cannot hold exactly, so dithering changes them.
+QImage Gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 100));
+        }
+    }
+    return image;
+}
+
+// Clicks the button once the window has brought its commands' states up to date, as it does when idle.
+void ClickPictureBarButton(CAppFrame& frame, int id) {
+    frame.UpdateCommandUi();
+    QToolButton* button = frame.PictureBar().Button(frame.CommandTable().Action(id));
+    QVERIFY(button != nullptr && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 } // namespace
@@ -242,7 +265,8 @@ private Q_SLOTS:
         QVERIFY(!view->OpenPicture(path, 0, 0));
         QVERIFY(view->PicturePath().isEmpty());
         QCOMPARE(view->TargetSize(), QSize(0, 0));
-        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("打开图象文件错误 %1").arg(path));
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(),
+                 QStringLiteral("打开图象文件错误 %1：不是能打开的图象类型").arg(path));
     }
 
     void theBatchStepSendsWithItsSettingsAndPutsTheViewsBack() {
@@ -291,11 +315,70 @@ private Q_SLOTS:
             auto* view = dynamic_cast<CMyPictureView*>(f.frame.ShowPictureView());
             QVERIFY(view->KeepAspect());
             QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kKeepAspectId));
+            QVERIFY(!view->Dither());
+            QVERIFY(view->ApplyOrientation());
+            QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kDitherId));
+            QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kOrientationId));
         }
         FrameFixture f;
         auto* view = dynamic_cast<CMyPictureView*>(f.frame.ShowPictureView());
         QVERIFY(!view->KeepAspect());
+        QVERIFY(view->Dither());
+        QVERIFY(!view->ApplyOrientation());
         QCOMPARE(f.settings.GetInt("Settings", "PictureBkColor", 0), int(view->BackgroundColour()));
+    }
+
+    // The preview is what the terminal shows, dithered or not, and a batch step uses the view's setting.
+    void ditheringFromThePictureToolbarIsShownAndSent() {
+        FrameFixture f;
+        f.frame.resize(1280, 800);
+        f.frame.show();
+        const auto sim = StartSimulator();
+        QVERIFY(ConnectSimulator(f.frame, *sim));
+        const QString path = SavePicture(Gradient(320, 240), m_files.filePath("gradient.png"));
+        f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        const QImage plain = view->Picture()->image;
+        QCOMPARE(plain, Gradient(320, 240).convertToFormat(QImage::Format_RGB16));
+
+        ClickPictureBarButton(f.frame, CMyPictureView::kDitherId);
+
+        QVERIFY(view->Dither());
+        f.frame.UpdateCommandUi();
+        QVERIFY(f.frame.CommandTable().Action(CMyPictureView::kDitherId)->isChecked());
+        QCOMPARE(view->Picture()->image, DitherTo565(Gradient(320, 240)));
+        QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kSendId));
+        QTRY_COMPARE(sim->Snapshot().screen, view->Picture()->image);
+
+        QVERIFY(CMyPictureView::SendPictureFile(f.frame, path, true, 0x000000, 2));
+        QCOMPARE(sim->Slot(2), DitherTo565(Gradient(320, 240)));
+    }
+
+    void exportWritesTheKindChosenInTheDialog() {
+        FrameFixture f;
+        f.frame.resize(1280, 800);
+        f.frame.show();
+        const QString path = Picture("export.png", 40, 30);
+        f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        const QString header = m_files.filePath("exported");
+
+        QTimer::singleShot(0, [header] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QVERIFY(dialog->selectedFiles().value(0).endsWith("export.bin"));
+            dialog->selectNameFilter(QStringLiteral("C 头文件 (*.h)"));
+            emit dialog->filterSelected(QStringLiteral("C 头文件 (*.h)"));
+            dialog->selectFile(header);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        ClickPictureBarButton(f.frame, CMyPictureView::kExportId);
+
+        QFile file(header + ".h");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("static const uint8_t exported[2400]"));
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("图象已导出 %1.h").arg(header));
+        QVERIFY(view->HasUsablePicture());
     }
 };
 

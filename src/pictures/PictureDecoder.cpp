@@ -1,0 +1,163 @@
+#include "pictures/PictureDecoder.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// A reader bound to one decoder and the device; nothing when that decoder does not claim the content.
+std::unique_ptr<QImageReader> ReaderIfClaimed(QIODevice& device, const QByteArray& format) {
+    if (!device.seek(0)) {
+        return nullptr;
+    }
+    auto reader = std::make_unique<QImageReader>(&device, format);
+    reader->setAutoDetectImageFormat(false);
+    reader->setDecideFormatFromContent(false);
+    if (!reader->canRead()) {
+        return nullptr;
+    }
+    device.seek(0);
+    return reader;
+}
+
+// Whether a decoder of a picture type answers to this name. Unlike the offered
+// list this needs no MIME database, which would cost a command-line run more
+// than a small picture's whole decode.
+bool IsTypedDecoder(const QByteArray& format) {
+    if (format.isEmpty()) {
+        return false;
+    }
+    const QList<QByteArray> types = QImageReader::supportedMimeTypes();
+    return std::any_of(types.begin(), types.end(), [&format](const QByteArray& type) {
+        return QImageReader::imageFormatsForMimeType(type).contains(format);
+    });
+}
+
+// The decoder the name suggests when it decodes a picture type, else the first
+// offered decoder that recognises the content. Decoders outside the offered types
+// never judge the bytes: some trust sizes declared in a file and read gigabytes for a tiny one.
+std::unique_ptr<QImageReader> ChooseReader(QIODevice& device, const QString& name) {
+    const QByteArray suggested = QFileInfo(name).suffix().toLower().toLatin1();
+    if (IsTypedDecoder(suggested)) {
+        if (auto reader = ReaderIfClaimed(device, suggested)) {
+            return reader;
+        }
+    }
+    for (const QByteArray& format : OfferedDecoderFormats()) {
+        if (format == suggested) {
+            continue;
+        }
+        if (auto reader = ReaderIfClaimed(device, format)) {
+            return reader;
+        }
+    }
+    return nullptr;
+}
+
+bool TurnsSideways(QImageIOHandler::Transformations transformation) {
+    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// The decoded size a JPEG is read at: the size it will be drawn at when that is
+// smaller, in the orientation the pixels are stored. Other decoders that scale
+// while reading average colours without their alpha, so only JPEG does.
+QSize ReducedJpegSize(const QImageReader& reader, QSize stored, bool sideways, const PictureFit& fit) {
+    if (reader.format() != "jpeg" && reader.format() != "jpg") {
+        return stored;
+    }
+    const QSize upright = sideways ? stored.transposed() : stored;
+    const QSize target = fit.width == 0 || fit.height == 0 ? upright : QSize(fit.width, fit.height);
+    const QRect drawing = DrawingRect(upright, target, fit.keepAspect);
+    if (drawing.isEmpty() || drawing.width() >= upright.width() || drawing.height() >= upright.height()) {
+        return stored;
+    }
+    return sideways ? drawing.size().transposed() : drawing.size();
+}
+
+// Bytes the decoded pixels take; the decoder's pixel format decides (a 16-bit PNG takes 8 bytes a pixel).
+qint64 DecodedBytes(QSize size, QImage::Format format) {
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return qint64(size.width()) * size.height() * bits / 8;
+}
+
+QString TooLarge(QSize size, qint64 bytes, qint64 limit) {
+    return QStringLiteral("图象太大：%1 x %2 像素，解码需要 %3 MB 内存，最多允许 %4 MB")
+        .arg(size.width())
+        .arg(size.height())
+        .arg((bytes + kMiB - 1) / kMiB)
+        .arg(limit / kMiB);
+}
+
+QString ReadFailure(const QImageReader& reader) {
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("不是能打开的图象类型");
+    case QImageReader::DeviceError:
+        return QStringLiteral("读取文件失败");
+    default:
+        return QStringLiteral("图象数据不完整或已损坏");
+    }
+}
+
+void SetFailure(QString* failure, const QString& reason) {
+    if (failure != nullptr) {
+        *failure = reason;
+    }
+}
+
+} // namespace
+
+const QByteArrayList& OfferedDecoderFormats() {
+    static const QByteArrayList formats = [] {
+        QByteArrayList list;
+        const QMimeDatabase database;
+        for (const QByteArray& name : QImageReader::supportedMimeTypes()) {
+            const QMimeType type = database.mimeTypeForName(QString::fromLatin1(name));
+            if (!type.isValid() || type.globPatterns().isEmpty()) {
+                continue;
+            }
+            for (const QByteArray& format : QImageReader::imageFormatsForMimeType(name)) {
+                if (!list.contains(format)) {
+                    list.append(format);
+                }
+            }
+        }
+        return list;
+    }();
+    return formats;
+}
+
+QImage DecodePicture(QIODevice& device, const QString& name, const PictureFit& fit, QString* failure) {
+    std::unique_ptr<QImageReader> reader = ChooseReader(device, name);
+    if (!reader) {
+        SetFailure(failure, QStringLiteral("不是能打开的图象类型"));
+        return QImage();
+    }
+    reader->setAutoTransform(fit.applyOrientation);
+    const QSize stored = reader->size();
+    if (stored.isValid()) {
+        const bool sideways = fit.applyOrientation && TurnsSideways(reader->transformation());
+        const QSize decoded = ReducedJpegSize(*reader, stored, sideways, fit);
+        const qint64 limit = qint64(QImageReader::allocationLimit()) * kMiB;
+        const qint64 bytes = DecodedBytes(decoded, reader->imageFormat());
+        if (limit > 0 && bytes > limit) {
+            SetFailure(failure, TooLarge(stored, bytes, limit));
+            return QImage();
+        }
+        if (decoded != stored) {
+            reader->setScaledSize(decoded);
+        }
+    }
+    QImage image;
+    if (!reader->read(&image)) {
+        SetFailure(failure, ReadFailure(*reader));
+        return QImage();
+    }
+    return image;
+}
