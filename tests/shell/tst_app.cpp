@@ -103,10 +103,12 @@ private Q_SLOTS:
         app.InitInstance({});
         QTranslator expected;
         QVERIFY(LoadQtTranslation(expected, QLocale::system()));
-        QColorDialog dialog(app.MainFrame());
-        QCOMPARE(dialog.windowTitle(), expected.translate("QColorDialog", "Select Color"));
-        QVERIFY(dialog.windowTitle() != QStringLiteral("Select Color") ||
-                QLocale::system().language() == QLocale::English);
+        {
+            QColorDialog dialog(app.MainFrame());
+            QCOMPARE(dialog.windowTitle(), expected.translate("QColorDialog", "Select Color"));
+            QVERIFY(dialog.windowTitle() != QStringLiteral("Select Color") ||
+                    QLocale::system().language() == QLocale::English);
+        }
         app.ExitInstance(0);
     }
 

@@ -225,6 +225,7 @@ private Q_SLOTS:
     // The search blocks the window during each attempt, so the toolbar is painted before it.
     void theToolbarShowsEachAttemptWhileItIsMade() {
         FrameFixture f;
+        f.frame.resize(1180, 760);
         f.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
         CBarDev& bar = f.frame.DeviceBar();
@@ -240,6 +241,7 @@ private Q_SLOTS:
         CMyComPort holder;
         QVERIFY(holder.Open(held.DevicePath(), 9600));
         UsePorts(bar, {{QStringLiteral("Held"), held.DevicePath()}});
+        QVERIFY(bar.PortBox()->isVisible());
         QVERIFY(!f.frame.Connect());
         QCOMPARE(watcher.attempts.size(), 13);
         for (int i = 0; i < watcher.attempts.size(); ++i) {
