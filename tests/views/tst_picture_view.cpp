@@ -231,6 +231,28 @@ private Q_SLOTS:
         QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
     }
 
+    // A real upload: the progress dialog shows beside the picture it lights up.
+    void anUploadsProgressDialogLeavesThePictureUncovered() {
+        FrameFixture f;
+        const auto sim = StartSimulator();
+        f.frame.resize(1100, 700);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        QVERIFY(ConnectSimulator(f.frame, *sim));
+        f.frame.FileList().AddListFiles({Picture("placed.png", 320, 240)}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        const QRect picture(view->mapToGlobal(view->PictureRect().topLeft()), view->PictureRect().size());
+        QRect dialogPlace;
+        QObject::connect(&f.frame.UploadMonitor(), &CBulkSendMonitor::UploadProgressed, view, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogPlace = dialog->frameGeometry();
+            }
+        });
+        QVERIFY(view->SendToTerminal(-1));
+        QVERIFY(!dialogPlace.isEmpty());
+        QVERIFY(!dialogPlace.intersects(picture));
+    }
+
     void theEntryUnderThePointerIsHighlighted() {
         FrameFixture f;
         f.frame.Link().Info().maxPictures = 20;
