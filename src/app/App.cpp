@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/FileFilters.h"
+#include "app/QtTranslations.h"
 #include "app/SettingsStore.h"
 #include "frame/AppFrame.h"
 #include "panes/MyList.h"
@@ -33,6 +34,7 @@ CApp* CApp::Instance() {
 }
 
 bool CApp::InitInstance(const QStringList& paths) {
+    InstallQtTranslation();
     CMyTheme::ApplyApplicationFont();
     CMyTheme::ApplyApplicationStyle();
     if (!m_image.Startup()) {

@@ -49,6 +49,8 @@ CBarDev::CBarDev(QAction* connectAction, CSettingsStore& settings, IResultReport
     m_portBox->setMaxVisibleItems(5);
     m_portBox->setStatusTip(LoadPrompt(kPortBoxId));
     m_portBox->setToolTip(LoadTooltip(kPortBoxId));
+    // The box hands keys to its edit field directly, past the field's filters.
+    m_portBox->installEventFilter(this);
     m_portBox->lineEdit()->installEventFilter(this);
 
     m_baudBox->setObjectName(QStringLiteral("BaudBox"));
@@ -120,7 +122,9 @@ void CBarDev::RefreshPortsRemembering(QString remembered) {
         InsertPortSorted(entry.friendlyName);
     }
     int selection = -1;
-    if (m_portBox->count() > 0) {
+    if (m_portBox->count() > 0 && remembered.isEmpty()) {
+        selection = LikeliestPortIndex();
+    } else if (m_portBox->count() > 0) {
         for (int i = 0; i < m_portBox->count() && selection < 0; ++i) {
             if (m_portBox->itemText(i).startsWith(remembered, Qt::CaseInsensitive)) {
                 selection = i;
@@ -133,6 +137,20 @@ void CBarDev::RefreshPortsRemembering(QString remembered) {
     m_portBox->setCurrentIndex(selection);
     m_refilling = false;
     RememberPortText(m_portBox->currentText());
+}
+
+int CBarDev::LikeliestPortIndex() const {
+    int best = -1;
+    int bestRank = 0;
+    for (int i = 0; i < m_portBox->count(); ++i) {
+        for (const PortListEntry& port : m_ports) {
+            if (port.friendlyName == m_portBox->itemText(i) && (best < 0 || PortLikelihoodRank(port) < bestRank)) {
+                best = i;
+                bestRank = PortLikelihoodRank(port);
+            }
+        }
+    }
+    return best;
 }
 
 void CBarDev::RefreshBauds() {
@@ -176,7 +194,7 @@ std::optional<ConnectParams> CBarDev::GetConnectParams() {
     if (baud <= 0) {
         return std::nullopt;
     }
-    return ConnectParams{port->devicePath, port->listed, baud};
+    return ConnectParams{port->devicePath, m_portBox->currentText().trimmed(), port->listed, baud};
 }
 
 int CBarDev::SelectPortByIndex(int index) {
@@ -205,6 +223,25 @@ int CBarDev::SelectedBaud() const {
     return m_baudBox->currentIndex() >= 0 ? m_baudBox->currentData().toInt() : 0;
 }
 
+DeviceBarChoice CBarDev::CurrentChoice() const {
+    return {m_portBox->currentText(), SelectedBaud()};
+}
+
+void CBarDev::RestoreChoice(const DeviceBarChoice& choice) {
+    const int port = m_portBox->findText(choice.portText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (port >= 0 && choice.portText != RefreshItemText()) {
+        m_portBox->setCurrentIndex(port);
+    } else {
+        m_portBox->setEditText(choice.portText);
+    }
+    m_baudBox->setCurrentIndex(-1);
+    RefreshBauds();
+    const int baud = m_baudBox->findData(choice.baud);
+    if (baud >= 0) {
+        m_baudBox->setCurrentIndex(baud);
+    }
+}
+
 void CBarDev::SaveDeviceBarSettings() {
     const int port = m_portBox->currentIndex();
     const bool listedItemShown = port >= 0 && m_portBox->itemText(port) != RefreshItemText() &&
@@ -225,7 +262,7 @@ void CBarDev::SetBoxesEnabled(bool enabled) {
 }
 
 bool CBarDev::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_portBox->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_portBox || watched == m_portBox->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Q_EMIT ConnectRequested();

@@ -16,7 +16,15 @@ class QComboBox;
 // listed port rather than typed, and the rate.
 struct ConnectParams {
     QString devicePath;
+    QString portText; // the port as the port box shows it
+
     bool listed = false;
+    int baud = 0;
+};
+
+// The user's choice in the device toolbar: the port box text and the rate.
+struct DeviceBarChoice {
+    QString portText;
     int baud = 0;
 };
 
@@ -53,6 +61,9 @@ public:
     // Selects a baud item; an index outside the items fails and leaves no selection.
     bool SelectBaudByIndex(int index);
     int SelectedBaud() const;
+    DeviceBarChoice CurrentChoice() const;
+    // Puts a choice back after a detection that stepped through the boxes and found nothing.
+    void RestoreChoice(const DeviceBarChoice& choice);
     // Writes the selected listed port and the selected rate to the settings.
     void SaveDeviceBarSettings();
     // Both boxes can be changed only while not connected.
@@ -71,6 +82,8 @@ protected:
 
 private:
     void RefreshPortsRemembering(QString remembered);
+    // On a first run: the listed port most likely to lead to a terminal, the first in the box among equals.
+    int LikeliestPortIndex() const;
     void OnPortChosen(int index);
     void InsertPortSorted(const QString& name);
     void RememberPortText(const QString& text);

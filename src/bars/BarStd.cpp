@@ -18,13 +18,16 @@ CBarStd::CBarStd(CCommandTable& commands, QWidget* parent)
         if (showText) {
             action->setIconText(QString::fromUtf8(entry.text));
         }
-        QToolButton* button = AddButton(action, showText);
+        AddButton(action, showText);
         if (id == kSendPictureId) {
             QToolButton* arrow = AddDropDownArrow(action);
-            connect(arrow, &QToolButton::clicked, this, [this, button] {
-                const QRect rect(button->mapToGlobal(QPoint(0, 0)), button->size());
-                Q_EMIT DropDownPressed(kSendPictureId, rect);
-            });
+            // The arrow's list sends and saves, unlike its button.
+            if (QAction* list = commands.Action(kSendAndSaveId)) {
+                arrow->setToolTip(list->toolTip());
+                arrow->setStatusTip(list->statusTip());
+            }
+            connect(arrow, &QToolButton::clicked, this,
+                    [this] { Q_EMIT DropDownPressed(kSendPictureId, ButtonScreenRect(kSendPictureId)); });
         }
     }
 }
@@ -47,4 +50,12 @@ void CBarStd::ShowButton(int id, bool visible) {
 bool CBarStd::IsButtonVisible(int id) const {
     QAction* action = m_commands.Action(id);
     return action != nullptr && CMyToolBar::IsButtonVisible(action);
+}
+
+QRect CBarStd::ButtonScreenRect(int id) const {
+    const QToolButton* button = Button(m_commands.Action(id));
+    if (button == nullptr || !button->isVisible()) {
+        return {};
+    }
+    return {button->mapToGlobal(QPoint(0, 0)), button->size()};
 }

@@ -12,6 +12,8 @@ public:
     static constexpr int kId = 1002;
     static constexpr int kSendPictureId = 32901;
     static constexpr int kSendFontId = 35102;
+    // Opens the picture list, as the send-picture button's arrow does.
+    static constexpr int kSendAndSaveId = 32907;
 
     CBarStd(CCommandTable& commands, QWidget* parent);
 
@@ -25,6 +27,8 @@ public:
     // Shows or hides the button of a command (the views show their send buttons while active).
     void ShowButton(int id, bool visible);
     bool IsButtonVisible(int id) const;
+    // The button's rectangle in screen coordinates; empty while it is not shown.
+    QRect ButtonScreenRect(int id) const;
 
 Q_SIGNALS:
     // The arrow beside the button was pressed; the rectangle is the button's, in screen coordinates.

@@ -5,6 +5,7 @@
 #include "fonts/FontMaker.h"
 #include "frame/AppFrame.h"
 #include "link/BulkSendMonitor.h"
+#include "resources/StringTable.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -90,8 +91,36 @@ void CMyFontView::RegisterCommands() {
             SendFontLibrary();
         },
         [this](CCmdUI& ui) {
-            ui.Enable(m_library.IsLoaded() && m_frame.IsConnected() && m_frame.Link().Info().hardFont == 0);
+            const bool takesFonts = m_frame.IsConnected() && m_frame.Link().Info().hardFont == 0;
+            const bool takesSize = TerminalTakesGlyphSize();
+            ui.Enable(m_library.IsLoaded() && takesFonts && takesSize);
+            ShowSendTip(takesFonts && m_library.IsLoaded() && !takesSize);
         });
+}
+
+bool CMyFontView::TerminalTakesGlyphSize() const {
+    return m_frame.Link().FontGlyphSizes().contains(QSize(m_library.GlyphWidth(), m_library.GlyphHeight()));
+}
+
+void CMyFontView::ShowSendTip(bool sizeRefused) {
+    QAction* send = m_frame.CommandTable().Action(kSendId);
+    if (send == nullptr) {
+        return;
+    }
+    QString tip = LoadTooltip(kSendId);
+    if (sizeRefused) {
+        QStringList sizes;
+        for (const QSize& size : m_frame.Link().FontGlyphSizes()) {
+            sizes.append(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+        }
+        tip = QStringLiteral("终端不能接收 %1 x %2 的字库，只能接收 %3")
+                  .arg(m_library.GlyphWidth())
+                  .arg(m_library.GlyphHeight())
+                  .arg(sizes.join(QStringLiteral("、")));
+    }
+    if (send->toolTip() != tip) {
+        send->setToolTip(tip);
+    }
 }
 
 bool CMyFontView::LoadFontLibrary(const QString& path, int glyphWidth, int glyphHeight) {

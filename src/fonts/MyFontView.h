@@ -90,6 +90,10 @@ protected:
 
 private:
     void RegisterCommands();
+    // Whether the connected terminal has a font command for the library's glyph size.
+    bool TerminalTakesGlyphSize() const;
+    // The send button's tooltip names the sizes the terminal takes when it refuses this one.
+    void ShowSendTip(bool sizeRefused);
     // Cell size, glyph images and layout for a new library or glyph size.
     void Rebuild();
     void Layout();

@@ -91,6 +91,7 @@ const CommandDef kCommandDefs[] = {
     {32904, "抖动", nullptr, "dither"},
     {32905, "自动旋转", nullptr, "orientation"},
     {32906, "导出...", nullptr, "export-picture"},
+    {32907, "发送并保存到...(&V)", nullptr, nullptr},
     {35102, "发送字库", nullptr, "send-font"},
 };
 
@@ -215,9 +216,13 @@ void CAppFrame::CreateMenus() {
     view->addSeparator();
     add(view, 32825);
     add(view, 32826);
+    // A menu draws an icon in place of the check mark; these two must show whether their pane is shown.
+    for (int id : {kFilePaneToggleId, kLogPaneToggleId}) {
+        m_commands->Action(id)->setIconVisibleInMenu(false);
+    }
 
     m_deviceMenu = bar->addMenu(QStringLiteral("设备(&D)"));
-    for (int id : {32857, 32858, 32859, 32855, 32854, 32856}) {
+    for (int id : {32857, CBarStd::kSendAndSaveId, 32858, 32859, 32855, 32854, 32856}) {
         add(m_deviceMenu, id);
     }
     m_deviceMenu->addSeparator();
@@ -665,12 +670,8 @@ void CAppFrame::LogTraffic(TrafficDirection direction, const quint8* bytes, int 
 
 bool CAppFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        CMyStatusPane* pane = m_statusBar != nullptr ? m_statusBar->Pane(CBarStatus::kMessagePane) : nullptr;
-        // A prompt replaces a result; the mouse leaving the button that gave the
-        // result must not wipe it out before it could be read.
-        if (pane != nullptr && (!tip.isEmpty() || pane->PaneState() != CMyStatusPane::State::Result)) {
-            m_statusBar->SetPaneText(CBarStatus::kMessagePane, tip.isEmpty() ? m_statusBar->IdleText() : tip);
+        if (m_statusBar != nullptr) {
+            m_statusBar->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         }
         return true;
     }

@@ -11,6 +11,7 @@ CBulkSendMonitor::CBulkSendMonitor(QWidget* window, QObject* parent) : QObject(p
 void CBulkSendMonitor::Watch(CBulkUpload& job) {
     CDlgBulkSend dialog(job, m_window);
     m_dialog = &dialog;
+    Q_EMIT UploadStarting(job.Mode(), &dialog);
     dialog.exec();
     m_dialog = nullptr;
     if (!job.IsFinished()) {

@@ -24,6 +24,8 @@ public:
     void RepaintMainWindow() override;
 
 Q_SIGNALS:
+    // On the GUI thread before the dialog shows: a view may move it off what it draws the progress on.
+    void UploadStarting(UploadMode mode, QWidget* dialog);
     // On the GUI thread after the dialog has shown a write: the picture view
     // (mode Picture) or the font view (mode Font) draws the bytes sent so far.
     void UploadProgressed(UploadMode mode, int total, int sent);

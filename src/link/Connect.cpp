@@ -7,25 +7,29 @@
 
 #include <cerrno>
 
-QString PortOpenFailureReason(const QString& devicePath, int error, const QString& errorText) {
-    QString advice;
+QString PortOpenFailureReason(const QString& portName, int error, const QString& errorText) {
+    QString reason;
     switch (error) {
+    case 0:
+        return QString();
     case EACCES:
     case EPERM:
-        advice = QStringLiteral("没有使用该端口的权限，请把当前用户加入 dialout 组后重新登录");
+        reason = QStringLiteral("没有使用该端口的权限，请把当前用户加入 dialout 组后重新登录");
         break;
     case EBUSY:
-        advice = QStringLiteral("该端口正被其他程序使用");
+        reason = QStringLiteral("该端口正被其他程序使用");
         break;
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        advice = QStringLiteral("该端口不存在");
+        reason = QStringLiteral("该端口不存在");
         break;
     default:
-        return QString();
+        // Only for errors the program has no words of its own for.
+        reason = errorText;
+        break;
     }
-    return QStringLiteral("%1：%2，%3").arg(devicePath, errorText, advice);
+    return reason.isEmpty() ? QString() : QStringLiteral("%1：%2").arg(portName, reason);
 }
 
 bool ConnectTerminal(ConnectContext& context) {
@@ -34,18 +38,23 @@ bool ConnectTerminal(ConnectContext& context) {
     }
     CWaitCursor wait(context.reporter);
     QString reason;
+    const DeviceBarChoice choice = context.deviceBar.CurrentChoice();
     const std::optional<ConnectParams> params = context.deviceBar.GetConnectParams();
     bool connected = false;
     if (params) {
         connected = context.link.Open({params->baud, params->devicePath});
         if (!connected) {
             const CMyComPort& port = context.link.Port();
-            reason = PortOpenFailureReason(params->devicePath, port.LastError(), port.LastErrorText());
+            reason = PortOpenFailureReason(params->portText, port.LastError(), port.LastErrorText());
         }
     }
     if (!connected && context.deviceBar.PortCount() > 0) {
         CDlgOpenPort dialog(context.link, context.deviceBar, context.dialogOwner);
         dialog.exec();
+        // A search that found nothing leaves the user's own port and rate, not its last attempt.
+        if (!context.link.IsConnected()) {
+            context.deviceBar.RestoreChoice(choice);
+        }
     }
     connected = context.link.IsConnected();
     if (context.updateConnectionUi) {

@@ -28,6 +28,7 @@ bool ConnectTerminal(ConnectContext& context);
 // Closes the port and forgets the terminal; always true.
 bool DisconnectTerminal(ConnectContext& context);
 
-// Why a port could not be opened, for the user: the device, the system's text
-// and what to do about it; empty when the error says nothing useful.
-QString PortOpenFailureReason(const QString& devicePath, int error, const QString& errorText);
+// Why a port could not be opened, in the user's words: the port as the port box
+// names it and what went wrong (no permission, busy, missing), the system's text
+// only for other errors; empty for error 0 (the port opened but nobody answered).
+QString PortOpenFailureReason(const QString& portName, int error, const QString& errorText);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QSize>
+
 #include "link/ComPort.h"
 #include "link/DevInfo.h"
 #include "link/Protocol.h"
@@ -159,6 +162,8 @@ public:
     bool SendPictureToSlot(quint8* pixels, int count, int slot);
     // Fails before sending anything for a glyph size the terminal has no command for.
     bool SendFont(const FontUpload& font);
+    // The glyph sizes SendFont has a command for with the connected terminal.
+    QList<QSize> FontGlyphSizes() const;
     // Writes the payload in chunks from a worker thread; true when every byte went out.
     bool BulkUpload(const quint8* payload, int count, UploadMode mode);
 

@@ -69,6 +69,17 @@ bool CDevLink::SendPictureToSlot(quint8* pixels, int count, int slot) {
     return SendPacket() && ReadUploadByte(kReadyForPayload) && SendPayload(pixels, count) && ReadSlotEcho(slot);
 }
 
+QList<QSize> CDevLink::FontGlyphSizes() const {
+    if (m_port.IsOpen() && m_info.modeSupport != 0) {
+        return {QSize(16, 16), QSize(32, 32)};
+    }
+    QList<QSize> sizes;
+    for (const FontCommandData& command : kFontCommands) {
+        sizes.append(QSize(command.width, command.height));
+    }
+    return sizes;
+}
+
 bool CDevLink::SelectFontCommand(const FontUpload& font) {
     if (m_port.IsOpen() && m_info.modeSupport != 0) {
         if (HasGlyphSize(font, 16, 16)) {

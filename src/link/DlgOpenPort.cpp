@@ -7,11 +7,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 CDlgOpenPort::CDlgOpenPort(CDevLink& link, CBarDev& deviceBar, QWidget* owner)
     : QDialog(owner), m_link(link), m_deviceBar(deviceBar), m_text(new QLabel(QStringLiteral("正在检测..."))),
-      m_progress(new QProgressBar) {
+      m_progress(new QProgressBar), m_cancel(new QPushButton(QStringLiteral("取消"))) {
     setWindowTitle(QStringLiteral("检测终端"));
     setObjectName(QStringLiteral("DlgOpenPort"));
     auto* layout = new QVBoxLayout(this);
@@ -24,6 +25,11 @@ CDlgOpenPort::CDlgOpenPort(CDevLink& link, CBarDev& deviceBar, QWidget* owner)
     m_progress->setObjectName(QStringLiteral("Progress8020"));
     layout->addWidget(m_text);
     layout->addWidget(m_progress);
+    // Enter does nothing here, so the button must not be a default button.
+    m_cancel->setObjectName(QStringLiteral("Cancel"));
+    m_cancel->setAutoDefault(false);
+    layout->addWidget(m_cancel, 0, Qt::AlignRight);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &CDlgOpenPort::OnTick);
@@ -65,8 +71,10 @@ void CDlgOpenPort::OnTick() {
     }
     const QString portText = m_deviceBar.PortBox()->currentText();
     m_text->setText(QStringLiteral("正在以 %1 检测 %2").arg(params->baud).arg(portText));
-    // The attempt blocks this thread; the new text must be on the screen before it.
+    // The attempt blocks this thread; the new text and the toolbar's port and
+    // rate must be on the screen before it.
     m_text->repaint();
+    m_deviceBar.repaint();
     Q_EMIT Attempting(portText, params->baud);
     if (m_link.Open({params->baud, params->devicePath})) {
         accept();

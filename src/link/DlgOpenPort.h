@@ -7,11 +7,12 @@ class CBarDev;
 class CDevLink;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The detection dialog: one tick at a time it selects a port and a rate in the
 // device toolbar and tries to open the link with them, every rate of a port from
 // the highest down, then the next port. Accepted when a terminal answered,
-// rejected when every port was tried or the user pressed Esc.
+// rejected when every port was tried or the user pressed Esc or "取消".
 class CDlgOpenPort : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ private:
     CBarDev& m_deviceBar;
     QLabel* m_text;
     QProgressBar* m_progress;
+    QPushButton* m_cancel;
     QTimer m_timer;
     int m_portIndex = -1;
     int m_baudIndex = -1;

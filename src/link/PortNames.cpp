@@ -1,5 +1,9 @@
 #include "link/PortNames.h"
 
+#include "link/SimulatorPorts.h"
+
+#include <QFileInfo>
+
 std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<PortListEntry>& ports) {
     const QString name = text.trimmed();
     if (name.isEmpty()) {
@@ -25,4 +29,15 @@ int ComPortNumber(const QString& text) {
         return 0;
     }
     return number;
+}
+
+int PortLikelihoodRank(const PortListEntry& port) {
+    if (port.devicePath.startsWith(SimulatorPortFolder() + QLatin1Char('/'))) {
+        return 0;
+    }
+    const QString device = QFileInfo(port.devicePath).fileName();
+    if (device.startsWith(QLatin1String("ttyUSB")) || device.startsWith(QLatin1String("ttyACM"))) {
+        return 1;
+    }
+    return 2;
 }

@@ -22,6 +22,11 @@ struct ResolvedPort {
 // port number and anything else goes to the platform's name rule. Empty text gives nothing.
 std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<PortListEntry>& ports);
 
+// How likely a listed port leads to a terminal, smaller first: a published
+// terminal simulator, then a USB serial adapter (ttyUSB, ttyACM), then any other
+// (a built-in port usually has nothing attached).
+int PortLikelihoodRank(const PortListEntry& port);
+
 // The port number n of a text that is exactly "COM%d" with 1 ≤ n ≤ 255, or 0.
 int ComPortNumber(const QString& text);
 

@@ -47,6 +47,9 @@ CMyPictureList::CMyPictureList(int slotCount, CAppFrame& frame)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setMouseTracking(true);
+    m_list->viewport()->setMouseTracking(true);
+    // The entry under the pointer is highlighted, as in a menu.
+    connect(m_list, &QListView::entered, m_list, [this](const QModelIndex& index) { m_list->setCurrentIndex(index); });
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this] { Close(true); });

@@ -7,13 +7,21 @@
 #include "frame/AppFrame.h"
 #include "link/BulkSendMonitor.h"
 #include "pictures/PictureExport.h"
+#include "pictures/MyPictureList.h"
 #include "pictures/PictureTransfer.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +52,11 @@ CMyPictureView::CMyPictureView(CAppFrame& frame, QWidget* parent)
             ShowUploadProgress(total, sent);
         }
     });
+    connect(&monitor, &CBulkSendMonitor::UploadStarting, this, [this](UploadMode mode, QWidget* dialog) {
+        if (mode == UploadMode::Picture && isVisible()) {
+            PlaceProgressDialog(dialog);
+        }
+    });
     connect(&monitor, &CBulkSendMonitor::UploadEnded, this, [this](UploadMode mode) {
         if (mode == UploadMode::Picture) {
             ShowUploadProgress(0, 0);
@@ -67,6 +80,8 @@ void CMyPictureView::RegisterCommands() {
         kSendId, [this](int) { SendWithWaitCursor(-1); }, canSend);
     map.AddRange(
         kFirstSlotId, kLastSlotId, [this](int id) { SendWithWaitCursor(id - kFirstSlotId); }, canSend);
+    map.Add(
+        CBarStd::kSendAndSaveId, [this](int) { OpenSlotList(); }, canSend);
     map.Add(
         kKeepAspectId,
         [this](int) {
@@ -142,13 +157,13 @@ void CMyPictureView::ReloadPicture() {
             m_target = requested.width() == 0 && requested.height() == 0 ? m_picture->image.size() : requested;
         }
     }
-    SetScrollSizes(m_target, QSize(), QSize());
+    SetScrollSizes(ZoomedContentSize(), QSize(), QSize());
     repaint();
 }
 
 void CMyPictureView::ClosePicture(bool repaint) {
     Forget();
-    SetScrollSizes(m_target, QSize(), QSize());
+    SetScrollSizes(ZoomedContentSize(), QSize(), QSize());
     if (repaint) {
         this->repaint();
     }
@@ -159,6 +174,15 @@ bool CMyPictureView::SendToTerminal(int slot) {
         return false;
     }
     return SendFittedPicture(*m_picture, m_path, slot, m_frame.DevCommands());
+}
+
+void CMyPictureView::OpenSlotList() {
+    // From the menu the list opens where the arrow opens it, or over the view when the button is hidden.
+    QRect below = m_frame.StandardBar().ButtonScreenRect(kSendId);
+    if (below.isEmpty()) {
+        below = QRect(mapToGlobal(QPoint(0, 0)), QSize(1, 1));
+    }
+    CMyPictureList::Open(below, m_frame);
 }
 
 void CMyPictureView::SendWithWaitCursor(int slot) {
@@ -279,22 +303,164 @@ const QImage& CMyPictureView::DimmedImage() {
     return m_dimmed;
 }
 
+namespace {
+
+constexpr int kZoomLevels[] = {CMyPictureView::kZoomFit, 1, 2, 4};
+
+} // namespace
+
+double CMyPictureView::ScaleOf(int zoom) const {
+    if (zoom != kZoomFit) {
+        return zoom;
+    }
+    if (m_target.isEmpty()) {
+        return 1.0;
+    }
+    // Room for the outline on every side.
+    const QSize room = ClientRect().size() - QSize(2, 2);
+    return qMax(0.01, qMin(double(room.width()) / m_target.width(), double(room.height()) / m_target.height()));
+}
+
+double CMyPictureView::Scale() const {
+    return ScaleOf(m_zoom);
+}
+
+QSize CMyPictureView::ZoomedContentSize() const {
+    return m_zoom == kZoomFit ? QSize(0, 0) : m_target * m_zoom;
+}
+
+void CMyPictureView::SetZoom(int zoom) {
+    if (zoom == m_zoom || std::find(std::begin(kZoomLevels), std::end(kZoomLevels), zoom) == std::end(kZoomLevels)) {
+        return;
+    }
+    m_zoom = zoom;
+    SetScrollSizes(ZoomedContentSize(), QSize(), QSize());
+    update();
+}
+
+void CMyPictureView::StepZoom(int direction) {
+    const double current = Scale();
+    int chosen = m_zoom;
+    double chosenScale = 0;
+    for (int zoom : kZoomLevels) {
+        const double scale = ScaleOf(zoom);
+        const bool beyond = direction > 0 ? scale > current + 1e-9 : scale < current - 1e-9;
+        const bool nearer = chosen == m_zoom || (direction > 0 ? scale < chosenScale : scale > chosenScale);
+        if (beyond && nearer) {
+            chosen = zoom;
+            chosenScale = scale;
+        }
+    }
+    SetZoom(chosen);
+}
+
+QRect CMyPictureView::PictureRect() const {
+    const QSize client = ClientRect().size();
+    const QSize shown = (QSizeF(m_target) * Scale()).toSize();
+    const QPoint at(qMax(0, (client.width() - shown.width()) / 2), qMax(0, (client.height() - shown.height()) / 2));
+    return QRect(ClientRect().topLeft() + at - ScrollPosition(), shown);
+}
+
+void CMyPictureView::OnClientResized() {
+    if (m_zoom == kZoomFit) {
+        update();
+    }
+}
+
+void CMyPictureView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        StepZoom(event->angleDelta().y() > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
+    CMyView::wheelEvent(event);
+}
+
+void CMyPictureView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            StepZoom(1);
+            return;
+        case Qt::Key_Minus:
+            StepZoom(-1);
+            return;
+        default:
+            break;
+        }
+    }
+    CMyView::keyPressEvent(event);
+}
+
+void CMyPictureView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const QList<QPair<int, QString>> items = {{kZoomFit, QStringLiteral("适应窗口(&F)")},
+                                              {1, QStringLiteral("原始大小(&1)\tCtrl+-")},
+                                              {2, QStringLiteral("放大 2 倍(&2)")},
+                                              {4, QStringLiteral("放大 4 倍(&4)\tCtrl++")}};
+    for (const auto& [zoom, text] : items) {
+        QAction* action = menu.addAction(text);
+        action->setCheckable(true);
+        action->setChecked(zoom == m_zoom);
+        connect(action, &QAction::triggered, this, [this, zoom = zoom] { SetZoom(zoom); });
+    }
+    menu.exec(event->globalPos());
+}
+
+QPoint CMyPictureView::ProgressDialogPlace(const QRect& picture, QSize dialog, const QRect& screen) {
+    constexpr int kGap = 8;
+    const int centredX = picture.center().x() - dialog.width() / 2;
+    const int centredY = picture.center().y() - dialog.height() / 2;
+    const QPoint candidates[] = {
+        {centredX, picture.bottom() + 1 + kGap},
+        {picture.right() + 1 + kGap, centredY},
+        {picture.left() - kGap - dialog.width(), centredY},
+        {centredX, picture.top() - kGap - dialog.height()},
+    };
+    for (const QPoint& at : candidates) {
+        if (screen.contains(QRect(at, dialog))) {
+            return at;
+        }
+    }
+    return screen.bottomRight() - QPoint(dialog.width() - 1, dialog.height() - 1);
+}
+
+void CMyPictureView::PlaceProgressDialog(QWidget* dialog) {
+    const QRect picture(mapToGlobal(PictureRect().topLeft()), PictureRect().size());
+    const QScreen* screen = this->screen();
+    if (picture.isEmpty() || screen == nullptr) {
+        return;
+    }
+    dialog->adjustSize();
+    const QPoint at = ProgressDialogPlace(picture, dialog->frameGeometry().size(), screen->availableGeometry());
+    dialog->move(at);
+}
+
 void CMyPictureView::OnDraw(QPainter& painter, const QRect&) {
     if (!HasUsablePicture()) {
         return;
     }
-    const QSize client = ClientRect().size();
-    const QPoint at(qMax(0, (client.width() - m_target.width()) / 2),
-                    qMax(0, (client.height() - m_target.height()) / 2));
+    const QRect shown = PictureRect().translated(ScrollPosition() - ClientRect().topLeft());
     const QImage& image = m_picture->image;
+    painter.save();
+    painter.translate(shown.topLeft());
+    painter.scale(double(shown.width()) / m_target.width(), double(shown.height()) / m_target.height());
     if (m_progress <= 0) {
-        painter.drawImage(at, image);
-        return;
+        painter.drawImage(QPoint(0, 0), image);
+    } else {
+        painter.drawImage(QPoint(0, 0), DimmedImage());
+        const int rowLength = m_target.width() * image.depth() / 8;
+        const int rowsSent = rowLength > 0 ? qMin(m_target.height(), m_progress / rowLength) : 0;
+        if (rowsSent > 0) {
+            painter.drawImage(QPoint(0, 0), image, QRect(0, 0, image.width(), rowsSent));
+        }
     }
-    painter.drawImage(at, DimmedImage());
-    const int rowLength = m_target.width() * image.depth() / 8;
-    const int rowsSent = rowLength > 0 ? qMin(m_target.height(), m_progress / rowLength) : 0;
-    if (rowsSent > 0) {
-        painter.drawImage(at, image, QRect(0, 0, image.width(), rowsSent));
+    painter.restore();
+    // On paper of the window's own colour the terminal's edge would not show.
+    if (m_background == ColorRefFrom(palette().color(QPalette::Base))) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(shown.adjusted(-1, -1, 0, 0));
     }
 }

@@ -63,11 +63,28 @@ public:
     // Shows the bytes sent so far (1 … total) on the picture, or no progress for any other value.
     void ShowUploadProgress(int total, int sent);
 
+    // Zoom: kZoomFit fits the picture into the window, 1, 2 and 4 enlarge it so many times.
+    static constexpr int kZoomFit = 0;
+    int Zoom() const { return m_zoom; }
+    void SetZoom(int zoom);
+    // The scale the picture is drawn at, after fitting.
+    double Scale() const;
+    // Where the terminal's area is drawn, in the view's coordinates.
+    QRect PictureRect() const;
+    // Where a dialog of this size goes so that it leaves the picture (screen
+    // coordinates) uncovered: below it, else right of it, left of it, above it;
+    // when none fits the screen, the screen's bottom right corner.
+    static QPoint ProgressDialogPlace(const QRect& picture, QSize dialog, const QRect& screen);
+
     void OnInitialUpdate() override;
     void OnActivateView(bool activate, CMyViewBase* activated, CMyViewBase* deactivated) override;
 
 protected:
     void OnDraw(QPainter& painter, const QRect& rect) override;
+    void OnClientResized() override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void RegisterCommands();
@@ -76,7 +93,15 @@ private:
     void ChooseBackgroundColour();
     void SendWithWaitCursor(int slot);
     void ChooseExportFile();
+    // The picture list, for the keyboard's way to it.
+    void OpenSlotList();
     const QImage& DimmedImage();
+    // The next zoom towards a larger (+1) or smaller (-1) picture.
+    void StepZoom(int direction);
+    double ScaleOf(int zoom) const;
+    QSize ZoomedContentSize() const;
+    // The upload's progress dialog goes beside the picture, not over the rows it lights up.
+    void PlaceProgressDialog(QWidget* dialog);
 
     CAppFrame& m_frame;
     CSettingsStore& m_settings;
@@ -89,4 +114,5 @@ private:
     QSize m_target{1, 1};
     QString m_path;
     QImage m_dimmed;
+    int m_zoom = 1;
 };

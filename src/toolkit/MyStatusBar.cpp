@@ -1,5 +1,7 @@
 #include "toolkit/MyStatusBar.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -28,7 +30,25 @@ void CMyStatusPane::SetText(const QString& text) {
     if (m_fitsText) {
         updateGeometry();
     }
+    UpdateToolTip();
     update();
+}
+
+QString CMyStatusPane::ShownText() const {
+    const int room = width() - 2 * CMyStatusBar::kTextMargin;
+    return fontMetrics().elidedText(m_text, Qt::ElideRight, qMax(0, room));
+}
+
+void CMyStatusPane::UpdateToolTip() {
+    const QString tip = !m_text.isEmpty() && ShownText() != m_text ? m_text : QString();
+    if (toolTip() != tip) {
+        setToolTip(tip);
+    }
+}
+
+void CMyStatusPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    UpdateToolTip();
 }
 
 void CMyStatusPane::SetNormal() {
@@ -89,12 +109,12 @@ void CMyStatusPane::PaintNormal(QPainter& painter, const QRect& area) {
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     if (!isEnabled()) {
         painter.setPen(palette().color(QPalette::Light));
-        painter.drawText(textArea.translated(1, 1), flags, m_text);
+        painter.drawText(textArea.translated(1, 1), flags, ShownText());
         painter.setPen(palette().color(QPalette::Disabled, QPalette::ButtonText));
     } else {
         painter.setPen(palette().color(QPalette::ButtonText));
     }
-    painter.drawText(textArea, flags, m_text);
+    painter.drawText(textArea, flags, ShownText());
 }
 
 void CMyStatusPane::PaintResult(QPainter& painter, const QRect& area) {
@@ -103,7 +123,8 @@ void CMyStatusPane::PaintResult(QPainter& painter, const QRect& area) {
     gradient.setColorAt(1, m_right);
     painter.fillRect(area, gradient);
     painter.setPen(Qt::white);
-    painter.drawText(area.adjusted(CMyStatusBar::kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    painter.drawText(area.adjusted(CMyStatusBar::kTextMargin, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownText());
 }
 
 void CMyStatusPane::PaintProgress(QPainter& painter, const QRect& area) {
@@ -174,11 +195,33 @@ void CMyStatusBar::SetPaneText(int index, const QString& text) {
     pane->SetText(text);
 }
 
+void CMyStatusBar::ShowPrompt(const QString& prompt) {
+    CMyStatusPane* pane = Pane(0);
+    if (pane == nullptr) {
+        return;
+    }
+    if (pane->PaneState() == CMyStatusPane::State::Result && (prompt.isEmpty() || !PromptEndsResult())) {
+        return;
+    }
+    SetPaneText(0, prompt.isEmpty() ? m_idleText : prompt);
+}
+
+bool CMyStatusBar::PromptEndsResult() const {
+    if (QApplication::activePopupWidget() != nullptr) {
+        return true;
+    }
+    const QPoint pointer = QCursor::pos();
+    const QWidget* control = QApplication::widgetAt(pointer);
+    return pointer != m_resultPointer && (control == nullptr || control != m_resultControl);
+}
+
 void CMyStatusBar::ShowResultColours(const QString& text, const QColor& left, const QColor& right) {
     CMyStatusPane* pane = Pane(0);
     if (pane == nullptr) {
         return;
     }
+    m_resultPointer = QCursor::pos();
+    m_resultControl = QApplication::widgetAt(m_resultPointer);
     pane->SetText(text);
     pane->SetResult(left, right, m_clock.elapsed());
     if (!m_expiry.isActive()) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -20,6 +21,8 @@ public:
 
     int Id() const { return m_id; }
     QString Text() const { return m_text; }
+    // The text as the pane draws it: cut with "…" when it does not fit the pane.
+    QString ShownText() const;
     State PaneState() const { return m_state; }
     int Percent() const { return m_percent; }
     QColor LeftColour() const { return m_left; }
@@ -36,8 +39,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A text cut at the pane's edge is shown whole as the pane's tooltip.
+    void UpdateToolTip();
     void PaintNormal(QPainter& painter, const QRect& area);
     void PaintResult(QPainter& painter, const QRect& area);
     void PaintProgress(QPainter& painter, const QRect& area);
@@ -76,6 +82,11 @@ public:
 
     // Plain text in a pane: ignored while the pane shows progress, ends a result.
     void SetPaneText(int index, const QString& text);
+    // A control's prompt in the message pane. A result stays until the pointer
+    // moves onto another control or a menu is open: a control under a pointer
+    // that has not moved repeats its prompt when a dialog closes over it, and
+    // an empty prompt (the pointer leaving a control) never wipes a result.
+    void ShowPrompt(const QString& prompt);
     // A result in the message pane, in the given gradient with white text.
     void ShowResultColours(const QString& text, const QColor& left, const QColor& right);
     // Sets the pane's text; percent -1 or 100 shows it plainly, any other value as progress.
@@ -85,10 +96,14 @@ public:
 
 private:
     void OnExpiryTick();
+    bool PromptEndsResult() const;
 
     std::vector<CMyStatusPane*> m_panes;
     QString m_idleText;
     int m_resultDuration = 5000;
     QTimer m_expiry;
     QElapsedTimer m_clock;
+    // Where the pointer was, and over which control, when the message pane's result was shown.
+    QPoint m_resultPointer;
+    QPointer<QWidget> m_resultControl;
 };

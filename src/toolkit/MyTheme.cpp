@@ -53,6 +53,7 @@ QToolButton:hover { background: #e3ecf9; border-color: #b6cbea; }
 QToolButton:pressed { background: #cddcf3; border-color: #8fb0e0; }
 QToolButton:checked { background: #d6e4f8; border-color: #7fa5dd; }
 QToolButton:disabled { color: #a2acb8; }
+QToolButton#DropDownArrow { padding: 0px; }
 QStatusBar { background: #e9edf2; border-top: 1px solid #d3d9e1; }
 QStatusBar::item { border: none; }
 QDockWidget { border: none; }

@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kButtonWidth = 39;
 constexpr int kButtonHeight = 38;
-constexpr int kArrowWidth = 14;
+constexpr int kArrowWidth = 16;
+constexpr int kArrowImageSize = 10;
 
 } // namespace
 
@@ -37,8 +38,9 @@ QToolButton* CMyToolBar::AddButton(QAction* action, bool showText) {
 
 QToolButton* CMyToolBar::AddDropDownArrow(QAction* owner) {
     auto* arrow = new QToolButton(this);
+    arrow->setObjectName(QStringLiteral("DropDownArrow"));
     arrow->setIcon(CMyTheme::Icon(QStringLiteral("drop-arrow")));
-    arrow->setIconSize(QSize(10, 10));
+    arrow->setIconSize(QSize(kArrowImageSize, kArrowImageSize));
     arrow->setAutoRaise(true);
     arrow->setFixedSize(kArrowWidth, kButtonHeight);
     arrow->setFocusPolicy(Qt::NoFocus);

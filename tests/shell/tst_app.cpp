@@ -1,12 +1,15 @@
 #include "ShellTestSupport.h"
 
 #include "app/App.h"
+#include "app/QtTranslations.h"
 #include "frame/FileViews.h"
 #include "panes/MyList.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QFile>
 #include <QMenu>
+#include <QTranslator>
 #include <QtTest>
 
 class TestApp : public QObject {
@@ -73,6 +76,39 @@ private Q_SLOTS:
         frame.CommandTable().Action(57617)->trigger();
         QCOMPARE(frame.FileList().Paths(), QStringList{kept});
         QCOMPARE(app.RecentFiles().FullPath(0), QDir::toNativeSeparators(kept));
+        app.ExitInstance(0);
+    }
+
+    void qtsOwnTextsFollowTheLanguageOrFallBackToChinese_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("no language: Chinese") << QLocale::c() << QStringLiteral("取消");
+        QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << QStringLiteral("取消");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("Abbrechen");
+        QTest::newRow("a language Qt has no texts for: Chinese") << QLocale(QLocale::Welsh, QLocale::UnitedKingdom)
+                                                                 << QStringLiteral("取消");
+    }
+
+    void qtsOwnTextsFollowTheLanguageOrFallBackToChinese() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, cancel);
+        QTranslator translator;
+        QVERIFY(LoadQtTranslation(translator, locale));
+        QCOMPARE(translator.translate("QPlatformTheme", "Cancel"), cancel);
+    }
+
+    // A standard dialog opened in the running program speaks its language.
+    void standardDialogsAreTranslatedAtStart() {
+        CApp app;
+        app.InitInstance({});
+        QTranslator expected;
+        QVERIFY(LoadQtTranslation(expected, QLocale::system()));
+        {
+            QColorDialog dialog(app.MainFrame());
+            QCOMPARE(dialog.windowTitle(), expected.translate("QColorDialog", "Select Color"));
+            QVERIFY(dialog.windowTitle() != QStringLiteral("Select Color") ||
+                    QLocale::system().language() == QLocale::English);
+        }
         app.ExitInstance(0);
     }
 

@@ -7,10 +7,29 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
+
+// The text a combo box showed when it was last painted.
+class PaintedText : public QObject {
+public:
+    explicit PaintedText(QComboBox* box) : m_box(box) { box->installEventFilter(this); }
+    QString last;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            last = m_box->currentText();
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+};
 
 class TestConnect : public QObject {
     Q_OBJECT
@@ -97,6 +116,22 @@ private Q_SLOTS:
         QCOMPARE(Message(f.frame), LoadString(20530));
     }
 
+    // The key goes where a real one goes: the window, then the focused port box.
+    void enterAfterATypedPortConnectsThroughTheWindow() {
+        FrameFixture f;
+        ScriptedPeer peer;
+        peer.Expect(QueryInfoPacket(), InfoReply(DefaultInfoText()));
+        UsePorts(f.frame.DeviceBar(), {});
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+        QComboBox* box = f.frame.DeviceBar().PortBox();
+        box->setFocus();
+        box->setEditText(peer.DevicePath());
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(f.frame.IsConnected());
+        QCOMPARE(Message(f.frame), LoadString(20530));
+    }
+
     void aBusyPortsReasonIsAddedToTheFailure() {
         FrameFixture f;
         DetectionWatcher watcher;
@@ -109,29 +144,28 @@ private Q_SLOTS:
         QCOMPARE(watcher.attempts.size(), 13);
         QCOMPARE(f.frame.StatusBar().Pane(0)->LeftColour(), CBarStatus::ResultColours(ResultKind::Failure).first);
         QVERIFY(Message(f.frame).startsWith(LoadString(20531)));
-        QVERIFY2(Message(f.frame).contains(peer.DevicePath()), qPrintable(Message(f.frame)));
-        QVERIFY(Message(f.frame).contains(QStringLiteral("正被其他程序使用")));
+        // The port is named as the list shows it, the reason in the program's words.
+        QVERIFY2(Message(f.frame).contains(QStringLiteral("Held port：该端口正被其他程序使用")),
+                 qPrintable(Message(f.frame)));
+        QVERIFY(!Message(f.frame).contains(peer.DevicePath()));
+        QVERIFY(!Message(f.frame).contains(QStringLiteral("resource busy")));
     }
 
     void failureReasons_data() {
         QTest::addColumn<int>("error");
-        QTest::addColumn<QString>("advice");
-        QTest::newRow("not permitted") << int(EACCES) << "dialout";
-        QTest::newRow("busy") << int(EBUSY) << "正被其他程序使用";
-        QTest::newRow("missing") << int(ENOENT) << "不存在";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not permitted") << int(EACCES)
+                                       << "ttyUSB0：没有使用该端口的权限，请把当前用户加入 dialout 组后重新登录";
+        QTest::newRow("busy") << int(EBUSY) << "ttyUSB0：该端口正被其他程序使用";
+        QTest::newRow("missing") << int(ENOENT) << "ttyUSB0：该端口不存在";
+        QTest::newRow("no words of our own") << int(EIO) << "ttyUSB0：system text";
         QTest::newRow("no answer") << 0 << "";
     }
 
     void failureReasons() {
         QFETCH(int, error);
-        QFETCH(QString, advice);
-        const QString reason = PortOpenFailureReason("/dev/ttyUSB0", error, "system text");
-        if (advice.isEmpty()) {
-            QVERIFY(reason.isEmpty());
-        } else {
-            QVERIFY(reason.startsWith(QStringLiteral("/dev/ttyUSB0：system text")));
-            QVERIFY(reason.contains(advice));
-        }
+        QFETCH(QString, reason);
+        QCOMPARE(PortOpenFailureReason("ttyUSB0", error, "system text"), reason);
     }
 
     void withoutListedPortsNoDialogIsShown() {
@@ -141,6 +175,78 @@ private Q_SLOTS:
         QVERIFY(!f.frame.Connect());
         QCOMPARE(watcher.shown, 0);
         QCOMPARE(Message(f.frame), LoadString(20531));
+    }
+
+    void aSearchThatFindsNothingPutsTheUsersChoiceBack_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("every port tried") << false;
+        QTest::newRow("cancelled with its button") << true;
+    }
+
+    void aSearchThatFindsNothingPutsTheUsersChoiceBack() {
+        QFETCH(bool, cancel);
+        FrameFixture f;
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        DetectionWatcher watcher;
+        bool stayedOnEnter = false;
+        if (cancel) {
+            watcher.onShown = [&stayedOnEnter](CDlgOpenPort* dialog) {
+                QTimer::singleShot(0, dialog, [dialog, &stayedOnEnter] {
+                    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+                    stayedOnEnter = dialog->isVisible();
+                    auto* button = dialog->findChild<QPushButton*>(QStringLiteral("Cancel"));
+                    QVERIFY(button != nullptr);
+                    QCOMPARE(button->text(), QStringLiteral("取消"));
+                    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                                      button->mapTo(dialog, button->rect().center()));
+                });
+            };
+        }
+        // Ports held by another program fail at once, so the search is quick.
+        ScriptedPeer a;
+        ScriptedPeer b;
+        CMyComPort holdA;
+        CMyComPort holdB;
+        QVERIFY(holdA.Open(a.DevicePath(), 9600));
+        QVERIFY(holdB.Open(b.DevicePath(), 9600));
+        CBarDev& bar = f.frame.DeviceBar();
+        UsePorts(bar, {{QStringLiteral("Held A"), a.DevicePath()}, {QStringLiteral("Held B"), b.DevicePath()}});
+        QVERIFY(bar.SelectBaudByIndex(bar.BaudBox()->findData(9600)));
+
+        QVERIFY(!f.frame.Connect());
+        QCOMPARE(watcher.shown, 1);
+        QCOMPARE(watcher.attempts.size() < 26, cancel);
+        QCOMPARE(stayedOnEnter, cancel);
+        QCOMPARE(bar.PortBox()->currentText(), QStringLiteral("Held A"));
+        QCOMPARE(bar.SelectedBaud(), 9600);
+    }
+
+    // The search blocks the window during each attempt, so the toolbar is painted before it.
+    void theToolbarShowsEachAttemptWhileItIsMade() {
+        FrameFixture f;
+        f.frame.resize(1180, 760);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        CBarDev& bar = f.frame.DeviceBar();
+        PaintedText paintedPort(bar.PortBox());
+        PaintedText paintedBaud(bar.BaudBox());
+        QStringList painted;
+        DetectionWatcher watcher;
+        watcher.onShown = [&](CDlgOpenPort* dialog) {
+            QObject::connect(dialog, &CDlgOpenPort::Attempting, dialog,
+                             [&] { painted.append(paintedPort.last + " " + paintedBaud.last); });
+        };
+        ScriptedPeer held;
+        CMyComPort holder;
+        QVERIFY(holder.Open(held.DevicePath(), 9600));
+        UsePorts(bar, {{QStringLiteral("Held"), held.DevicePath()}});
+        QVERIFY(bar.PortBox()->isVisible());
+        QVERIFY(!f.frame.Connect());
+        QCOMPARE(watcher.attempts.size(), 13);
+        for (int i = 0; i < watcher.attempts.size(); ++i) {
+            QCOMPARE(painted.at(i), QStringLiteral("Held %1").arg(watcher.attempts.at(i).second));
+        }
     }
 
     void escapeEndsTheSearch() {

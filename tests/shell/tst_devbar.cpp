@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "link/ComPort.h"
+#include "link/SimulatorPorts.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -54,25 +55,51 @@ private Q_SLOTS:
         m_maskQueries.clear();
     }
 
-    void firstRunSelectsTheFirstSortedPortAnd115200() {
+    void firstRunSelectsTheLikeliestPortAnd115200() {
         CSettingsStore settings;
         RecordingReporter reporter;
         QAction connect;
         auto bar = MakeBar(settings, reporter, connect);
         QCOMPARE(Items(bar->PortBox()), QStringList({"Builtin (ttyS0)", "usb serial (ttyUSB0)", "刷新..."}));
-        QCOMPARE(bar->PortBox()->currentText(), QStringLiteral("Builtin (ttyS0)"));
+        QCOMPARE(bar->PortBox()->currentText(), QStringLiteral("usb serial (ttyUSB0)"));
         QCOMPARE(bar->PortCount(), 2);
         QCOMPARE(bar->BaudCount(), 13);
         QCOMPARE(bar->SelectedBaud(), 115200);
         const std::optional<ConnectParams> params = bar->GetConnectParams();
         QVERIFY(params);
-        QCOMPARE(params->devicePath, QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(params->devicePath, QStringLiteral("/dev/ttyUSB0"));
         QVERIFY(params->listed);
         QCOMPARE(params->baud, 115200);
     }
 
+    void firstRunPrefersTheLikeliestPort_data() {
+        QTest::addColumn<QList<PortListEntry>>("ports");
+        QTest::addColumn<QString>("selected");
+        const PortListEntry builtin{"Builtin (ttyS0)", "/dev/ttyS0"};
+        const PortListEntry other{"Builtin (ttyS1)", "/dev/ttyS1"};
+        const PortListEntry usb{"usb serial (ttyUSB0)", "/dev/ttyUSB0"};
+        const PortListEntry acm{"Board (ttyACM0)", "/dev/ttyACM0"};
+        const PortListEntry sim{"Zz simulator (sim0)", SimulatorPortFolder() + "/sim0"};
+        QTest::newRow("a modem-class adapter before a built-in port") << QList{other, acm, builtin}
+                                                                       << acm.friendlyName;
+        QTest::newRow("a simulator before everything") << QList{builtin, usb, sim} << sim.friendlyName;
+        QTest::newRow("among equals the first in the box") << QList{other, builtin} << builtin.friendlyName;
+    }
+
+    void firstRunPrefersTheLikeliestPort() {
+        QFETCH(QList<PortListEntry>, ports);
+        QFETCH(QString, selected);
+        m_ports = ports;
+        CSettingsStore settings;
+        RecordingReporter reporter;
+        QAction connect;
+        auto bar = MakeBar(settings, reporter, connect);
+        QCOMPARE(bar->PortBox()->currentText(), selected);
+        QCOMPARE(bar->SelectedBaud(), 115200);
+    }
+
     void portRatesFollowItsMask() {
-        m_masks.insert("/dev/ttyS0", MaskUpTo115200());
+        m_masks.insert("/dev/ttyUSB0", MaskUpTo115200());
         CSettingsStore settings;
         settings.WriteInt("Settings", "Baud", 921600);
         RecordingReporter reporter;
@@ -100,13 +127,13 @@ private Q_SLOTS:
     }
 
     void aPortThatCannotBeQueriedHasNoRates() {
-        m_masks.insert("/dev/ttyS0", std::nullopt);
+        m_masks.insert("/dev/ttyUSB0", std::nullopt);
         CSettingsStore settings;
         RecordingReporter reporter;
         QAction connect;
         auto bar = MakeBar(settings, reporter, connect);
         QCOMPARE(bar->BaudCount(), 0);
-        QCOMPARE(reporter.LastText(), FormatString(20514, QStringLiteral("Builtin (ttyS0)")));
+        QCOMPARE(reporter.LastText(), FormatString(20514, QStringLiteral("usb serial (ttyUSB0)")));
         QVERIFY(!bar->GetConnectParams());
     }
 

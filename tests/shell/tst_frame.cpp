@@ -11,10 +11,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -287,6 +291,7 @@ private Q_SLOTS:
         FrameFixture f;
         f.frame.ShowResult(ResultKind::Failure, 20531);
         QCOMPARE(f.frame.StatusBar().Pane(0)->PaneState(), CMyStatusPane::State::Result);
+        QCursor::setPos(QCursor::pos() + QPoint(40, 40));
         QStatusTipEvent prompt(LoadPrompt(32850));
         QApplication::sendEvent(&f.frame, &prompt);
         QCOMPARE(f.frame.StatusBar().Pane(0)->PaneState(), CMyStatusPane::State::Normal);
@@ -298,6 +303,81 @@ private Q_SLOTS:
         f.frame.ShowResult(ResultKind::Success, 20530);
         QApplication::sendEvent(&f.frame, &leave);
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20530));
+    }
+
+    // The route of a real session: the pointer rests on a button, a dialog opened
+    // from it closes, and the window system enters the button again.
+    void aResultOutlivesThePromptRepeatedWhenADialogCloses() {
+        FrameFixture f;
+        f.frame.resize(900, 600);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        QWidget* home = f.frame.StandardBar().Button(f.frame.CommandTable().Action(32824));
+        QWidget* open = f.frame.StandardBar().Button(f.frame.CommandTable().Action(32900));
+        QWindow* window = f.frame.windowHandle();
+        const auto pointAt = [&](QWidget* button) {
+            const QPoint global = button->mapToGlobal(button->rect().center());
+            QCursor::setPos(global);
+            QTest::mouseMove(window, f.frame.mapFromGlobal(global));
+            return global;
+        };
+        CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
+        const QPoint onHome = pointAt(home);
+        QTRY_COMPARE(pane->Text(), LoadPrompt(32824));
+
+        QDialog dialog(&f.frame);
+        QTimer::singleShot(0, &dialog, [&] {
+            f.frame.ShowResult(ResultKind::Failure, 20531);
+            dialog.accept();
+        });
+        dialog.exec();
+        const QPointF local = f.frame.mapFromGlobal(onHome);
+        QEnterEvent enter(local, local, onHome);
+        QCoreApplication::sendEvent(window, &enter);
+        QCOMPARE(pane->PaneState(), CMyStatusPane::State::Result);
+        QCOMPARE(pane->Text(), LoadString(20531));
+
+        pointAt(open);
+        QTRY_COMPARE(pane->Text(), LoadPrompt(32900));
+        QCOMPARE(pane->PaneState(), CMyStatusPane::State::Normal);
+    }
+
+    // Opened with its key through the window, the View menu marks the panes that are shown.
+    void theViewMenuMarksTheShownPanes() {
+        FrameFixture f;
+        f.frame.resize(900, 600);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+        QAction* files = f.frame.CommandTable().Action(32825);
+        const auto itemImage = [&](QImage& image) {
+            QTest::keyClick(f.frame.windowHandle(), Qt::Key_V, Qt::AltModifier);
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            const QRect item = menu->actionGeometry(files);
+            // The check mark stands left of the text.
+            image = menu->grab(QRect(item.topLeft(), QSize(28, item.height()))).toImage();
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        };
+        QImage unchecked;
+        QImage checked;
+        f.frame.FilePane().hide();
+        itemImage(unchecked);
+        f.frame.FilePane().show();
+        itemImage(checked);
+        QVERIFY(files->isChecked());
+        // A check mark: dark pixels that only the checked item has, not an icon drawn either way.
+        const auto darkPixels = [](const QImage& image) {
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+                }
+            }
+            return dark;
+        };
+        QVERIFY2(darkPixels(checked) >= darkPixels(unchecked) + 10,
+                 qPrintable(QStringLiteral("%1 / %2").arg(darkPixels(checked)).arg(darkPixels(unchecked))));
     }
 
     void viewCommandsToggleBarsAndPanes_data() {

@@ -4,6 +4,7 @@
 #include "resources/StringTable.h"
 
 #include <QStatusTipEvent>
+#include <QToolTip>
 #include <QtTest>
 
 class TestStatusBar : public QObject {
@@ -96,6 +97,30 @@ private Q_SLOTS:
         QVERIFY(pane->sizeHint().width() > before);
         QCOMPARE(pane->sizeHint().width(),
                  pane->fontMetrics().horizontalAdvance(pane->Text()) + 6 + 2 * CMyStatusBar::kTextMargin);
+    }
+
+    // The pointer comes to rest on the message through the window, as a user's does.
+    void aResultTooLongForThePaneEndsInAnEllipsisAndShowsWholeAsTooltip() {
+        FrameFixture f;
+        f.frame.resize(640, 400);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+        const QString reason = LoadString(20531) + QStringLiteral("（VKT-A 模拟终端 (sim0)：该端口正被其他程序使用）");
+        f.frame.ShowResultText(ResultKind::Failure, reason);
+        CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
+        QVERIFY(pane->ShownText().endsWith(QChar(0x2026)));
+        QVERIFY(pane->ShownText().size() < reason.size());
+
+        const QPoint over = pane->mapTo(&f.frame, pane->rect().center());
+        QTest::mouseMove(f.frame.windowHandle(), over - QPoint(5, 0));
+        QTest::mouseMove(f.frame.windowHandle(), over);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), reason);
+
+        // A text that fits needs no tooltip.
+        f.frame.ShowResultText(ResultKind::Success, LoadString(20530));
+        QCOMPARE(pane->ShownText(), LoadString(20530));
+        QVERIFY(pane->toolTip().isEmpty());
     }
 
     void longTextsAreCut() {

@@ -3,6 +3,7 @@
 #include "bars/BarStatus.h"
 #include "fonts/MyFontView.h"
 #include "link/BulkSendMonitor.h"
+#include "resources/StringTable.h"
 
 #include <QAction>
 #include <QMenu>
@@ -231,6 +232,23 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(view, &leave);
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), f.frame.StatusBar().IdleText());
         QCOMPARE(view->GlyphAt(view->ClientRect().bottomRight() + QPoint(1, 1)), -1);
+    }
+
+    void aGlyphSizeTheTerminalHasNoCommandForIsRefusedWithTheSizesItTakes() {
+        FrameFixture f;
+        const auto sim = StartSimulator();
+        QVERIFY(ConnectSimulator(f.frame, *sim));
+        QAction* send = f.frame.CommandTable().Action(CMyFontView::kSendId);
+        f.frame.FileList().AddListFiles({Library("refused8x16.bin", 4, 8, 16)}, FileGroup::Font);
+        QCOMPARE(Enabled(f.frame, CMyFontView::kSendId), false);
+        QVERIFY2(send->toolTip().contains(QStringLiteral("8 x 16")), qPrintable(send->toolTip()));
+        QVERIFY(send->toolTip().contains(QStringLiteral("16 x 16")));
+        QVERIFY(send->toolTip().contains(QStringLiteral("12 x 24")));
+
+        f.frame.FileList().AddListFiles({Library("taken16x16.bin", 4, 16, 16)}, FileGroup::Font);
+        f.frame.FileList().SelectListFile(m_files.filePath("taken16x16.bin"));
+        QCOMPARE(Enabled(f.frame, CMyFontView::kSendId), true);
+        QCOMPARE(send->toolTip(), LoadTooltip(CMyFontView::kSendId));
     }
 
     void theContextMenuGoesThroughTheWindow() {

@@ -7,14 +7,18 @@
 #include "pictures/MyPictureList.h"
 #include "pictures/Dither.h"
 #include "pictures/MyPictureView.h"
+#include "resources/StringTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QListView>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -129,6 +133,161 @@ private Q_SLOTS:
         Q_EMIT monitor.UploadEnded(UploadMode::Picture);
         QCOMPARE(view->Progress(), -1);
         QCOMPARE(Shown(*view, QPoint(33, 200)), picture.pixel(33, 200));
+    }
+
+    void theTerminalsAreaIsOutlinedOnPaperOfTheWindowsColour_data() {
+        QTest::addColumn<bool>("windowColour");
+        QTest::newRow("window-coloured background: outlined") << true;
+        QTest::newRow("other background: no outline needed") << false;
+    }
+
+    void theTerminalsAreaIsOutlinedOnPaperOfTheWindowsColour() {
+        QFETCH(bool, windowColour);
+        FrameFixture f;
+        if (!windowColour) {
+            f.settings.WriteInt("Settings", "PictureBkColor", 0x0000FF);
+        }
+        const auto view = ShownView(f.frame, QSize(200, 150));
+        QVERIFY(view->OpenPicture(Picture("outlined.png", 20, 20), 100, 80));
+        const QRgb paper = view->palette().color(QPalette::Base).rgb();
+        // The terminal's 100 x 80 area starts at (50, 35) of the client area.
+        QCOMPARE(Shown(*view, QPoint(48, 35)), paper);
+        QCOMPARE(Shown(*view, QPoint(49, 35)) != paper, windowColour);
+        QCOMPARE(Shown(*view, QPoint(150, 70)) != paper, windowColour);
+        QCOMPARE(Shown(*view, QPoint(80, 115)) != paper, windowColour);
+    }
+
+    // Keys and the wheel go through the window to the focused view.
+    void ctrlPlusMinusAndTheWheelZoomThroughTheWindow() {
+        FrameFixture f;
+        f.frame.resize(900, 650);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+        const QImage picture = PatternPicture(32, 24);
+        f.frame.FileList().AddListFiles({SavePicture(picture, m_files.filePath("zoom.png"))}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        QVERIFY(view != nullptr);
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QWindow* window = f.frame.windowHandle();
+        QCOMPARE(view->Zoom(), 1);
+
+        QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(view->Zoom(), 2);
+        QCOMPARE(view->PictureRect().size(), QSize(64, 48));
+        const QImage shown = view->grab().toImage();
+        const QPoint at = view->PictureRect().topLeft();
+        QCOMPARE(shown.pixel(at + QPoint(2 * 17 + 1, 2 * 9 + 1)), picture.pixel(17, 9));
+        QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(view->Zoom(), 4);
+        // A small picture in a large window fits larger still.
+        QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(view->Zoom(), int(CMyPictureView::kZoomFit));
+        QVERIFY(view->Scale() > 4);
+        QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(view->Zoom(), int(CMyPictureView::kZoomFit));
+        QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(view->Zoom(), 4);
+
+        const QPointF local = view->mapTo(&f.frame, view->rect().center());
+        QWheelEvent wheel(local, f.frame.mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
+        QCOMPARE(view->Zoom(), 2);
+        QCOMPARE(view->ContentSize(), QSize(64, 48));
+    }
+
+    void theProgressDialogLeavesThePictureUncovered_data() {
+        QTest::addColumn<QRect>("picture");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("room below") << QRect(400, 100, 320, 240) << QPoint(459, 348);
+        QTest::newRow("at the bottom: beside it") << QRect(100, 700, 320, 240) << QPoint(428, 769);
+        QTest::newRow("filling the screen: the corner") << QRect(0, 0, 1280, 1000) << QPoint(1080, 900);
+    }
+
+    void theProgressDialogLeavesThePictureUncovered() {
+        QFETCH(QRect, picture);
+        QFETCH(QPoint, place);
+        const QRect screen(0, 0, 1280, 1000);
+        const QPoint at = CMyPictureView::ProgressDialogPlace(picture, QSize(200, 100), screen);
+        QCOMPARE(at, place);
+        QVERIFY(screen.contains(QRect(at, QSize(200, 100))));
+    }
+
+    // The arrow is clicked, and the menu entry chosen by keys, through the window.
+    void theSendAndSaveListIsReachedByItsArrowAndByTheDeviceMenu() {
+        FrameFixture f;
+        const auto sim = StartSimulator();
+        f.frame.resize(1100, 650);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+        QVERIFY(ConnectSimulator(f.frame, *sim));
+        f.frame.FileList().AddListFiles({Picture("arrow.png", 32, 32)}, FileGroup::Picture);
+        f.frame.UpdateCommandUi();
+        auto* arrow = f.frame.StandardBar().findChild<QToolButton*>(QStringLiteral("DropDownArrow"));
+        QVERIFY(arrow != nullptr && arrow->isEnabled());
+        QCOMPARE(arrow->toolTip(), LoadTooltip(CBarStd::kSendAndSaveId));
+        QVERIFY(!arrow->toolTip().contains(QStringLiteral("不保存")));
+        // A drop-down arrow one can see: a triangle of dark pixels, not a dot.
+        const QImage image = arrow->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        QVERIFY2(dark >= 15, qPrintable(QString::number(dark)));
+
+        QTest::mouseClick(f.frame.windowHandle(), Qt::LeftButton, {},
+                          arrow->mapTo(&f.frame, arrow->rect().center()));
+        QTRY_VERIFY(qobject_cast<CMyPictureList*>(QApplication::activePopupWidget()) != nullptr);
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() == f.frame.DeviceMenu());
+        QTest::keyClick(f.frame.DeviceMenu()->windowHandle(), Qt::Key_V);
+        QTRY_VERIFY(qobject_cast<CMyPictureList*>(QApplication::activePopupWidget()) != nullptr);
+        auto* list = qobject_cast<CMyPictureList*>(QApplication::activePopupWidget());
+        QCOMPARE(list->List()->model()->rowCount(), f.frame.Link().Info().maxPictures);
+        QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+    }
+
+    // A real upload: the progress dialog shows beside the picture it lights up.
+    void anUploadsProgressDialogLeavesThePictureUncovered() {
+        FrameFixture f;
+        const auto sim = StartSimulator();
+        f.frame.resize(1100, 700);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        QVERIFY(ConnectSimulator(f.frame, *sim));
+        f.frame.FileList().AddListFiles({Picture("placed.png", 320, 240)}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        const QRect picture(view->mapToGlobal(view->PictureRect().topLeft()), view->PictureRect().size());
+        QRect dialogPlace;
+        QObject::connect(&f.frame.UploadMonitor(), &CBulkSendMonitor::UploadProgressed, view, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogPlace = dialog->frameGeometry();
+            }
+        });
+        QVERIFY(view->SendToTerminal(-1));
+        QVERIFY(!dialogPlace.isEmpty());
+        QVERIFY(!dialogPlace.intersects(picture));
+    }
+
+    void theEntryUnderThePointerIsHighlighted() {
+        FrameFixture f;
+        f.frame.Link().Info().maxPictures = 20;
+        QPointer<CMyPictureList> list = CMyPictureList::Open(QRect(100, 100, 40, 30), f.frame);
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QListView* entries = list->List();
+        const QModelIndex third = entries->model()->index(3, 0);
+        const QPoint over = entries->viewport()->mapTo(list, entries->visualRect(third).center());
+        QTest::mouseMove(list->windowHandle(), over);
+        QTRY_COMPARE(entries->currentIndex().row(), 3);
+        QVERIFY(entries->selectionModel()->isSelected(third));
+        QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(list.isNull());
     }
 
     void theListHasOneEntryPerSlotUpTo1500_data() {
