@@ -4,6 +4,8 @@
 # The template's @HELP@ becomes the --help text; with PER_COMMAND, @COMMANDS@
 # becomes one section per command from `PROGRAM COMMAND --help`.
 
+cmake_minimum_required(VERSION 3.21)
+
 function(roff_escape text out)
     string(REPLACE "\\" "\\e" text "${text}")
     # A line that starts with . or ' would be read as a request.
