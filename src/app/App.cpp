@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace {
@@ -75,6 +76,12 @@ int CApp::ExitInstance(int exitCode) {
 bool CApp::OpenDocument(const QString& path) {
     if (!m_frame) {
         return false;
+    }
+    if (path.endsWith(QLatin1String(".obf"), Qt::CaseInsensitive)) {
+        // A batch file opened from the desktop runs as a recent batch file does. The
+        // run opens modal boxes, so it starts once the window is up and the event loop runs.
+        QTimer::singleShot(0, m_frame.get(), [frame = m_frame.get(), path] { frame->RunBatchFile(path); });
+        return true;
     }
     const FileGroup group = m_frame->IsPictureFile(path) ? FileGroup::Picture : FileGroup::Font;
     m_frame->FileList().AddListFile(path, group);

@@ -1,4 +1,6 @@
 #include "ShellTestSupport.h"
+#include "SimTestSupport.h"
+#include "../batch/BatchFileText.h"
 
 #include "app/App.h"
 #include "app/QtTranslations.h"
@@ -48,6 +50,22 @@ private Q_SLOTS:
         QCOMPARE(app.MainFrame()->ActiveView(), app.MainFrame()->FontView());
         QCOMPARE(app.ExitInstance(0), 0);
         QVERIFY(app.MainFrame() == nullptr);
+    }
+
+    // A batch file opened from the desktop (its file type starts the program with
+    // it) runs on the terminal instead of landing in the file list.
+    void aBatchFileOnTheCommandLineRuns() {
+        const auto sim = StartSimulator();
+        const QString batch = WriteBatchFile(m_files.filePath("opened.obf"), {QStringLiteral("<ClearScreen/>")});
+        QVERIFY(!batch.isEmpty());
+        CApp app;
+        QVERIFY(app.InitInstance({batch}));
+        CAppFrame& frame = *app.MainFrame();
+        UsePorts(frame.DeviceBar(), {{QStringLiteral("Simulator"), sim->DevicePath()}});
+        QVERIFY(frame.Connect());
+        QTRY_COMPARE(frame.RecentBatchFiles().FullPath(0), QDir::toNativeSeparators(batch));
+        QCOMPARE(frame.FileList().FileCount(), 0);
+        app.ExitInstance(0);
     }
 
     void recentFilesSurviveTheRunAndAGoneFileChangesNothing() {
