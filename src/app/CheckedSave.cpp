@@ -8,14 +8,15 @@
 
 namespace {
 
-// The file's own error text when it has one, else the system's text for errno:
-// a short write sets no error on the file but leaves the reason in errno.
+// The system's text for the failed call: a short write sets no error on the file,
+// and a write that fails midway leaves only "Unknown error" there, but errno holds
+// the reason. The file's own text serves when errno has none.
 QString FailureText(const QSaveFile& file, int systemError) {
-    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty()) {
-        return file.errorString();
-    }
     if (systemError != 0) {
         return qt_error_string(systemError);
+    }
+    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty()) {
+        return file.errorString();
     }
     return QStringLiteral("写入不完整");
 }
@@ -31,6 +32,7 @@ bool Fail(QString* reason, const QString& text) {
 
 bool WriteFileChecked(const QString& path, const QByteArray& bytes, QString* reason) {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         return Fail(reason, FailureText(file, errno));
     }
@@ -44,6 +46,7 @@ bool WriteFileChecked(const QString& path, const QByteArray& bytes, QString* rea
         file.cancelWriting();
         return Fail(reason, text);
     }
+    errno = 0;
     if (!file.commit()) {
         return Fail(reason, FailureText(file, errno));
     }

@@ -451,7 +451,7 @@ void TestBatchFile::saveOntoAFullDiskKeepsTheFile() {
         QSKIP(qPrintable(why));
     }
     const QString path = dir.filePath(QStringLiteral("old.obf"));
-    const QByteArray old = Commands(QByteArray(R"(<Message Text=")") + QByteArray(253, 'o') + R"("/>)");
+    const QByteArray old = Commands(QByteArray(R"(<Message Text=")") + QByteArray(190, 'o') + R"("/>)");
     QCOMPARE(old.size(), 345);
     QVERIFY(WriteFile(path, old));
     const QStringList before = EntriesOf(dir.path());
