@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -35,6 +36,19 @@ inline void StartApplication() {
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = new QCoreApplication(argc, argv);
+    Q_UNUSED(app);
+}
+
+// The simulator draws text with the system's fonts, which need a GUI application;
+// the offscreen platform serves without a display.
+inline void StartGuiApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
     Q_UNUSED(app);
 }
 

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int width = 1 + input.Word() % side;
     const int height = 1 + input.Word() % side;
     // Big screens cost the fuzzer time: most runs stay small.
-    const QSize target = (flags & 0x80) != 0 ? QSize(width, height) : QSize(1 + width % 400, 1 + height % 400);
+    const bool big = (flags & 0x90) == 0x90;
+    const QSize target = big ? QSize(width, height) : QSize(1 + width % 400, 1 + height % 400);
     QImage source(sourceWidth, sourceHeight, sourceFormat);
     if (sourceFormat == QImage::Format_Indexed8 || sourceFormat == QImage::Format_Mono) {
         source.setColorCount(sourceFormat == QImage::Format_Mono ? 2 : 256);

@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(CFontLibrary::IsGlyphSide(glyph->width()) && CFontLibrary::IsGlyphSide(glyph->height()));
     }
 
-    // The name goes into the file's name, minus what a file name cannot hold.
-    QString fileName = name;
+    // The name goes into the file's name, minus what a file name cannot hold; the
+    // prefix keeps it a plain name (":" would make it a resource path, "." a folder).
+    QString fileName = QStringLiteral("f-") + name;
     fileName.replace(QLatin1Char('/'), QLatin1Char('_')).remove(QChar(0));
-    if (fileName.isEmpty() || fileName == QStringLiteral(".") || fileName == QStringLiteral("..") ||
-        fileName.toUtf8().size() > 200) {
+    if (fileName.toUtf8().size() > 200) {
         fileName = QStringLiteral("font.bin");
     }
     const QString path = fuzz::WriteScratchFile(fileName, content);

@@ -65,7 +65,7 @@ void FeedTerminal(fuzz::ByteReader& input, bool sizeField) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartApplication();
+    fuzz::StartGuiApplication();
     return 0;
 }
 
