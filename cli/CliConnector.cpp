@@ -81,7 +81,11 @@ void CConnector::Remember(const QString& listedName, int baud) {
         m_settings.WriteString(kSection, QStringLiteral("Port"), listedName);
     }
     m_settings.WriteInt(kSection, QStringLiteral("Baud"), baud);
-    m_settings.Flush();
+    QString reason;
+    if (!m_settings.Flush(&reason)) {
+        m_console.ShowResultText(ResultKind::Failure,
+                                 QStringLiteral("未能记住端口和波特率 %1：%2").arg(baud).arg(reason));
+    }
 }
 
 } // namespace cli

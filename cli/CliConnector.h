@@ -14,7 +14,8 @@ class CConsole;
 // Finds the terminal the way the desktop program does: the port and rate given
 // or remembered first; when that finds nothing, every listed port at each of its
 // rates from the highest down, each attempt noted on stderr. A terminal found is
-// remembered in the settings for the next run of either program.
+// remembered in the settings for the next run of either program; settings that
+// cannot be written are reported as a failure.
 class CConnector {
 public:
     CConnector(CDevLink& link, CConsole& console, CSettingsStore& settings)

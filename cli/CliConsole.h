@@ -18,6 +18,8 @@ public:
 
     void ShowResultText(ResultKind kind, const QString& text) override;
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
+    // "! text" on stderr, among the packets.
+    void LogNote(const QString& text) override;
 
     // A line of the tool's own on stderr.
     void Note(const QString& text);

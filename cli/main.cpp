@@ -105,7 +105,13 @@ int main(int argc, char* argv[]) {
     const bool ok = action->run(&commands, console);
     if (ok && action->rememberBaud > 0) {
         settings.WriteInt(QStringLiteral("Settings"), QStringLiteral("Baud"), action->rememberBaud);
-        settings.Flush();
+        QString reason;
+        // The connection already said so when the settings could not be written.
+        if (!settings.Flush(&reason) && !console.HadFailure()) {
+            console.ShowResultText(ResultKind::Failure,
+                                   QStringLiteral("未能记住波特率 %1：%2").arg(action->rememberBaud).arg(reason));
+        }
     }
-    return ok ? kExitOk : kExitFailed;
+    // A value that could not be remembered fails the run: the next run would not find the terminal.
+    return ok && !console.HadFailure() ? kExitOk : kExitFailed;
 }

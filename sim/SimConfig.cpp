@@ -1,14 +1,15 @@
 #include "sim/SimConfig.h"
 
 #include "link/BaudTable.h"
+#include "link/Protocol.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
 namespace {
 
-constexpr int kMaxSide = 4096;
-constexpr int kMaxSlots = 65535;
+constexpr int kMaxSide = protocol::kMaxScreenSide;
+constexpr int kMaxSlots = protocol::kMaxPictureSlots;
 constexpr int kDefaultSplitDelayMs = 150;
 
 // A number in decimal or, with 0x in front, hexadecimal.

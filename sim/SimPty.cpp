@@ -1,9 +1,9 @@
 #include "sim/SimPty.h"
 
+#include "app/CheckedSave.h"
 #include "link/SerialLine.h"
 
 #include <QElapsedTimer>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -224,8 +224,8 @@ void CSimPty::WriteScreenFile() {
         m_writtenScreenVersion = m_terminal.ScreenVersion();
         screen = m_terminal.Screen().copy();
     }
-    QSaveFile file(m_config.screenFile);
-    if (!file.open(QIODevice::WriteOnly) || !screen.save(&file, "PNG") || !file.commit()) {
-        qWarning("vkt-sim: cannot write %s: %s", qPrintable(m_config.screenFile), qPrintable(file.errorString()));
+    QString reason;
+    if (!WriteImageChecked(m_config.screenFile, screen, "PNG", &reason)) {
+        qWarning("vkt-sim: cannot write %s: %s", qPrintable(m_config.screenFile), qPrintable(reason));
     }
 }

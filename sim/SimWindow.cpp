@@ -1,5 +1,7 @@
 #include "sim/SimWindow.h"
 
+#include "app/CheckedSave.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -186,7 +188,8 @@ void CSimWindow::contextMenuEvent(QContextMenuEvent* event) {
 void CSimWindow::SaveScreenshot() {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存屏幕图片"),
                                                       QStringLiteral("screen.png"), QStringLiteral("PNG (*.png)"));
-    if (!path.isEmpty() && !m_pty.Snapshot().screen.save(path, "PNG")) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("无法保存 %1").arg(path));
+    QString reason;
+    if (!path.isEmpty() && !WriteImageChecked(path, m_pty.Snapshot().screen, "PNG", &reason)) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("无法保存 %1：%2").arg(path, reason));
     }
 }

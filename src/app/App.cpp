@@ -66,8 +66,9 @@ int CApp::ExitInstance(int exitCode) {
     m_frame.reset();
     if (m_settings) {
         m_recentFiles.WriteList(*m_settings);
-        if (!m_settings->Flush()) {
-            qWarning("The settings could not be written; this run's choices are lost.");
+        QString reason;
+        if (!m_settings->Flush(&reason)) {
+            qWarning("The settings could not be written; this run's choices are lost: %s", qUtf8Printable(reason));
         }
     }
     return exitCode;

@@ -1,5 +1,9 @@
 #include "app/SettingsStore.h"
 
+#include "app/CheckedSave.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <limits>
@@ -60,7 +64,26 @@ void CSettingsStore::DeleteSection(const QString& section) {
     m_settings->remove(SectionPath(section));
 }
 
-bool CSettingsStore::Flush() {
+bool CSettingsStore::Flush(QString* reason) {
+    const QString path = m_settings->fileName();
+    QFile file(path);
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    // A sync whose last buffered write fails on a full disk reports no error and
+    // leaves an empty file behind; an empty file for a store that holds keys is
+    // that failure.
+    const bool emptied = QFileInfo(path).size() == 0 && !m_settings->allKeys().isEmpty();
+    if (m_settings->status() == QSettings::NoError && !emptied) {
+        return true;
+    }
+    // Writing the old content back restores a file the failed sync emptied, and
+    // a disk that is still full says why in the system's words.
+    QString restoreReason;
+    const bool restored = WriteFileChecked(path, before, &restoreReason);
+    if (reason != nullptr) {
+        *reason = restored ? QStringLiteral("无法写入设置文件 %1").arg(path)
+                           : QStringLiteral("无法写入设置文件 %1：%2").arg(path, restoreReason);
+    }
+    return false;
 }

@@ -26,8 +26,9 @@ public:
     void WriteInt(const QString& section, const QString& key, int value);
     // Removes the section with every key in it.
     void DeleteSection(const QString& section);
-    // Writes pending changes to disk; false when the file cannot be written.
-    bool Flush();
+    // Writes pending changes to disk; false, with what went wrong in reason, when
+    // the file could not be written. A failed write leaves the old file in place.
+    bool Flush(QString* reason = nullptr);
 
     QSettings& Settings() { return *m_settings; }
 

@@ -1,13 +1,14 @@
 #include "batch/BatchFile.h"
 
+#include "app/CheckedSave.h"
 #include "app/ResultReporter.h"
 #include "batch/BatchAttributes.h"
 #include "batch/BatchDocumentParser.h"
 #include "link/DevLink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <exception>
@@ -57,12 +58,8 @@ void WriteCommand(QXmlStreamWriter& writer, const CBatchCmdData& record, const B
 }
 
 bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLink& link, IResultReporter& reporter) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ReportFailure(reporter, file.errorString());
-        return false;
-    }
-    QXmlStreamWriter writer(&file);
+    QByteArray document;
+    QXmlStreamWriter writer(&document);
     writer.writeStartDocument(QStringLiteral("1.0"), true);
     writer.writeCharacters(QStringLiteral("\n"));
     writer.writeStartElement(QStringLiteral("Document"));
@@ -79,7 +76,7 @@ bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLi
         }
         WriteCommand(writer, record, *kind);
         // The writer refuses characters that XML cannot hold (control characters, lone surrogates).
-        if (writer.hasError() && file.error() == QFileDevice::NoError) {
+        if (writer.hasError()) {
             ReportFailure(reporter, QStringLiteral("第 %1 条命令（%2）含有不能写入批处理文件的字符")
                                         .arg(number)
                                         .arg(QLatin1StringView(kind->elementName)));
@@ -87,8 +84,9 @@ bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLi
         }
     }
     writer.writeEndDocument();
-    if (writer.hasError() || !file.commit()) {
-        ReportFailure(reporter, file.errorString());
+    QString reason;
+    if (!WriteFileChecked(path, document, &reason)) {
+        ReportFailure(reporter, QStringLiteral("无法保存 %1：%2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "fonts/FontMaker.h"
 
+#include "app/CheckedSave.h"
+
 #include "fonts/FontLibrary.h"
 #include "link/TerminalText.h"
 
@@ -7,7 +9,6 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -261,22 +262,10 @@ QString MadeFontFileName(const QString& family, QSize glyphSize, GlyphCharset ch
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile file(path);
-    const auto fail = [&] {
-        error = QStringLiteral("%1：%2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fail();
+    QString reason;
+    if (WriteFileChecked(path, bytes, &reason)) {
+        return true;
     }
-    // A short write or a failed last flush would otherwise be committed as a whole file.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        return fail();
-    }
-    if (!file.commit()) {
-        error = QStringLiteral("%1：%2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    error = QStringLiteral("%1：%2").arg(path, reason);
+    return false;
 }

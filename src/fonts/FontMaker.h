@@ -93,6 +93,6 @@ QImage GlyphImage(const uchar* bits, QSize glyphSize);
 // size is found in it: "WenQuanYiMicroHei_16x16_gb2312.bin".
 QString MadeFontFileName(const QString& family, QSize glyphSize, GlyphCharset charset);
 
-// Writes bytes to path in full or not at all (the old file stays on failure);
-// false with the path and the system's reason.
+// Writes bytes to path through the checked save path; false with the path and
+// the system's reason in error.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error);

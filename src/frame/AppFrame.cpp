@@ -668,6 +668,10 @@ void CAppFrame::LogTraffic(TrafficDirection direction, const quint8* bytes, int 
     Log().LogTraffic(direction, bytes, count);
 }
 
+void CAppFrame::LogNote(const QString& text) {
+    Log().LogNote(text);
+}
+
 bool CAppFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         if (m_statusBar != nullptr) {

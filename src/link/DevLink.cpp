@@ -111,6 +111,12 @@ void CDevLink::LogTraffic(TrafficDirection direction, const quint8* bytes, int c
     }
 }
 
+void CDevLink::LogNote(const QString& text) {
+    if (m_trafficLogging != 0 && m_sink != nullptr) {
+        m_sink->LogNote(text);
+    }
+}
+
 bool CDevLink::ReadLoggedReply(quint8* buffer, int count) {
     const int got = ReadReply(buffer, count);
     LogTraffic(TrafficDirection::Received, buffer, got);
@@ -184,7 +190,12 @@ bool CDevLink::QueryInfo() {
     const QString text =
         DecodeTerminalText(reinterpret_cast<const char*>(reply.data()) + kInfoHeaderSize, length - kInfoHeaderSize);
     int delayTimeMs = kDefaultDelayTimeMs;
-    if (!ParseTerminalInfo(text, m_port.ConfiguredBaud(), m_info, delayTimeMs)) {
+    QStringList refused;
+    const bool parsed = ParseTerminalInfo(text, m_port.ConfiguredBaud(), m_info, delayTimeMs, &refused);
+    for (const QString& note : refused) {
+        LogNote(note);
+    }
+    if (!parsed) {
         return false;
     }
     m_readAttempts = delayTimeMs / kDefaultPollIntervalMs;

@@ -128,6 +128,8 @@ public:
     int ReadReply(quint8* buffer, int count);
     // Passes one buffer to the traffic sink when logging is on.
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count);
+    // Passes a line of text to the traffic sink when logging is on.
+    void LogNote(const QString& text);
 
     // Detection.
     bool Detect();

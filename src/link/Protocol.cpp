@@ -1,5 +1,6 @@
 #include "link/Protocol.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -10,14 +11,14 @@ bool ParseCommandGuard(const QString& text, std::array<quint8, 4>& guard) {
     if (parts.size() != int(guard.size())) {
         return false;
     }
+    // Exactly two hexadecimal digits per byte: a number reader would also take "+F" or "0x".
+    static const QRegularExpression hexByte(QStringLiteral("^[0-9A-Fa-f]{2}$"));
     std::array<quint8, 4> parsed{};
     for (int i = 0; i < parts.size(); ++i) {
-        bool ok = false;
-        const uint value = parts[i].toUInt(&ok, 16);
-        if (!ok || value > 0xFF || parts[i].size() > 2) {
+        if (!hexByte.match(parts[i]).hasMatch()) {
             return false;
         }
-        parsed[i] = quint8(value);
+        parsed[i] = quint8(parts[i].toUInt(nullptr, 16));
     }
     guard = parsed;
     return true;

@@ -22,6 +22,12 @@ constexpr quint8 kPayloadReceived = 0xFE;
 constexpr int kInfoReplyMinLength = 4;
 constexpr int kInfoReplyMaxLength = 2047;
 
+// The largest screen side a terminal may report. Picture uploads carry width and
+// height in 16 bits, and a 4096 x 4096 screen already makes a 48 MiB byte image.
+constexpr int kMaxScreenSide = 4096;
+// Slot numbers travel in 16 bits, so no terminal can address more slots than this.
+constexpr int kMaxPictureSlots = 65535;
+
 // Command codes.
 enum Command : quint8 {
     CmdHandshake = 0x00,
@@ -65,7 +71,8 @@ struct ProtocolConstants {
 // "CommandGuard" such as "5A A5 5A A5"); an unreadable value keeps its default.
 ProtocolConstants LoadProtocolConstants(QSettings& settings);
 
-// Parses four hexadecimal bytes separated by blanks; false when the text is anything else.
+// Parses four bytes of two hexadecimal digits each, separated by blanks ("5A A5 5A A5");
+// false when the text is anything else.
 bool ParseCommandGuard(const QString& text, std::array<quint8, 4>& guard);
 
 } // namespace protocol

@@ -1,10 +1,12 @@
 #include "link/TerminalInfoText.h"
 
 #include "link/DevInfo.h"
+#include "link/Protocol.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,9 +20,22 @@ QRegularExpression KeyPattern(const QString& key, const QString& valuePattern) {
                               QRegularExpression::CaseInsensitiveOption);
 }
 
-// A number's first 31 characters at most are converted.
+// A number's first 31 characters at most are converted; one too long for 64 bits
+// saturates, so that the clamps that follow see it as the large number it is.
 qint64 NumberValue(const QString& digits) {
-    return digits.left(31).toLongLong();
+    bool ok = false;
+    const qint64 value = digits.left(31).toLongLong(&ok);
+    return ok ? value : std::numeric_limits<qint64>::max();
+}
+
+void AddNote(QStringList* notes, const QString& text) {
+    if (notes != nullptr) {
+        notes->append(text);
+    }
+}
+
+bool IsScreenSide(qint64 side) {
+    return side >= 1 && side <= protocol::kMaxScreenSide;
 }
 
 int ClampToInt(qint64 value) {
@@ -38,7 +53,7 @@ bool FindNumber(const QString& text, const QString& key, qint64& value) {
 
 } // namespace
 
-bool ParseTerminalInfo(const QString& text, int portBaud, CDevInfo& info, int& delayTimeMs) {
+bool ParseTerminalInfo(const QString& text, int portBaud, CDevInfo& info, int& delayTimeMs, QStringList* notes) {
     static const QRegularExpression version =
         KeyPattern(QStringLiteral("Version"), kNumber + QStringLiteral(".") + kNumber);
     static const QRegularExpression resolution =
@@ -55,14 +70,29 @@ bool ParseTerminalInfo(const QString& text, int portBaud, CDevInfo& info, int& d
     if (!resolutionMatch.hasMatch()) {
         return false;
     }
-    info.width = ClampToInt(NumberValue(resolutionMatch.captured(1)));
-    info.height = ClampToInt(NumberValue(resolutionMatch.captured(2)));
+    const qint64 width = NumberValue(resolutionMatch.captured(1));
+    const qint64 height = NumberValue(resolutionMatch.captured(2));
+    if (!IsScreenSide(width) || !IsScreenSide(height)) {
+        AddNote(notes, QStringLiteral("终端报告的分辨率 %1 x %2 不可能（每边应为 1 … %3），不接受这个回答")
+                           .arg(resolutionMatch.captured(1).left(31), resolutionMatch.captured(2).left(31))
+                           .arg(protocol::kMaxScreenSide));
+        return false;
+    }
+    info.width = int(width);
+    info.height = int(height);
 
     qint64 value = 0;
     if (!FindNumber(text, QStringLiteral("MaxPictures"), value)) {
         return false;
     }
-    info.maxPictures = ClampToInt(value);
+    if (value > protocol::kMaxPictureSlots) {
+        AddNote(notes, QStringLiteral("终端报告的图象数 %1 超出图象编号的 16 位范围，按 %2 处理")
+                           .arg(value == std::numeric_limits<qint64>::max() ? QStringLiteral("（超长数字）")
+                                                                            : QString::number(value))
+                           .arg(protocol::kMaxPictureSlots));
+        value = protocol::kMaxPictureSlots;
+    }
+    info.maxPictures = int(value);
 
     if (!FindNumber(text, QStringLiteral("BitsPixel"), value) || !info.SetBitsPixel(ClampToInt(value))) {
         return false;

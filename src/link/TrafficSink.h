@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 // Which way a buffer crossed the serial line.
 enum class TrafficDirection : int { Sent = 0, Received = 1 };
@@ -11,4 +11,7 @@ class ITrafficSink {
 public:
     virtual ~ITrafficSink() = default;
     virtual void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) = 0;
+    // A line of text among the traffic: what the link refused of a reply, and why.
+    // A sink that keeps only bytes ignores it.
+    virtual void LogNote(const QString& text) { Q_UNUSED(text); }
 };

@@ -55,12 +55,20 @@ void CMyOutput::LogTraffic(TrafficDirection direction, const quint8* bytes, int 
     if (bytes == nullptr || n <= 0) {
         return;
     }
+    const QString icon =
+        direction == TrafficDirection::Sent ? QStringLiteral("log-sent") : QStringLiteral("log-received");
+    AddLine(CMyTheme::Icon(icon), HexLine(bytes, n));
+}
+
+void CMyOutput::LogNote(const QString& text) {
+    AddLine(QIcon(), text);
+}
+
+void CMyOutput::AddLine(const QIcon& icon, const QString& text) {
     if (this->count() >= kLineLimit) {
         delete takeItem(kLineLimit - 1);
     }
-    const QString icon =
-        direction == TrafficDirection::Sent ? QStringLiteral("log-sent") : QStringLiteral("log-received");
-    insertItem(0, new QListWidgetItem(CMyTheme::Icon(icon), HexLine(bytes, n)));
+    insertItem(0, new QListWidgetItem(icon, text));
     // The sender may keep the thread busy for a long exchange; the line must show now.
     if (isVisible()) {
         viewport()->repaint();

@@ -20,6 +20,8 @@ public:
 
     // Adds a line for the first 256 bytes and shows it at once; nothing for no bytes.
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
+    // Adds the text as a line of its own, without a direction icon.
+    void LogNote(const QString& text) override;
 
     // "FD 02 …": two upper-case digits per byte, separated by blanks.
     static QString HexLine(const quint8* bytes, int count);
@@ -37,6 +39,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void AddLine(const QIcon& icon, const QString& text);
+
     QAction* m_copy;
     QAction* m_selectAll;
     QAction* m_clear;

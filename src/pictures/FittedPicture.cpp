@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -110,19 +111,30 @@ QImage Painted(const QImage& picture, QRect drawing, QSize target, QImage::Forma
 QRect DrawingRect(QSize source, QSize target, bool keepAspect) {
     const int W = target.width();
     const int H = target.height();
+    if (W <= 0 || H <= 0) {
+        return {};
+    }
     int w = W;
     int h = H;
     if (keepAspect && source.width() > 0) {
         if (source.width() <= W && source.height() <= H) {
             w = source.width();
-            h = source.height();
+            h = std::max(source.height(), 0);
         } else {
-            const double ratio = double(source.height()) / double(source.width());
-            h = int(ratio * w);
-            while (h > H) {
-                --w;
-                h = int(ratio * w);
+            // The widest w <= W whose height ratio x w (truncated) fits in H. The
+            // products stay in double, so no size overflows an int; the estimate
+            // is corrected by a step or two instead of counting down from W.
+            const double ratio = double(std::max(source.height(), 0)) / double(source.width());
+            const auto fits = [&](qint64 width) { return ratio * double(width) < double(H) + 1.0; };
+            qint64 widest = ratio > 0 ? qint64(std::min(double(W), (double(H) + 1.0) / ratio)) : W;
+            while (widest > 0 && !fits(widest)) {
+                --widest;
             }
+            while (widest < W && fits(widest + 1)) {
+                ++widest;
+            }
+            w = int(widest);
+            h = int(ratio * double(w));
         }
     }
     return QRect((W - w) / 2, (H - h) / 2, w, h);

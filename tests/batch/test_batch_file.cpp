@@ -1,6 +1,7 @@
 // Batch files: the document written, reading it back, the header checks, and
 // failures that must neither crash nor destroy an existing file.
 #include "BatchTestTerminal.h"
+#include "FullDisk.h"
 
 #include "batch/BatchCmd.h"
 #include "batch/BatchFile.h"
@@ -122,6 +123,8 @@ private Q_SLOTS:
     void saveFailures_data();
     void saveFailures();
     void saveOntoReadOnlyFolderKeepsTheFile();
+    void saveOntoAFullDiskKeepsTheFile_data();
+    void saveOntoAFullDiskKeepsTheFile();
 
 private:
     QString PathFor(const char* name) const { return m_dir.filePath(QLatin1StringView(name)); }
@@ -420,6 +423,62 @@ void TestBatchFile::saveOntoReadOnlyFolderKeepsTheFile() {
     QCOMPARE(outcome, int(FailedAndReported));
     QCOMPARE(ReadFile(existing), old);
     QCOMPARE(EntriesOf(readOnly), QStringList{QStringLiteral("keep.obf")});
+}
+
+void TestBatchFile::saveOntoAFullDiskKeepsTheFile_data() {
+    QTest::addColumn<bool>("fileSystemFull"); // else a file size limit
+    QTest::addColumn<int>("commands");
+    QTest::addColumn<int>("error");
+    // Five commands fit the write buffer, so only the last flush fails; 170 fail midway.
+    QTest::newRow("full file system, 5 commands") << true << 5 << ENOSPC;
+    QTest::newRow("full file system, 100 commands") << true << 100 << ENOSPC;
+    QTest::newRow("full file system, 170 commands") << true << 170 << ENOSPC;
+    QTest::newRow("file size limit, 5 commands") << false << 5 << EFBIG;
+    QTest::newRow("file size limit, 170 commands") << false << 170 << EFBIG;
+}
+
+// A save that cannot reach the disk keeps the old file byte for byte, leaves no
+// temporary file behind, and says why in the system's words.
+void TestBatchFile::saveOntoAFullDiskKeepsTheFile() {
+    QFETCH(bool, fileSystemFull);
+    QFETCH(int, commands);
+    QFETCH(int, error);
+    const BatchTestTerminal terminal({});
+    QTemporaryDir dir;
+    FullFileSystem disk;
+    QString why;
+    if (fileSystemFull && !disk.Mount(dir.path(), why)) {
+        QSKIP(qPrintable(why));
+    }
+    const QString path = dir.filePath(QStringLiteral("old.obf"));
+    const QByteArray old = Commands(QByteArray(R"(<Message Text=")") + QByteArray(190, 'o') + R"("/>)");
+    QCOMPARE(old.size(), 345);
+    QVERIFY(WriteFile(path, old));
+    const QStringList before = EntriesOf(dir.path());
+    CBatchCmdList list;
+    for (int i = 0; i < commands; ++i) {
+        list.push_back(Record(CmdKind::Message, [i](auto& r) { r.message = QStringLiteral("第 %1 条消息").arg(i); }));
+    }
+
+    RecordingReporter reporter;
+    bool saved = true;
+    if (fileSystemFull) {
+        QVERIFY2(disk.Fill(0, why), qPrintable(why));
+        saved = SaveBatchFile(list, path, terminal.link, reporter);
+    } else {
+        const FileSizeLimit limit(200);
+        saved = SaveBatchFile(list, path, terminal.link, reporter);
+    }
+
+    QVERIFY(!saved);
+    QCOMPARE(ReadFile(path), old);
+    QStringList after = EntriesOf(dir.path());
+    after.removeAll(QStringLiteral("filler"));
+    QCOMPARE(after, before);
+    QCOMPARE(reporter.results.size(), 1);
+    QCOMPARE(reporter.LastKind(), ResultKind::Failure);
+    QVERIFY2(reporter.LastText().contains(path), qPrintable(reporter.LastText()));
+    QVERIFY2(reporter.LastText().contains(qt_error_string(error)), qPrintable(reporter.LastText()));
 }
 
 QTEST_GUILESS_MAIN(TestBatchFile)

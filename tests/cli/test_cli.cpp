@@ -1,4 +1,5 @@
 // The command-line tool as a user runs it: exit status, messages and the bytes it sends.
+#include "FullDisk.h"
 #include "TestSupport.h"
 
 #include "sim/SimPty.h"
@@ -142,6 +143,8 @@ private Q_SLOTS:
     void terminalCommands();
     void logShowsTheBytesOnTheWire();
     void baudChangeIsFollowedByLaterRuns();
+    void settingsThatCannotBeWrittenFailTheRun_data();
+    void settingsThatCannotBeWrittenFailTheRun();
     void noTerminalFailsWithTheConnectMessage();
     void pictureAndFontUploads();
     void uploadArgumentErrors_data();
@@ -151,7 +154,10 @@ private Q_SLOTS:
     void sidewaysPhotoArrivesUpright();
 
 private:
-    Run Cli(const QStringList& arguments);
+    // Runs the tool with its settings below configHome (the test's own by default),
+    // childSetup running in the child before the tool starts.
+    Run Cli(const QStringList& arguments, const QString& configHome = {},
+            const std::function<void()>& childSetup = {});
 
     QTemporaryDir m_home;
 };
@@ -163,11 +169,14 @@ void TestCli::initTestCase() {
     plain.write("text");
 }
 
-Run TestCli::Cli(const QStringList& arguments) {
+Run TestCli::Cli(const QStringList& arguments, const QString& configHome, const std::function<void()>& childSetup) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Settings of the test's own, never the user's.
-    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? m_home.filePath("config") : configHome);
+    if (childSetup) {
+        process.setChildProcessModifier(childSetup);
+    }
     env.insert("XDG_RUNTIME_DIR", m_home.path());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VKT_CLI_PATH), arguments);
@@ -275,6 +284,49 @@ void TestCli::baudChangeIsFollowedByLaterRuns() {
     QCOMPARE(run.exitCode, 0);
     QSettings settings(m_home.filePath("config/ZKW/VKT-LCD.conf"), QSettings::IniFormat);
     QCOMPARE(settings.value("Settings/Baud").toInt(), 57600);
+}
+
+void TestCli::settingsThatCannotBeWrittenFailTheRun_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("full file system") << "full";
+    // The lock file takes the last free page: the settings file itself is emptied
+    // by a write that reports no error, and must come back.
+    QTest::newRow("file system with one page free") << "page";
+    QTest::newRow("file size limit") << "size";
+}
+
+// A rate the tool cannot remember is a failure: the next run would not find the terminal.
+void TestCli::settingsThatCannotBeWrittenFailTheRun() {
+    QFETCH(QString, limit);
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    QTemporaryDir home;
+    FullFileSystem disk;
+    if (limit != "size" && !disk.Mount(home.path(), error)) {
+        QSKIP(qPrintable(error));
+    }
+    const QString file = home.filePath("ZKW/VKT-LCD.conf");
+    QVERIFY(QDir(home.path()).mkpath("ZKW"));
+    const QByteArray old = "[Settings]\nBaud=9600\nPort=COM1\n";
+    QFile settings(file);
+    QVERIFY(settings.open(QIODevice::WriteOnly) && settings.write(old) == old.size());
+    settings.close();
+    if (limit != "size") {
+        QVERIFY2(disk.Fill(limit == "page" ? 4096 : 0, error), qPrintable(error));
+    }
+
+    const Run run = Cli({"--port", sim.DevicePath(), "pc-baud", "115200"}, home.path(), [bySize = limit == "size"] {
+        if (bySize) {
+            FileSizeLimit::ApplyInChild(16);
+        }
+    });
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("未能记住"), qPrintable(run.err));
+    QVERIFY2(run.err.contains(file), qPrintable(run.err));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), old);
 }
 
 void TestCli::noTerminalFailsWithTheConnectMessage() {

@@ -29,6 +29,9 @@ private Q_SLOTS:
     void badReplyLengthFailsWithoutABody_data();
     void badReplyLengthFailsWithoutABody();
     void disconnectForgetsTheTerminal();
+    void impossibleResolutionFallsBackToTheHandshake_data();
+    void impossibleResolutionFallsBackToTheHandshake();
+    void slotCountIsCutToTheSlotField();
 };
 
 void TestLinkDetect::typicalReply() {
@@ -159,6 +162,54 @@ void TestLinkDetect::disconnectForgetsTheTerminal() {
     QCOMPARE(link.Info().maxPictures, 0);
     link.Disconnect(); // nothing to do
     QVERIFY(!link.IsConnected());
+}
+
+void TestLinkDetect::impossibleResolutionFallsBackToTheHandshake_data() {
+    QTest::addColumn<QString>("resolution");
+    QTest::newRow("wider than an int can draw") << "2147483647 x 1";
+    QTest::newRow("20000 x 20000") << "20000 x 20000";
+    QTest::newRow("longer than 64 bits") << "99999999999999999999 x 240";
+}
+
+// A terminal reporting a screen no module has is refused like one reporting
+// BitsPixel 32: both queries fail, the handshake connects, and the log says why.
+void TestLinkDetect::impossibleResolutionFallsBackToTheHandshake() {
+    QFETCH(QString, resolution);
+    ScriptedPeer peer;
+    CDevLink link;
+    RecordingSink sink;
+    link.SetTrafficSink(&sink);
+    const QByteArray text = TerminalInfoText({"Resolution = " + resolution});
+    peer.Expect(InfoQueryPacket(), InfoReply(text));
+    peer.Expect(InfoQueryPacket(), InfoReply(text));
+    peer.Expect(kHandshakePacket, HandshakeAnswer());
+    QVERIFY(link.Open({9600, peer.DevicePath()}));
+    QVERIFY(peer.Mismatches().isEmpty());
+    QCOMPARE(link.Info().legacyTerminal, 1);
+    QCOMPARE(link.Info().width, 0);
+    QCOMPARE(link.Info().height, 0);
+    QCOMPARE(sink.notes.size(), 2);
+    QVERIFY2(sink.notes[0].contains(resolution), qPrintable(sink.notes[0]));
+}
+
+// Slot numbers travel in 16 bits: a terminal claiming 70000 slots gets 65535, so
+// slot 65537 is refused instead of going out as slot 1.
+void TestLinkDetect::slotCountIsCutToTheSlotField() {
+    ScriptedPeer peer;
+    CDevLink link;
+    RecordingSink sink;
+    link.SetTrafficSink(&sink);
+    peer.Expect(InfoQueryPacket(), InfoReply(TerminalInfoText({"MaxPictures = 70000"})));
+    QVERIFY(link.Open({115200, peer.DevicePath()}));
+    QCOMPARE(link.Info().maxPictures, 65535);
+    QCOMPARE(sink.notes.size(), 1);
+    QVERIFY2(sink.notes[0].contains("70000"), qPrintable(sink.notes[0]));
+
+    sink.entries.clear();
+    QVERIFY(!link.ShowPicture(65537));
+    QVERIFY(sink.Sent().isEmpty());
+    QVERIFY(link.ShowPicture(65534));
+    QCOMPARE(sink.Sent(), QList<QByteArray>{Hex("FD 30 00 02 FF FE DD CC BB AA")});
 }
 
 QTEST_GUILESS_MAIN(TestLinkDetect)

@@ -130,6 +130,25 @@ void TestLinkRules::terminalInfo_data() {
                                    << true << QList<int>{800, 480, 8, 16, 9600, 115200, 100, 1, 1};
     QTest::newRow("HardFont 7 and CmdSizeField 0") << kRequired + "BitsPixel = 16\nHardFont = 7\nCmdSizeField = 0\n"
                                                    << true << QList<int>{800, 480, 8, 16, 9600, 115200, 15000, 1, 0};
+    QTest::newRow("largest screen a module has")
+        << "Version = 1.0\nResolution = 4096 x 4096\nMaxPictures = 65535\nBitsPixel = 24\n"
+        << true << QList<int>{4096, 4096, 65535, 24, 9600, 115200, 15000, 1, 1};
+    QTest::newRow("MaxPictures beyond the 16-bit slot field")
+        << "Version = 1.0\nResolution = 320 x 240\nMaxPictures = 70000\nBitsPixel = 16\n"
+        << true << QList<int>{320, 240, 65535, 16, 9600, 115200, 15000, 1, 1};
+    QTest::newRow("numbers too long for 64 bits saturate before the clamps")
+        << "Version = 1.0\nResolution = 320 x 240\nMaxPictures = 99999999999999999999\nBitsPixel = 16\n"
+           "DelayTime = 99999999999999999999\nMaxBaud = 99999999999999999999\n"
+        << true << QList<int>{320, 240, 65535, 16, 9600, INT_MAX, 120000, 1, 1};
+    QTest::newRow("resolution wider than an int") << "Version = 1.0\nResolution = 2147483647 x 1\nMaxPictures = 1\n"
+                                                     "BitsPixel = 16\n"
+                                                  << false << QList<int>{};
+    QTest::newRow("resolution beyond 4096") << "Version = 1.0\nResolution = 20000 x 20000\nMaxPictures = 1\n"
+                                               "BitsPixel = 16\n"
+                                            << false << QList<int>{};
+    QTest::newRow("resolution with a side of 0") << "Version = 1.0\nResolution = 0 x 240\nMaxPictures = 1\n"
+                                                    "BitsPixel = 16\n"
+                                                 << false << QList<int>{};
     QTest::newRow("no BitsPixel") << kRequired << false << QList<int>{};
     QTest::newRow("BitsPixel 32") << kRequired + "BitsPixel = 32\n" << false << QList<int>{};
     QTest::newRow("carriage return before the line feed")
@@ -176,6 +195,9 @@ void TestLinkRules::commandGuardText_data() {
     QTest::newRow("five bytes") << "01 02 03 04 05" << false << QByteArray();
     QTest::newRow("not hexadecimal") << "01 02 03 GG" << false << QByteArray();
     QTest::newRow("byte too large") << "01 02 03 100" << false << QByteArray();
+    QTest::newRow("signs in front of digits") << "+F +0 5A A5" << false << QByteArray();
+    QTest::newRow("one digit per byte") << "1 2 3 4" << false << QByteArray();
+    QTest::newRow("hexadecimal prefix") << "0x1 02 03 04" << false << QByteArray();
 }
 
 void TestLinkRules::commandGuardText() {

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void initTestCase();
     void drawingRect_data();
     void drawingRect();
+    void drawingRectAtExtremeSizes_data();
+    void drawingRectAtExtremeSizes();
     void composedOnBackground();
     void stretchedWithoutAspect();
     void transparencyShowsTheBackground();
@@ -161,6 +163,30 @@ void TestPictures::drawingRect() {
     QFETCH(bool, keepAspect);
     QFETCH(QRect, drawn);
     QCOMPARE(DrawingRect(source, QSize(320, 240), keepAspect), drawn);
+}
+
+void TestPictures::drawingRectAtExtremeSizes_data() {
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<QRect>("drawn");
+    QTest::newRow("portrait on the widest screen an int holds")
+        << QSize(240, 320) << QSize(INT_MAX, 1) << QRect((INT_MAX - 1) / 2, 0, 1, 1);
+    QTest::newRow("landscape on the tallest screen an int holds")
+        << QSize(320, 240) << QSize(1, INT_MAX) << QRect(0, INT_MAX / 2, 1, 0);
+    QTest::newRow("sliver taller than the screen by far")
+        << QSize(1, 1 << 26) << QSize(4096, 4096) << QRect(2048, 2048, 0, 0);
+    QTest::newRow("largest source on the largest screen")
+        << QSize(INT_MAX, INT_MAX) << QSize(4096, 4096) << QRect(0, 0, 4096, 4096);
+    QTest::newRow("no screen") << QSize(320, 240) << QSize(0, 0) << QRect();
+}
+
+// Sizes no picture and no accepted terminal has still give a rectangle inside the
+// target at once: no overflow, and no count down from a huge width.
+void TestPictures::drawingRectAtExtremeSizes() {
+    QFETCH(QSize, source);
+    QFETCH(QSize, target);
+    QFETCH(QRect, drawn);
+    QCOMPARE(DrawingRect(source, target, true), drawn);
 }
 
 void TestPictures::composedOnBackground() {

@@ -65,6 +65,19 @@ private Q_SLOTS:
         QVERIFY(peer.Mismatches().isEmpty());
     }
 
+    // What the link refuses of the terminal's reply stands in the log as a line of text.
+    void aSlotCountBeyondTheSlotFieldIsNotedInTheLog() {
+        FrameFixture f;
+        ScriptedPeer peer;
+        QVERIFY(ConnectScripted(f.frame, peer, DefaultInfoText().replace("MaxPictures = 8", "MaxPictures = 70000")));
+        QCOMPARE(f.frame.Link().Info().maxPictures, 65535);
+        QStringList lines;
+        for (int row = 0; row < f.frame.Log().count(); ++row) {
+            lines.append(f.frame.Log().item(row)->text());
+        }
+        QVERIFY2(lines.filter(QStringLiteral("70000")).size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+
     void disconnectingTwiceIsHarmless() {
         FrameFixture f;
         ScriptedPeer peer;

@@ -57,10 +57,12 @@ public:
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override {
         entries.append({direction, QByteArray(reinterpret_cast<const char*>(bytes), count)});
     }
+    void LogNote(const QString& text) override { notes.append(text); }
     QList<QByteArray> Sent() const { return Filter(TrafficDirection::Sent); }
     QList<QByteArray> Received() const { return Filter(TrafficDirection::Received); }
 
     QList<Entry> entries;
+    QStringList notes;
 
 private:
     QList<QByteArray> Filter(TrafficDirection direction) const {
