@@ -3,6 +3,7 @@
 #include "CliConsole.h"
 
 #include "link/DevLink.h"
+#include "link/PortOpenFailure.h"
 
 #include "app/SettingsStore.h"
 
@@ -34,7 +35,11 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
         Remember(port->listed ? portText.trimmed() : QString(), baud);
         return true;
     }
-    if (walk && options.baud == 0) {
+    // A port that cannot be opened at all (no permission, missing, busy) answers at no rate.
+    const QString reason =
+        port ? PortOpenFailureReason(port->devicePath, m_link.Port().LastError(), m_link.Port().LastErrorText())
+             : QString();
+    if (walk && options.baud == 0 && (reason.isEmpty() || options.port.isEmpty())) {
         // A named port is searched at its other rates; without a name, every listed port.
         QList<PortListEntry> candidates;
         if (!options.port.isEmpty()) {
@@ -53,6 +58,10 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
                 return true;
             }
         }
+    }
+    if (!reason.isEmpty()) {
+        m_console.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(LoadString(20531), reason));
+        return false;
     }
     if (port && !m_link.Port().LastErrorText().isEmpty() && m_link.Port().LastError() != 0) {
         m_console.Note(QStringLiteral("%1: %2").arg(port->devicePath, m_link.Port().LastErrorText()));

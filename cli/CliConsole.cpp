@@ -34,6 +34,10 @@ void CConsole::LogTraffic(TrafficDirection direction, const quint8* bytes, int c
     WriteLine(stderr, line);
 }
 
+void CConsole::LogFailure(const QString& text) {
+    WriteLine(stderr, QStringLiteral("! ") + text);
+}
+
 void CConsole::Note(const QString& text) {
     WriteLine(stderr, text);
 }

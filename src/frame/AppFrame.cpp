@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -127,6 +128,18 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     m_link.SetTrafficSink(this);
     m_uploadMonitor = new CBulkSendMonitor(this, this);
     m_link.SetUploadMonitor(m_uploadMonitor);
+    m_link.SetLinkLostHandler([this] {
+        ShowResultText(ResultKind::Failure, m_link.LossText());
+        // The window follows once the failed operation has unwound.
+        QMetaObject::invokeMethod(this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
+    });
+    // The next connect tries the rate the terminal takes after its restart.
+    m_link.SetTerminalBaudHandler([this](int baud) {
+        const int index = m_devBar->BaudBox()->findData(baud);
+        if (index >= 0) {
+            m_devBar->SelectBaudByIndex(index);
+        }
+    });
 
     m_views = new QStackedWidget(this);
     setCentralWidget(m_views);
@@ -648,6 +661,10 @@ void CAppFrame::RepaintMainWindow() {
 
 void CAppFrame::LogTraffic(TrafficDirection direction, const quint8* bytes, int count) {
     Log().LogTraffic(direction, bytes, count);
+}
+
+void CAppFrame::LogFailure(const QString& text) {
+    Log().LogFailure(text);
 }
 
 bool CAppFrame::event(QEvent* event) {

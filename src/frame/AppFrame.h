@@ -130,6 +130,7 @@ public:
 
     // Traffic sink: every packet and reply goes to the log.
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
+    void LogFailure(const QString& text) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/PortOpenFailure.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,7 +29,3 @@ bool ConnectTerminal(ConnectContext& context);
 
 // Closes the port and forgets the terminal; always true.
 bool DisconnectTerminal(ConnectContext& context);
-
-// Why a port could not be opened, for the user: the device, the system's text
-// and what to do about it; empty when the error says nothing useful.
-QString PortOpenFailureReason(const QString& devicePath, int error, const QString& errorText);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QColor>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -55,12 +56,22 @@ void CMyOutput::LogTraffic(TrafficDirection direction, const quint8* bytes, int 
     if (bytes == nullptr || n <= 0) {
         return;
     }
-    if (this->count() >= kLineLimit) {
-        delete takeItem(kLineLimit - 1);
-    }
     const QString icon =
         direction == TrafficDirection::Sent ? QStringLiteral("log-sent") : QStringLiteral("log-received");
-    insertItem(0, new QListWidgetItem(CMyTheme::Icon(icon), HexLine(bytes, n)));
+    AddLine(new QListWidgetItem(CMyTheme::Icon(icon), HexLine(bytes, n)));
+}
+
+void CMyOutput::LogFailure(const QString& text) {
+    auto* item = new QListWidgetItem(CMyTheme::Icon(QStringLiteral("log-error")), text);
+    item->setForeground(QColor(0xC0, 0x20, 0x20));
+    AddLine(item);
+}
+
+void CMyOutput::AddLine(QListWidgetItem* item) {
+    if (count() >= kLineLimit) {
+        delete takeItem(kLineLimit - 1);
+    }
+    insertItem(0, item);
     // The sender may keep the thread busy for a long exchange; the line must show now.
     if (isVisible()) {
         viewport()->repaint();

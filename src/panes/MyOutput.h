@@ -7,7 +7,8 @@
 class QAction;
 
 // The communication log: one line per buffer sent or received, in hexadecimal,
-// newest on top, with an icon for the direction.
+// newest on top, with an icon for the direction; a failure of the line is a red
+// line of text with an error icon.
 class CMyOutput : public QListWidget, public ITrafficSink {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
 
     // Adds a line for the first 256 bytes and shows it at once; nothing for no bytes.
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
+    void LogFailure(const QString& text) override;
 
     // "FD 02 …": two upper-case digits per byte, separated by blanks.
     static QString HexLine(const quint8* bytes, int count);
@@ -35,6 +37,9 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void AddLine(QListWidgetItem* item);
 
 private:
     QAction* m_copy;
