@@ -50,11 +50,13 @@ SimConfig Throttled(int baud, QSize resolution) {
     return config;
 }
 
-// Watches an upload as the progress dialog does; onProgress runs on the
-// watching thread after every chunk the worker has reported.
+// Watches an upload as the progress dialog does: onProgress runs on the
+// watching thread when it sees more bytes sent, onChunk on the worker thread
+// after every chunk.
 class Watcher : public IUploadMonitor {
 public:
     std::function<void(CBulkUpload& job, int sent)> onProgress;
+    std::function<void(int total, int sent)> onChunk;
     QList<int> sent;
 
     void Watch(CBulkUpload& job) override {
@@ -68,7 +70,12 @@ public:
             seen = now;
         }
     }
-    void Progress(UploadMode, int, int bytes) override { sent.append(bytes); }
+    void Progress(UploadMode, int total, int bytes) override {
+        sent.append(bytes);
+        if (onChunk) {
+            onChunk(total, bytes);
+        }
+    }
 };
 
 QByteArray Pixels(QSize size) {
@@ -110,10 +117,11 @@ void TstLineFaults::uploadsAtLowRates() {
     Terminal t(Throttled(baud, resolution));
     QVERIFY(t.Connect());
     Watcher watcher;
-    int receivedAtLastChunk = -1;
-    watcher.onProgress = [&](CBulkUpload& job, int sent) {
-        if (sent == job.Total()) {
-            receivedAtLastChunk = int(t.State().uploadReceived);
+    const quint64 heardBefore = t.State().bytesHeard;
+    qint64 heardAtLastChunk = -1;
+    watcher.onChunk = [&](int total, int sent) {
+        if (sent == total) {
+            heardAtLastChunk = qint64(t.State().bytesHeard - heardBefore);
         }
     };
     t.link.SetUploadMonitor(&watcher);
@@ -124,8 +132,8 @@ void TstLineFaults::uploadsAtLowRates() {
     QVERIFY(!t.sim.Slot(3).isNull());
     QCOMPARE(watcher.sent.last(), pixels.size());
     // "All sent" means on the line: the terminal has nearly all of it by then.
-    QVERIFY2(receivedAtLastChunk >= pixels.size() - 2 * CBulkUpload::ChunkSize(int(pixels.size())),
-             qPrintable(QString::number(receivedAtLastChunk)));
+    QVERIFY2(heardAtLastChunk >= pixels.size() - 2 * CBulkUpload::ChunkSize(int(pixels.size())),
+             qPrintable(QString::number(heardAtLastChunk)));
 }
 
 void TstLineFaults::abortStopsTheLineWithinAChunk() {
