@@ -34,8 +34,8 @@ private Q_SLOTS:
 
         const QString gone = QStringLiteral("终端连接已断开（%1：设备已移除）").arg(sim->DevicePath());
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), gone);
-        QTRY_VERIFY(!connect->isChecked());
-        QCOMPARE(connect->text(), LoadString(20001));
+        QTRY_COMPARE(connect->text(), LoadString(20001));
+        QVERIFY(!connect->isChecked());
         QVERIFY(!f.frame.Link().IsConnected());
         f.frame.UpdateCommandUi();
         QVERIFY(!f.frame.CommandTable().Action(32857)->isEnabled());
@@ -59,6 +59,7 @@ private Q_SLOTS:
         QCOMPARE(f.frame.DeviceBar().SelectedBaud(), 57600);
         QVERIFY(f.frame.StatusBar().Pane(0)->Text().contains(QStringLiteral("重新启动终端")));
 
+        QTRY_COMPARE(sim->Snapshot().state.pendingRate, 57600);
         sim->Restart();
         QTRY_COMPARE(sim->Snapshot().state.rate, 57600);
         QVERIFY(f.frame.Disconnect());
