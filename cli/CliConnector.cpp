@@ -71,6 +71,14 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
 }
 
 bool CConnector::WalkPort(const QString& devicePath, const QString& displayText) {
+    // A port the user may not open is skipped with what to do about it.
+    QString errorText;
+    const int error = CMyComPort::QueryOpenError(devicePath, errorText);
+    const QString reason = error != 0 ? PortOpenFailureReason(devicePath, error, errorText) : QString();
+    if (!reason.isEmpty()) {
+        m_console.Note(reason);
+        return false;
+    }
     std::vector<BaudRow> rows = SupportedBauds(devicePath, displayText, m_console);
     std::reverse(rows.begin(), rows.end());
     for (const BaudRow& row : rows) {

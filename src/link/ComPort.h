@@ -72,6 +72,8 @@ public:
     static QList<PortListEntry> EnumeratePorts();
     // The settable-rate mask of a port, or nothing when it cannot be opened for a query.
     static std::optional<quint32> SettableBaudMask(const QString& devicePath);
+    // Why a port cannot be opened for a query: the errno and its text; 0 when it can.
+    static int QueryOpenError(const QString& devicePath, QString& errorText);
 
 private:
     using Clock = std::chrono::steady_clock;

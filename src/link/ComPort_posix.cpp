@@ -282,6 +282,18 @@ QList<PortListEntry> CMyComPort::EnumeratePorts() {
     return ports;
 }
 
+int CMyComPort::QueryOpenError(const QString& devicePath, QString& errorText) {
+    const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        errorText = SystemErrorText(error);
+        return error;
+    }
+    ::close(fd);
+    errorText.clear();
+    return 0;
+}
+
 std::optional<quint32> CMyComPort::SettableBaudMask(const QString& devicePath) {
     // A query-only open: it takes no lock and changes nothing on the line.
     const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

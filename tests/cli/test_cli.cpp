@@ -6,10 +6,12 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +116,7 @@ private Q_SLOTS:
     void slotsAboveOneByte();
     void publishedSimulatorByItsShortName();
     void terminalGoneDuringAnUpload();
+    void portRefusedForPermission();
 
 private:
     Run Cli(const QStringList& arguments);
@@ -391,6 +394,28 @@ void TestCli::terminalGoneDuringAnUpload() {
     QCOMPARE(cli.exitCode(), 1);
     const QString err = QString::fromUtf8(cli.readAllStandardError());
     QVERIFY2(err.contains(QStringLiteral("终端连接已断开（%1：设备已移除）").arg(sim.DevicePath())), qPrintable(err));
+}
+
+void TestCli::portRefusedForPermission() {
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (::geteuid() != 0 || setpriv.isEmpty()) {
+        QSKIP("runs the tool as another user, which needs root and setpriv");
+    }
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    QTemporaryDir home;
+    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QProcess cli;
+    cli.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "env", "XDG_CONFIG_HOME=" + home.path(),
+                        "XDG_RUNTIME_DIR=" + home.path(), QStringLiteral(VKT_CLI_PATH), "--port", sim.DevicePath(),
+                        "clear"});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 1);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("请把当前用户加入 dialout 组后重新登录")), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("很可能已经被其它软件占用")), qPrintable(err));
 }
 
 QTEST_MAIN(TestCli)

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 class TestLinkLoss : public QObject {
@@ -42,6 +43,28 @@ private Q_SLOTS:
         // The log holds the packet and, as a line of its own, why it failed.
         QVERIFY(f.frame.Log().count() > linesBefore + 1);
         QVERIFY(f.frame.Log().item(0)->text().contains(QStringLiteral("发送失败")));
+    }
+
+    void aTerminalThatGoesAwayDuringAnUploadEndsIt() {
+        SimConfig config;
+        config.baud = 9600;
+        config.throttle = true;
+        config.resolution = QSize(48, 32); // 3 KB: three seconds on the line
+        const auto sim = StartSimulator(config);
+        FrameFixture f;
+        UsePorts(f.frame.DeviceBar(), {{QStringLiteral("Sim"), sim->DevicePath()}});
+        f.frame.DeviceBar().SelectBaudByIndex(f.frame.DeviceBar().BaudBox()->findData(9600));
+        QVERIFY(f.frame.Connect());
+
+        // The simulator ends while the progress dialog runs.
+        QTimer::singleShot(1000, [&sim] { sim->Stop(); });
+        QByteArray pixels(48 * 32 * 2, '\x5A');
+        QVERIFY(!f.frame.DevCommands().SendPicture(reinterpret_cast<quint8*>(pixels.data()), int(pixels.size()), 1,
+                                                   QStringLiteral("p.png")));
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(),
+                 QStringLiteral("终端连接已断开（%1：设备已移除）").arg(sim->DevicePath()));
+        QTRY_COMPARE(f.frame.CommandTable().Action(CAppFrame::kConnectId)->text(), LoadString(20001));
+        QVERIFY(!f.frame.Link().IsConnected());
     }
 
     void aNewTerminalRateIsTriedAtTheNextConnect() {
