@@ -1,7 +1,8 @@
 // Times vkt-lcd-cli against the simulator as a user runs them:
 //  - "clear" against a ready simulator, detection included;
-//  - an 800 x 480 16-bit picture (768,000 bytes) to an unthrottled simulator,
-//    the payload phase's throughput being the picture's time less a detection;
+//  - an 800 x 480 16-bit picture (768,000 bytes) to an unthrottled simulator:
+//    the payload goes out no faster than the configured 921,600 baud carry it,
+//    so the payload phase is set against that line time;
 //  - the same picture to a simulator throttled to 921,600 baud, against the
 //    line time of 768,000 bytes at 92,160 bytes per second.
 #include <QCoreApplication>
@@ -110,8 +111,8 @@ int main(int argc, char* argv[]) {
     const double payloadMs = Median(payloads);
     std::printf("clear, detection included:        %7.0f ms (target at most 1500)\n", Median(clears));
     std::printf("800x480 picture, whole command:   %7.0f ms (info alone %.0f ms)\n", Median(pictures), Median(infos));
-    std::printf("payload phase, 768000 bytes:      %7.1f ms = %.1f MB/s (target at least 60)\n", payloadMs,
-                kPayloadBytes / 1e6 / (payloadMs / 1000.0));
+    std::printf("payload phase, 768000 bytes:      %7.1f ms against %.0f ms of line time = %.3f x\n", payloadMs,
+                kPayloadBytes / kLineBytesPerSecond * 1000.0, payloadMs / (kPayloadBytes / kLineBytesPerSecond * 1000.0));
 
     Simulator throttled;
     if (!StartSimulator(throttled, {"--throttle"})) {

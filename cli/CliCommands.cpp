@@ -11,6 +11,7 @@
 #include "link/ComPort.h"
 #include "link/DevCommands.h"
 #include "pictures/PictureTransfer.h"
+#include "pictures/SlotField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,13 +43,23 @@ Action Run(std::function<bool(CDevCommands&)> run) {
 }
 
 // Commands that report nothing through the result texts print a line of their own.
-bool Plain(bool ok, CConsole& console, const QString& done) {
+bool Plain(bool ok, CDevCommands& commands, const QString& done) {
     if (ok) {
-        console.ShowResultText(ResultKind::Success, done);
+        commands.Reporter().ShowResultText(ResultKind::Success, done);
     } else {
-        console.ShowResultText(ResultKind::Failure, QStringLiteral("命令发送失败，请查看通信日志"));
+        commands.ReportFailure(QStringLiteral("命令发送失败，请查看通信日志"));
     }
     return ok;
+}
+
+// A slot the connected terminal has: otherwise says which slots it has.
+bool SlotExists(CDevCommands& commands, int slot) {
+    const SlotRange range = SlotRangeForCapacity(commands.Link().Info().maxPictures);
+    if (slot >= range.lowest && slot <= range.highest) {
+        return true;
+    }
+    commands.Reporter().ShowResultText(ResultKind::Failure, InvalidSlotText(range));
+    return false;
 }
 
 std::optional<Action> ParsePorts(const QStringList& args, QString& error) {
@@ -137,7 +148,7 @@ std::optional<Action> ParseSlotCommand(const QStringList& args, QString& error, 
         return std::nullopt;
     }
     const int value = *slot;
-    return Run([operation, value](CDevCommands& c) { return (c.*operation)(value); });
+    return Run([operation, value](CDevCommands& c) { return SlotExists(c, value) && (c.*operation)(value); });
 }
 
 std::optional<Action> ParseDeleteAll(const QStringList& args, QString& error) {
@@ -174,8 +185,8 @@ std::optional<Action> ParseTime(const QStringList& args, QString& error) {
 std::optional<Action> ParseClock(const QStringList& args, QString& error) {
     if (args.size() == 1 && args[0] == QLatin1String("off")) {
         Action action;
-        action.run = [](CDevCommands* c, CConsole& console) {
-            return Plain(c->Link().CloseRtc(), console, QStringLiteral("终端RTC显示已经关闭。"));
+        action.run = [](CDevCommands* c, CConsole&) {
+            return Plain(c->Link().CloseRtc(), *c, QStringLiteral("终端RTC显示已经关闭。"));
         };
         return action;
     }
@@ -209,14 +220,14 @@ std::optional<Action> ParseBacklight(const QStringList& args, QString& error) {
     }
     Action action;
     if (args[0] == QLatin1String("on")) {
-        action.run = [](CDevCommands* c, CConsole& console) {
-            return Plain(c->Link().BacklightOn(), console, QStringLiteral("背光打开命令已发出"));
+        action.run = [](CDevCommands* c, CConsole&) {
+            return Plain(c->Link().BacklightOn(), *c, QStringLiteral("背光打开命令已发出"));
         };
         return action;
     }
     if (args[0] == QLatin1String("off")) {
-        action.run = [](CDevCommands* c, CConsole& console) {
-            return Plain(c->Link().BacklightOff(), console, QStringLiteral("背光关闭命令已发出"));
+        action.run = [](CDevCommands* c, CConsole&) {
+            return Plain(c->Link().BacklightOff(), *c, QStringLiteral("背光关闭命令已发出"));
         };
         return action;
     }
@@ -237,12 +248,22 @@ std::optional<Action> ParseBacklight(const QStringList& args, QString& error) {
                 QStringLiteral("亮度超出范围 (%1-%2)").arg(info.brightnessMin).arg(info.brightnessMax));
             return false;
         }
-        return Plain(c->Link().SetBrightness(value), console, QStringLiteral("亮度设置命令已发出"));
+        return Plain(c->Link().SetBrightness(value), *c, QStringLiteral("亮度设置命令已发出"));
     };
     return action;
 }
 
 std::optional<Action> ParseTouch(const QStringList& args, QString& error) {
+    if (!args.isEmpty() && args[0] == QLatin1String("demo")) {
+        if (args.size() == 2 && args[1] == QLatin1String("on")) {
+            return Run([](CDevCommands& c) { return c.TouchExperience(); });
+        }
+        if (args.size() == 2 && args[1] == QLatin1String("off")) {
+            return Run([](CDevCommands& c) { return c.StopTouchExperience(); });
+        }
+        error = QStringLiteral("expected touch demo on | off");
+        return std::nullopt;
+    }
     if (!ArgumentCount(args, 1, 1, error)) {
         return std::nullopt;
     }
@@ -259,6 +280,24 @@ std::optional<Action> ParseTouch(const QStringList& args, QString& error) {
     }
     const int value = *mode;
     return Run([value](CDevCommands& c) { return c.SetTouchMode(value); });
+}
+
+std::optional<Action> ParseMode(const QStringList& args, QString& error) {
+    if (!ArgumentCount(args, 1, 1, error)) {
+        return std::nullopt;
+    }
+    if (args[0] != QLatin1String("0") && args[0] != QLatin1String("1")) {
+        error = QStringLiteral("MODE must be 0 or 1");
+        return std::nullopt;
+    }
+    const int mode = args[0].toInt();
+    return Run([mode](CDevCommands& c) {
+        if (c.Link().Info().modeSupport == 0) {
+            c.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("该终端没有工作模式"));
+            return false;
+        }
+        return c.SetMode(mode);
+    });
 }
 
 std::optional<Action> ParseBaudCommand(const QStringList& args, QString& error) {
@@ -347,6 +386,9 @@ std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
         }
     }
     return Run([path, slot, stretch, background, dither](CDevCommands& c) {
+        if (slot >= 0 && !SlotExists(c, slot)) {
+            return false;
+        }
         const CDevInfo& info = c.Link().Info();
         PictureFit fit{info.width, info.height, info.pixelFormat, background, !stretch};
         fit.dither = dither;
@@ -511,7 +553,9 @@ const CommandSpec kCommands[] = {
     {"clock", "clock FORMAT FONT X Y #RRGGBB | clock off",
      "show the clock on the screen (FORMAT 0-8, FONT 0-5) or hide it", ParseClock},
     {"backlight", "backlight on | off | LEVEL", "switch the backlight or set its level (0-255)", ParseBacklight},
-    {"touch", "touch MODE | touch calibrate", "set the touch mode (0 off, 1-4 on) or start calibration", ParseTouch},
+    {"touch", "touch MODE | touch calibrate | touch demo on|off",
+     "set the touch mode (0 off, 1-4 on), start calibration, or start or stop the touch demonstration", ParseTouch},
+    {"mode", "mode 0|1", "switch a terminal with working modes to mode 0 or 1", ParseMode},
     {"baud", "baud RATE", "switch the terminal to RATE; later runs connect at RATE", ParseBaudCommand},
     {"pc-baud", "pc-baud RATE", "connect at RATE (for a terminal already switched) and remember it", ParsePcBaud},
     {"run", kRunSynopsis, kRunDescription, ParseRun},

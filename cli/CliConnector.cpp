@@ -4,6 +4,7 @@
 
 #include "link/DevLink.h"
 #include "link/RememberedTerminal.h"
+#include "link/PortOpenFailure.h"
 
 #include "app/SettingsStore.h"
 
@@ -35,7 +36,11 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
         Remember(port->listed ? portText.trimmed() : QString(), baud);
         return true;
     }
-    if (walk && options.baud == 0) {
+    // A port that cannot be opened at all (no permission, missing, busy) answers at no rate.
+    const QString reason =
+        port ? PortOpenFailureReason(port->devicePath, m_link.Port().LastError(), m_link.Port().LastErrorText())
+             : QString();
+    if (walk && options.baud == 0 && (reason.isEmpty() || options.port.isEmpty())) {
         // A named port is searched at its other rates; without a name, every listed port.
         QList<PortListEntry> candidates;
         if (!options.port.isEmpty()) {
@@ -55,6 +60,10 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
             }
         }
     }
+    if (!reason.isEmpty()) {
+        m_console.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(LoadString(20531), reason));
+        return false;
+    }
     if (port && !m_link.Port().LastErrorText().isEmpty() && m_link.Port().LastError() != 0) {
         m_console.Note(QStringLiteral("%1: %2").arg(port->devicePath, m_link.Port().LastErrorText()));
     }
@@ -63,6 +72,14 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
 }
 
 bool CConnector::WalkPort(const QString& devicePath, const QString& displayText) {
+    // A port the user may not open is skipped with what to do about it.
+    QString errorText;
+    const int error = CMyComPort::QueryOpenError(devicePath, errorText);
+    const QString reason = error != 0 ? PortOpenFailureReason(devicePath, error, errorText) : QString();
+    if (!reason.isEmpty()) {
+        m_console.Note(reason);
+        return false;
+    }
     std::vector<BaudRow> rows = SupportedBauds(devicePath, displayText, m_console);
     std::reverse(rows.begin(), rows.end());
     for (const BaudRow& row : rows) {

@@ -34,6 +34,10 @@ void CConsole::LogNote(const QString& text) {
     WriteLine(stderr, QStringLiteral("! ") + text);
 }
 
+void CConsole::LogFailure(const QString& text) {
+    WriteLine(stderr, QStringLiteral("! ") + text);
+}
+
 void CConsole::Note(const QString& text) {
     WriteLine(stderr, text);
 }

@@ -11,7 +11,8 @@ namespace cli {
 
 // Results go to stdout (success, information) or stderr (failure); --quiet keeps
 // successes to itself. Packets and replies go to stderr as the log pane shows
-// them, "> FD 02 00 00 DD CC BB AA" for sent and "< FC" for received.
+// them, "> FD 02 00 00 DD CC BB AA" for sent, "< FC" for received and "! …" for
+// a failure of the line.
 class CConsole : public IResultReporter, public ITrafficSink {
 public:
     explicit CConsole(bool quiet) : m_quiet(quiet) {}
@@ -20,6 +21,8 @@ public:
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
     // "! text" on stderr, among the packets.
     void LogNote(const QString& text) override;
+    // "! text" on stderr.
+    void LogFailure(const QString& text) override;
 
     // A line of the tool's own on stderr.
     void Note(const QString& text);

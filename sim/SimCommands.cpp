@@ -115,8 +115,9 @@ bool CSimTerminal::SetBaud(const QByteArray& data) {
     const quint8 code = At(data, kGuardSize);
     for (const BaudRow& row : BaudTable()) {
         if (quint8(row.terminalCode) == code && row.baud <= m_config.maxBaud) {
-            m_state.rate = row.baud;
-            Describe(CmdSetBaud, QStringLiteral("波特率 %1").arg(row.baud));
+            // The terminal keeps its line rate until it restarts.
+            m_state.pendingRate = row.baud == m_state.rate ? 0 : row.baud;
+            Describe(CmdSetBaud, QStringLiteral("波特率 %1（重启后生效）").arg(row.baud));
             return true;
         }
     }

@@ -143,7 +143,8 @@ bool ParseSimArguments(const QStringList& arguments, SimConfig& config, QString&
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A virtual VKT-A terminal on a pseudo-terminal. It prints its device path and publishes it for the "
-        "port list of vkt-lcd."));
+        "port list of vkt-lcd. SIGUSR1 (or Ctrl+R in its window) restarts it: a baud rate set by the host "
+        "takes effect, and a half-received upload is dropped."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     parser.addOption(help);
     const QList<QCommandLineOption> valued = {

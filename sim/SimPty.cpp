@@ -99,6 +99,11 @@ void CSimPty::Run() {
         bool hangUp = false;
         {
             std::lock_guard lock(m_mutex);
+            if (m_restartRequested.exchange(false)) {
+                m_terminal.Restart();
+                m_held.clear();
+                m_outbox.clear();
+            }
             if (!m_held.isEmpty() && !m_terminal.IsStalled()) {
                 m_held.remove(
                     0, m_terminal.Feed(reinterpret_cast<const quint8*>(m_held.constData()), int(m_held.size()), now));

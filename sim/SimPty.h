@@ -40,6 +40,9 @@ public:
     // Stops answering and closes the pseudo-terminal.
     void Stop();
 
+    // Restarts the terminal (see CSimTerminal::Restart) on the reading thread's next round.
+    void Restart() { m_restartRequested = true; }
+
     // The device the host opens, such as /dev/pts/3.
     QString DevicePath() const { return m_devicePath; }
     // False once the line was closed by Stop or by the hang-up fault.
@@ -77,6 +80,7 @@ private:
     QString m_devicePath;
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_restartRequested{false};
     std::atomic<int> m_hostRate{0};
     std::thread m_thread;
 

@@ -109,6 +109,22 @@ void CSimTerminal::Poll(qint64 nowMs) {
     }
 }
 
+void CSimTerminal::Restart() {
+    if (m_state.pendingRate > 0) {
+        m_state.rate = m_state.pendingRate;
+        m_state.pendingRate = 0;
+    }
+    m_parser.Reset();
+    m_upload.reset();
+    m_stalledSinceMs.reset();
+    m_discardHeldBytes = false;
+    m_replies.clear();
+    m_state.uploading = false;
+    m_state.uploadReceived = 0;
+    ++m_state.restarts;
+    m_state.lastCommand = QStringLiteral("已重启");
+}
+
 void CSimTerminal::HearNoise(int count) {
     m_parser.Reset();
     m_state.bytesHeard += quint64(std::max(count, 0));
@@ -227,7 +243,10 @@ void CSimTerminal::ReplySlotEcho(int slot) {
     // The echo's length follows the slot, whatever the fault does to its value.
     const int value = m_config.faults.badEcho ? slot + 1 : slot;
     if (slot > 0xFF) {
-        Reply(QByteArray{char((value >> 8) & 0xFF), char(value & 0xFF)});
+        QByteArray echo;
+        echo.append(char((value >> 8) & 0xFF));
+        echo.append(char(value & 0xFF));
+        Reply(echo);
     } else {
         Reply(QByteArray(1, char(value & 0xFF)));
     }

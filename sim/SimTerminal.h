@@ -17,6 +17,8 @@
 // What the terminal's commands changed, apart from its screen and slots.
 struct SimState {
     int rate = 0;
+    int pendingRate = 0; // a rate set by the host, taken at the next restart; 0 for none
+    int restarts = 0;
     QRgb foreground = 0xFFFFFFFF;
     QRgb background = 0xFF000000;
     bool backlightOn = true;
@@ -51,6 +53,9 @@ public:
     // Runs what is due at nowMs: packet gaps, the end of a font library, a
     // given-up payload, the end of a stall, the clock.
     void Poll(qint64 nowMs);
+    // The terminal restarts: it takes a rate set since the last restart, and
+    // forgets a packet or payload it was receiving (what an aborted upload leaves).
+    void Restart();
     // Bytes arrived at another line rate: the packet in progress is lost.
     void HearNoise(int count);
 

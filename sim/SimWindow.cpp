@@ -50,6 +50,8 @@ CSimWindow::CSimWindow(CSimPty& pty, const QString& linkName, QWidget* parent)
     connect(zoomIn, &QShortcut::activated, this, [this] { SetZoom(m_zoom + 1); });
     auto* zoomOut = new QShortcut(QKeySequence::ZoomOut, this);
     connect(zoomOut, &QShortcut::activated, this, [this] { SetZoom(m_zoom - 1); });
+    auto* restart = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(restart, &QShortcut::activated, this, [this] { m_pty.Restart(); });
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, &CSimWindow::SaveScreenshot);
 
@@ -137,6 +139,9 @@ QString CSimWindow::StatusText() const {
     const SimState& s = m_snapshot.state;
     QStringList parts;
     parts << QStringLiteral("%1 bd").arg(s.rate);
+    if (s.pendingRate > 0) {
+        parts << QStringLiteral("重启后 %1 bd").arg(s.pendingRate);
+    }
     if (m_snapshot.hostRate > 0 && m_snapshot.hostRate != s.rate) {
         parts << QStringLiteral("主机 %1 bd").arg(m_snapshot.hostRate);
     }
@@ -182,6 +187,8 @@ void CSimWindow::contextMenuEvent(QContextMenuEvent* event) {
     }
     menu.addSeparator();
     menu.addAction(QStringLiteral("保存屏幕图片…"), this, &CSimWindow::SaveScreenshot);
+    QAction* restart = menu.addAction(QStringLiteral("重启终端"), this, [this] { m_pty.Restart(); });
+    restart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     menu.exec(event->globalPos());
 }
 

@@ -21,23 +21,35 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-void OnTerminationSignal(int) {
-    const char byte = 1;
+constexpr char kQuitByte = 1;
+constexpr char kRestartByte = 2;
+
+void OnSignal(int signal) {
+    const char byte = signal == SIGUSR1 ? kRestartByte : kQuitByte;
     [[maybe_unused]] const ssize_t ignored = ::write(g_signalPipe[1], &byte, 1);
 }
 
-// SIGINT, SIGTERM and SIGHUP end the event loop, so the published link is removed on the way out.
-void QuitOnTerminationSignals(QCoreApplication& app) {
+// SIGINT, SIGTERM and SIGHUP end the event loop, so the published link is removed
+// on the way out; SIGUSR1 restarts the terminal, as its power switch would.
+void HandleSignals(QCoreApplication& app, CSimPty& pty) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
         std::perror("vkt-sim: socketpair");
         return;
     }
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&pty] {
+        char byte = 0;
+        if (::read(g_signalPipe[0], &byte, 1) != 1 || byte != kRestartByte) {
+            QCoreApplication::quit();
+            return;
+        }
+        pty.Restart();
+        std::fprintf(stderr, "vkt-sim: restarted\n");
+    });
     struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1}) {
         ::sigaction(signal, &action, nullptr);
     }
 }
@@ -85,14 +97,13 @@ int main(int argc, char* argv[]) {
     } else {
         app = std::make_unique<QApplication>(argc, argv);
     }
-    QuitOnTerminationSignals(*app);
-
     CSimPty pty(config);
     QString error;
     if (!pty.Start(error)) {
         std::fprintf(stderr, "vkt-sim: %s\n", error.toUtf8().constData());
         return 1;
     }
+    HandleSignals(*app, pty);
     CSimPortPublisher publisher;
     if (!publisher.Publish(pty.DevicePath(), error)) {
         std::fprintf(stderr, "vkt-sim: not listed in the port list: %s\n", error.toUtf8().constData());

@@ -6,13 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr quint32 kWhite = 0xFFFFFF;
-constexpr quint32 kBlack = 0x000000;
-
-} // namespace
-
 CDlgTouchExp::CDlgTouchExp(CDevCommands& commands, QWidget* parent) : QDialog(parent), m_commands(commands) {
     setWindowTitle(QStringLiteral("触摸体验"));
     auto* stop = WithControlId(new QPushButton(QStringLiteral("停止"), this), 2);
@@ -41,8 +34,5 @@ void CDlgTouchExp::done(int result) {
 }
 
 void CDlgTouchExp::StopOnTerminal() {
-    m_commands.SetTouchMode(0);
-    m_commands.SetColor({kWhite, kBlack});
-    m_commands.ClearScreen();
-    m_commands.ShowText({0, 0, {32, 32}, QStringLiteral("触摸体验已停止")});
+    m_commands.StopTouchExperience();
 }

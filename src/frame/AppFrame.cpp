@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -136,6 +137,18 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     m_link.SetTrafficSink(this);
     m_uploadMonitor = new CBulkSendMonitor(this, this);
     m_link.SetUploadMonitor(m_uploadMonitor);
+    m_link.SetLinkLostHandler([this] {
+        ShowResultText(ResultKind::Failure, m_link.LossText());
+        // The window follows once the failed operation has unwound.
+        QMetaObject::invokeMethod(this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
+    });
+    // The next connect tries the rate the terminal takes after its restart.
+    m_link.SetTerminalBaudHandler([this](int baud) {
+        const int index = m_devBar->BaudBox()->findData(baud);
+        if (index >= 0) {
+            m_devBar->SelectBaudByIndex(index);
+        }
+    });
 
     m_views = new QStackedWidget(this);
     setCentralWidget(m_views);
@@ -670,6 +683,10 @@ void CAppFrame::LogTraffic(TrafficDirection direction, const quint8* bytes, int 
 
 void CAppFrame::LogNote(const QString& text) {
     Log().LogNote(text);
+}
+
+void CAppFrame::LogFailure(const QString& text) {
+    Log().LogFailure(text);
 }
 
 bool CAppFrame::event(QEvent* event) {

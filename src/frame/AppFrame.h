@@ -136,6 +136,7 @@ public:
     // Traffic sink: every packet and reply goes to the log.
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
     void LogNote(const QString& text) override;
+    void LogFailure(const QString& text) override;
 
 protected:
     bool event(QEvent* event) override;

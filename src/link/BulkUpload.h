@@ -47,6 +47,9 @@ public:
     // written and nobody asked for an abort.
     bool Join();
 
+    // True once the watcher asked for an abort.
+    bool AbortRequested() const { return m_abort.load(); }
+
     UploadMode Mode() const { return m_mode; }
     int Total() const { return m_total; }
     int Sent() const { return m_sent.load(); }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -45,12 +46,23 @@ public:
     qint64 Read(quint8* buffer, qint64 maxCount);
     // Waits up to timeoutMs for bytes to read; false when none arrived or the port is closed.
     bool WaitReadable(int timeoutMs);
-    // Writes every byte or fails; gives up when the device takes nothing for a few seconds.
+    // Writes every byte or fails; gives up when the device takes nothing for
+    // longer than its buffer needs to drain at the configured rate.
     bool Write(const quint8* bytes, qint64 count);
+    // Writes every byte no faster than the line carries them at the configured
+    // rate, and returns once all but the last few milliseconds of them have left.
+    bool WriteAtLineRate(const quint8* bytes, qint64 count);
+    // Waits until every byte written has left the line.
+    bool WaitSent();
     // Waits until sent bytes have left, then drops unread input.
     bool DrainOutputAndDiscardInput();
     // Drops unread input and unsent output.
     bool DiscardBoth();
+
+    // The device of the open port, or of the port last open.
+    QString DevicePath() const { return m_devicePath; }
+    // True when the last failure means the device is gone (unplugged, hung up).
+    bool DeviceGone() const;
 
     // 5 or 87 for the argument faults, otherwise the errno of the last failure, 0 for none.
     int LastError() const { return m_lastError; }
@@ -60,12 +72,25 @@ public:
     static QList<PortListEntry> EnumeratePorts();
     // The settable-rate mask of a port, or nothing when it cannot be opened for a query.
     static std::optional<quint32> SettableBaudMask(const QString& devicePath);
+    // Why a port cannot be opened for a query: the errno and its text; 0 when it can.
+    static int QueryOpenError(const QString& devicePath, QString& errorText);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void SetError(int code, const QString& text);
     void SetSystemError(int error);
+    // Line time of count bytes at the configured rate (10 bits a byte).
+    Clock::duration LineTime(qint64 count) const;
+    // Notes that count more bytes were queued for the line.
+    void Queued(qint64 count);
+    int WriteStallMs() const;
 
     int m_fd = -1;
+    int m_baud = 0;
+    QString m_devicePath;
+    // When the bytes written so far will all have left the line.
+    Clock::time_point m_lineFreeAt{};
     int m_lastError = 0;
     QString m_lastErrorText;
 };

@@ -6,8 +6,10 @@
 
 #include <QSerialPortInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -16,11 +18,23 @@
 
 namespace {
 
-// A write that makes no progress for this long is a dead line (a real port always drains).
+// A write that makes no progress for this long, plus the time the driver's
+// buffer takes to drain at the line rate, is a dead line: a real port always drains.
 constexpr int kWriteStallMs = 10000;
+constexpr qint64 kDriverBufferBytes = 4096;
+// Paced writes keep about this much of the line's time queued ahead, so the line
+// never idles between writes while "written" stays close to "on the line".
+constexpr std::chrono::milliseconds kLineLead(20);
+// 8 data bits framed by a start and a stop bit.
+constexpr qint64 kBitsPerByte = 10;
 
 QString SystemErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Errors after which the device will never answer again: unplugged, powered off, hung up.
+bool MeansDeviceGone(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV;
 }
 
 } // namespace
@@ -51,6 +65,26 @@ void CMyComPort::SetError(int code, const QString& text) {
 
 void CMyComPort::SetSystemError(int error) {
     SetError(error, SystemErrorText(error));
+}
+
+bool CMyComPort::DeviceGone() const {
+    return MeansDeviceGone(m_lastError);
+}
+
+CMyComPort::Clock::duration CMyComPort::LineTime(qint64 count) const {
+    if (m_baud <= 0) {
+        return Clock::duration::zero();
+    }
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::microseconds(count * kBitsPerByte * 1000000 / m_baud));
+}
+
+void CMyComPort::Queued(qint64 count) {
+    m_lineFreeAt = std::max(Clock::now(), m_lineFreeAt) + LineTime(count);
+}
+
+int CMyComPort::WriteStallMs() const {
+    const qint64 drainMs = m_baud > 0 ? kDriverBufferBytes * kBitsPerByte * 1000 / m_baud : 0;
+    return int(kWriteStallMs + drainMs);
 }
 
 bool CMyComPort::Open(const QString& devicePath, int baud) {
@@ -85,6 +119,9 @@ bool CMyComPort::Open(const QString& devicePath, int baud) {
         return false;
     }
     m_fd = fd;
+    m_baud = baud;
+    m_devicePath = devicePath;
+    m_lineFreeAt = Clock::now();
     DiscardBoth();
     SetError(0, QString());
     return true;
@@ -107,6 +144,7 @@ bool CMyComPort::SetPcBaud(int baud) {
         SetSystemError(errno);
         return false;
     }
+    m_baud = baud;
     return true;
 }
 
@@ -146,6 +184,11 @@ bool CMyComPort::WaitReadable(int timeoutMs) {
     do {
         ready = ::poll(&pfd, 1, timeoutMs);
     } while (ready < 0 && errno == EINTR);
+    if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        // A hung-up line (an unplugged adapter) reads as empty for ever.
+        SetSystemError(ENODEV);
+        return false;
+    }
     return ready > 0 && (pfd.revents & POLLIN) != 0;
 }
 
@@ -158,6 +201,7 @@ bool CMyComPort::Write(const quint8* bytes, qint64 count) {
         const ssize_t n = ::write(m_fd, bytes + written, size_t(count - written));
         if (n > 0) {
             written += n;
+            Queued(n);
             continue;
         }
         if (n < 0 && errno == EINTR) {
@@ -168,7 +212,7 @@ bool CMyComPort::Write(const quint8* bytes, qint64 count) {
             return false;
         }
         pollfd pfd{m_fd, POLLOUT, 0};
-        const int ready = ::poll(&pfd, 1, kWriteStallMs);
+        const int ready = ::poll(&pfd, 1, WriteStallMs());
         if (ready == 0) {
             SetSystemError(ETIMEDOUT);
             return false;
@@ -178,10 +222,38 @@ bool CMyComPort::Write(const quint8* bytes, qint64 count) {
             return false;
         }
         if (ready > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            SetSystemError(EIO);
+            SetSystemError(ENODEV);
             return false;
         }
     }
+    return true;
+}
+
+bool CMyComPort::WriteAtLineRate(const quint8* bytes, qint64 count) {
+    const qint64 slice = std::max<qint64>(1, qint64(m_baud) / kBitsPerByte * kLineLead.count() / 1000);
+    for (qint64 written = 0; written < count;) {
+        std::this_thread::sleep_until(m_lineFreeAt - kLineLead);
+        const qint64 n = std::min(slice, count - written);
+        if (!Write(bytes + written, n)) {
+            return false;
+        }
+        written += n;
+    }
+    std::this_thread::sleep_until(m_lineFreeAt - kLineLead);
+    return true;
+}
+
+bool CMyComPort::WaitSent() {
+    if (!IsOpen()) {
+        return false;
+    }
+    // A real port reports when its last byte has left; a pseudo-terminal returns
+    // at once, so the line time of what was written bounds the wait as well.
+    if (!serialline::Drain(m_fd)) {
+        SetSystemError(errno);
+        return false;
+    }
+    std::this_thread::sleep_until(m_lineFreeAt);
     return true;
 }
 
@@ -208,6 +280,18 @@ QList<PortListEntry> CMyComPort::EnumeratePorts() {
     }
     ports.append(PublishedSimulatorPorts());
     return ports;
+}
+
+int CMyComPort::QueryOpenError(const QString& devicePath, QString& errorText) {
+    const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        errorText = SystemErrorText(error);
+        return error;
+    }
+    ::close(fd);
+    errorText.clear();
+    return 0;
 }
 
 std::optional<quint32> CMyComPort::SettableBaudMask(const QString& devicePath) {

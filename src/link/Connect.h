@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/PortOpenFailure.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,8 +29,3 @@ bool ConnectTerminal(ConnectContext& context);
 
 // Closes the port and forgets the terminal; always true.
 bool DisconnectTerminal(ConnectContext& context);
-
-// Why a port could not be opened, in the user's words: the port as the port box
-// names it and what went wrong (no permission, busy, missing), the system's text
-// only for other errors; empty for error 0 (the port opened but nobody answered).
-QString PortOpenFailureReason(const QString& portName, int error, const QString& errorText);

@@ -2,8 +2,24 @@
 
 #include "app/ResultReporter.h"
 
+namespace {
+
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kBlack = 0x000000;
+
+} // namespace
+
+void CDevCommands::ReportFailure(const QString& text) {
+    const QString& loss = m_link.LossText();
+    m_reporter.ShowResultText(ResultKind::Failure, loss.isEmpty() ? text : loss);
+}
+
 bool CDevCommands::Report(bool ok, int successId, int failureId) {
-    m_reporter.ShowResult(ok ? ResultKind::Success : ResultKind::Failure, ok ? successId : failureId);
+    if (ok) {
+        m_reporter.ShowResult(ResultKind::Success, successId);
+    } else {
+        ReportFailure(LoadString(failureId));
+    }
     return ok;
 }
 
@@ -12,7 +28,13 @@ bool CDevCommands::SetMode(int mode) {
 }
 
 bool CDevCommands::SetBaud(int baud) {
-    return Report(m_link.SetBaud(baud), 20540, 20541);
+    if (!m_link.SetBaud(baud)) {
+        return Report(false, 20540, 20541);
+    }
+    // The terminal takes the new rate only after it restarts.
+    m_reporter.ShowResultText(ResultKind::Success,
+                              QStringLiteral("%1，请重新启动终端，之后以 %2 连接").arg(LoadString(20540)).arg(baud));
+    return true;
 }
 
 bool CDevCommands::SetClockDisplay(const ClockDisplayRecord& display) {
@@ -75,6 +97,15 @@ bool CDevCommands::TouchExperience() {
     return Report(m_link.TouchExperience(), 20642, 20643);
 }
 
+bool CDevCommands::StopTouchExperience() {
+    // Every step runs, so the screen ends in its usual state even after a failure.
+    const bool off = SetTouchMode(0);
+    const bool colors = SetColor({kWhite, kBlack});
+    const bool cleared = ClearScreen();
+    const bool text = ShowText({0, 0, {32, 32}, QStringLiteral("触摸体验已停止")});
+    return off && colors && cleared && text;
+}
+
 bool CDevCommands::SetTouchMode(int mode) {
     const bool ok = m_link.SetTouchMode(mode);
     return mode == 0 ? Report(ok, 20644, 20645) : Report(ok, 20646, 20647);
@@ -82,12 +113,20 @@ bool CDevCommands::SetTouchMode(int mode) {
 
 bool CDevCommands::SendPicture(quint8* pixels, int count, int slot, const QString& path) {
     const bool ok = m_link.SendPicture(pixels, count, slot);
-    m_reporter.ShowResultFormatted(ok ? ResultKind::Success : ResultKind::Failure, ok ? 20560 : 20561, path);
+    if (ok) {
+        m_reporter.ShowResultFormatted(ResultKind::Success, 20560, path);
+    } else {
+        ReportFailure(FormatString(20561, path));
+    }
     return ok;
 }
 
 bool CDevCommands::SendFont(const FontUpload& font, const QString& path) {
     const bool ok = m_link.SendFont(font);
-    m_reporter.ShowResultFormatted(ok ? ResultKind::Success : ResultKind::Failure, ok ? 20610 : 20611, path);
+    if (ok) {
+        m_reporter.ShowResultFormatted(ResultKind::Success, 20610, path);
+    } else {
+        ReportFailure(FormatString(20611, path));
+    }
     return ok;
 }

@@ -30,12 +30,18 @@ public:
     bool SetColor(const ColorPair& colors);
     bool TouchCalibrate();
     bool TouchExperience();
+    // Ends the touch demonstration: touch off, white on black, a cleared screen
+    // and the text "触摸体验已停止"; each step reports.
+    bool StopTouchExperience();
     // Mode 0 switches touch off; 1 … 4 switch it on with that reporting mode.
     bool SetTouchMode(int mode);
     // Uploads a picture's byte image (see CDevLink::SendPicture); reports with the picture's path.
     bool SendPicture(quint8* pixels, int count, int slot, const QString& path);
     // Uploads a font library; reports with the library's path.
     bool SendFont(const FontUpload& font, const QString& path);
+
+    // Shows a failure: why the link ended when the terminal went away, otherwise the text given.
+    void ReportFailure(const QString& text);
 
 private:
     bool Report(bool ok, int successId, int failureId);

@@ -1,6 +1,7 @@
 #include "link/DevLink.h"
 
 #include "link/BaudTable.h"
+#include "link/LinkFailures.h"
 #include "link/TerminalInfoText.h"
 #include "link/TerminalText.h"
 
@@ -72,7 +73,11 @@ bool CDevLink::SendPacket() {
     }
     // Whatever arrived before this packet is not its reply.
     m_port.DrainOutputAndDiscardInput();
-    return m_port.Write(m_buffer.data(), size);
+    if (!m_port.Write(m_buffer.data(), size)) {
+        LineFailed(WriteFailureText(m_port.LastErrorText()));
+        return false;
+    }
+    return true;
 }
 
 int CDevLink::ReadReply(quint8* buffer, int count) {
@@ -88,7 +93,9 @@ int CDevLink::ReadReply(quint8* buffer, int count) {
         }
         // Waiting for the line instead of sleeping keeps the same bound on the
         // wait and lets a reply that arrives early end it early.
-        m_port.WaitReadable(m_pollIntervalMs);
+        if (!m_port.WaitReadable(m_pollIntervalMs) && m_port.DeviceGone()) {
+            break;
+        }
     }
     return got;
 }
@@ -117,13 +124,41 @@ void CDevLink::LogNote(const QString& text) {
     }
 }
 
+void CDevLink::LogFailure(const QString& text) {
+    if (m_trafficLogging != 0 && m_sink != nullptr) {
+        m_sink->LogFailure(text);
+    }
+}
+
+void CDevLink::LineFailed(const QString& text) {
+    LogFailure(text);
+    if (!m_port.IsOpen() || !m_port.DeviceGone()) {
+        return;
+    }
+    const QString loss = DeviceGoneText(m_port.DevicePath());
+    Disconnect();
+    m_lossText = loss;
+    if (m_linkLost) {
+        m_linkLost();
+    }
+}
+
 bool CDevLink::ReadLoggedReply(quint8* buffer, int count) {
     const int got = ReadReply(buffer, count);
     LogTraffic(TrafficDirection::Received, buffer, got);
-    return got == count;
+    if (got == count) {
+        return true;
+    }
+    if (m_port.DeviceGone()) {
+        LineFailed(ReadFailureText(m_port.LastErrorText()));
+    } else {
+        LogFailure(ReplyMissingText(got, count, m_readAttempts * m_pollIntervalMs));
+    }
+    return false;
 }
 
 bool CDevLink::Open(const OpenRequest& request) {
+    m_lossText.clear();
     if (!m_port.Open(request.devicePath, request.baud)) {
         return false;
     }
@@ -136,6 +171,7 @@ bool CDevLink::Open(const OpenRequest& request) {
 }
 
 void CDevLink::Disconnect() {
+    m_lossText.clear();
     if (m_port.IsOpen()) {
         m_port.Close();
         m_info.Reset();

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // The packet being built: which layout, the command and the length of its data.
 struct PacketState {
@@ -113,6 +114,15 @@ public:
     // Closes the port and forgets the terminal.
     void Disconnect();
 
+    // When a write or read finds the device gone, the link disconnects by itself
+    // and calls this handler (on the link's thread) so the window can follow.
+    void SetLinkLostHandler(std::function<void()> handler) { m_linkLost = std::move(handler); }
+    // Why the link ended by itself ("终端连接已断开（…）"); empty while connected
+    // and after an ordinary Disconnect.
+    const QString& LossText() const { return m_lossText; }
+    // Called after the terminal accepted a new rate, which it takes when it restarts.
+    void SetTerminalBaudHandler(std::function<void(int baud)> handler) { m_terminalBaudSet = std::move(handler); }
+
     // Packet building and transport.
     const PacketState& Packet() const { return m_packet; }
     const quint8* PacketBuffer() const { return m_buffer.data(); }
@@ -130,6 +140,8 @@ public:
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count);
     // Passes a line of text to the traffic sink when logging is on.
     void LogNote(const QString& text);
+    // Passes a failure line to the traffic sink when logging is on.
+    void LogFailure(const QString& text);
 
     // Detection.
     bool Detect();
@@ -188,6 +200,8 @@ private:
     bool ReadUploadByte(quint8 expected);
     bool SendPayload(quint8* pixels, int count);
     bool SelectFontCommand(const FontUpload& font);
+    // Logs why the line failed; when the device is gone, disconnects and tells the handler.
+    void LineFailed(const QString& text);
     // Up to attempts rounds of (sleep, read what is missing of want); returns the bytes held.
     int ReadWithSleeps(quint8* buffer, int want, int got, int attempts, int sleepMs);
 
@@ -201,4 +215,7 @@ private:
     protocol::ProtocolConstants m_constants;
     ITrafficSink* m_sink = nullptr;
     IUploadMonitor* m_uploadMonitor = nullptr;
+    std::function<void()> m_linkLost;
+    std::function<void(int)> m_terminalBaudSet;
+    QString m_lossText;
 };

@@ -82,6 +82,9 @@ bool CDevLink::SetBaud(int baud) {
         return false;
     }
     m_info.terminalBaud = baud;
+    if (m_terminalBaudSet) {
+        m_terminalBaudSet(baud);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "link/BulkUpload.h"
 #include "link/DevLink.h"
+#include "link/LinkFailures.h"
 
 #include <array>
 
@@ -29,11 +30,7 @@ bool HasGlyphSize(const FontUpload& font, int width, int height) {
 
 bool CDevLink::ReadUploadByte(quint8 expected) {
     quint8 reply = 0;
-    if (ReadReply(&reply, 1) != 1) {
-        return false;
-    }
-    LogTraffic(TrafficDirection::Received, &reply, 1);
-    return reply == expected;
+    return ReadLoggedReply(&reply, 1) && reply == expected;
 }
 
 bool CDevLink::SendPayload(quint8* pixels, int count) {
@@ -122,8 +119,10 @@ bool CDevLink::SendFont(const FontUpload& font) {
 }
 
 bool CDevLink::BulkUpload(const quint8* payload, int count, UploadMode mode) {
+    // Each chunk counts as sent once it is on the line, so the progress and an
+    // abort follow the line and not the driver's buffer.
     CBulkUpload job(
-        payload, count, mode, [this](const quint8* bytes, qint64 n) { return m_port.Write(bytes, n); },
+        payload, count, mode, [this](const quint8* bytes, qint64 n) { return m_port.WriteAtLineRate(bytes, n); },
         m_uploadMonitor);
     if (!job.Start()) {
         return false;
@@ -134,5 +133,14 @@ bool CDevLink::BulkUpload(const quint8* payload, int count, UploadMode mode) {
             job.Abort();
         }
     }
-    return job.Join();
+    const bool written = job.Join();
+    if (job.AbortRequested()) {
+        return false;
+    }
+    // The closing reply's wait starts once the last byte has left.
+    if (!written || !m_port.WaitSent()) {
+        LineFailed(WriteFailureText(m_port.LastErrorText()));
+        return false;
+    }
+    return true;
 }

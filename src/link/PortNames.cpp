@@ -14,6 +14,12 @@ std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<Por
             return ResolvedPort{entry.devicePath, true};
         }
     }
+    // A listed port's own device name ("sim0" of a published simulator) is typed like "ttyUSB0".
+    for (const PortListEntry& entry : ports) {
+        if (!name.contains(QLatin1Char('/')) && entry.devicePath.section(QLatin1Char('/'), -1) == name) {
+            return ResolvedPort{entry.devicePath, false};
+        }
+    }
     const int number = ComPortNumber(name);
     return ResolvedPort{number > 0 ? ComPortDevicePath(number) : TypedPortDevicePath(name), false};
 }

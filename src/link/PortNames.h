@@ -17,9 +17,10 @@ struct ResolvedPort {
     bool listed = false; // true when the text was the friendly name of a listed port
 };
 
-// Turns the port box text into a device path. A listed friendly name wins;
-// otherwise "COM%d" (1 … 255, exact case) becomes the platform's device for that
-// port number and anything else goes to the platform's name rule. Empty text gives nothing.
+// Turns the port box text into a device path. A listed friendly name wins, then
+// the device name of a listed port (the last part of its path); otherwise
+// "COM%d" (1 … 255, exact case) becomes the platform's device for that port
+// number and anything else goes to the platform's name rule. Empty text gives nothing.
 std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<PortListEntry>& ports);
 
 // How likely a listed port leads to a terminal, smaller first: a published

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QColor>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -57,18 +58,24 @@ void CMyOutput::LogTraffic(TrafficDirection direction, const quint8* bytes, int 
     }
     const QString icon =
         direction == TrafficDirection::Sent ? QStringLiteral("log-sent") : QStringLiteral("log-received");
-    AddLine(CMyTheme::Icon(icon), HexLine(bytes, n));
+    AddLine(new QListWidgetItem(CMyTheme::Icon(icon), HexLine(bytes, n)));
 }
 
 void CMyOutput::LogNote(const QString& text) {
-    AddLine(QIcon(), text);
+    AddLine(new QListWidgetItem(text));
 }
 
-void CMyOutput::AddLine(const QIcon& icon, const QString& text) {
-    if (this->count() >= kLineLimit) {
+void CMyOutput::LogFailure(const QString& text) {
+    auto* item = new QListWidgetItem(CMyTheme::Icon(QStringLiteral("log-error")), text);
+    item->setForeground(QColor(0xC0, 0x20, 0x20));
+    AddLine(item);
+}
+
+void CMyOutput::AddLine(QListWidgetItem* item) {
+    if (count() >= kLineLimit) {
         delete takeItem(kLineLimit - 1);
     }
-    insertItem(0, new QListWidgetItem(icon, text));
+    insertItem(0, item);
     // The sender may keep the thread busy for a long exchange; the line must show now.
     if (isVisible()) {
         viewport()->repaint();

@@ -7,7 +7,8 @@
 class QAction;
 
 // The communication log: one line per buffer sent or received, in hexadecimal,
-// newest on top, with an icon for the direction.
+// newest on top, with an icon for the direction; a failure of the line is a red
+// line of text with an error icon.
 class CMyOutput : public QListWidget, public ITrafficSink {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
     void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
     // Adds the text as a line of its own, without a direction icon.
     void LogNote(const QString& text) override;
+    void LogFailure(const QString& text) override;
 
     // "FD 02 …": two upper-case digits per byte, separated by blanks.
     static QString HexLine(const quint8* bytes, int count);
@@ -39,7 +41,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void AddLine(const QIcon& icon, const QString& text);
+    void AddLine(QListWidgetItem* item);
 
     QAction* m_copy;
     QAction* m_selectAll;

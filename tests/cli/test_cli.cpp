@@ -2,16 +2,19 @@
 #include "FullDisk.h"
 #include "TestSupport.h"
 
+#include "sim/SimPortPublisher.h"
 #include "sim/SimPty.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -100,7 +103,19 @@ const TerminalCase kTerminalCases[] = {
     {"show", {"show", "3"}, 0, "显示图象完毕", [](const SimState& s) { return s.lastCommand.startsWith("0x30"); }},
     {"delete", {"delete", "3"}, 0, "删除图象完毕", [](const SimState& s) { return s.lastCommand.startsWith("0x32"); }},
     {"delete-all", {"delete-all"}, 0, "删除所有图象完毕", [](const SimState& s) { return s.slotsUsed == 4; }},
-    {"show a slot the terminal lacks", {"show", "4"}, 1, "显示图象失败", nullptr},
+    {"show a slot the terminal lacks", {"show", "4"}, 1, "图象编号无效 (0-3)", nullptr},
+    {"save a slot the terminal lacks", {"save", "99"}, 1, "图象编号无效 (0-3)", nullptr},
+    {"mode on a terminal without modes", {"mode", "1"}, 1, "该终端没有工作模式", nullptr},
+    {"touch demonstration",
+     {"touch", "demo", "on"},
+     0,
+     "触摸体验命令已发出",
+     [](const SimState& s) { return s.touchExperiences == 1; }},
+    {"touch demonstration stopped",
+     {"touch", "demo", "off"},
+     0,
+     "发送文字完毕",
+     [](const SimState& s) { return s.touchMode == 0 && s.lastCommand.startsWith("0x13"); }},
     {"time",
      {"time", "--at", "2026-12-31 23:59:58"},
      0,
@@ -152,6 +167,11 @@ private Q_SLOTS:
     void convertWritesWhatTheUploadSends();
     void convertManyIntoAFolder();
     void sidewaysPhotoArrivesUpright();
+    void slotsAboveOneByte_data();
+    void slotsAboveOneByte();
+    void publishedSimulatorByItsShortName();
+    void terminalGoneDuringAnUpload();
+    void portRefusedForPermission();
 
 private:
     // Runs the tool with its settings below configHome (the test's own by default),
@@ -273,6 +293,9 @@ void TestCli::baudChangeIsFollowedByLaterRuns() {
     Run run = Cli({"--port", sim.DevicePath(), "baud", "57600"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("设置终端波特率完毕"));
+    QVERIFY(run.out.contains("重新启动终端"));
+    QTRY_COMPARE(sim.Snapshot().state.pendingRate, 57600);
+    sim.Restart();
     QTRY_COMPARE(sim.Snapshot().state.rate, 57600);
     // The rate is remembered: the next run connects at 57600 without being told.
     run = Cli({"--port", sim.DevicePath(), "--log", "clear"});
@@ -479,6 +502,105 @@ void TestCli::sidewaysPhotoArrivesUpright() {
     QVERIFY(qRed(screen.pixel(160, 60)) > 200 && qBlue(screen.pixel(160, 60)) < 60);
     QVERIFY(qBlue(screen.pixel(160, 180)) > 200 && qRed(screen.pixel(160, 180)) < 60);
     QCOMPARE(screen.pixel(90, 120), qRgb(0, 0, 0));
+}
+
+void TestCli::slotsAboveOneByte_data() {
+    QTest::addColumn<int>("slot");
+    for (const int slot : {255, 256, 300, 511}) {
+        QTest::newRow(qPrintable(QString::number(slot))) << slot;
+    }
+}
+
+void TestCli::slotsAboveOneByte() {
+    QFETCH(int, slot);
+    SimConfig config;
+    config.maxPictures = 512;
+    config.resolution = QSize(16, 8);
+    config.delayTimeMs = 1000;
+    CSimPty sim{config};
+    QString error;
+    QVERIFY(sim.Start(error));
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 255));
+    const QString path = m_home.filePath("blue.png");
+    QVERIFY(picture.save(path));
+    const QString number = QString::number(slot);
+
+    Run run = Cli({"--port", sim.DevicePath(), "save", number});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(!sim.Slot(slot).isNull());
+    run = Cli({"--port", sim.DevicePath(), "picture", path, "--slot", number});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(sim.Slot(slot).pixel(3, 3), qRgb(0, 0, 255));
+    run = Cli({"--port", sim.DevicePath(), "--log", "show", number});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("> FD 30 00 02 %1 %2 DD CC BB AA")
+                                  .arg(slot >> 8, 2, 16, QLatin1Char('0'))
+                                  .arg(slot & 0xFF, 2, 16, QLatin1Char('0'))
+                                  .toUpper()),
+             qPrintable(run.err));
+    run = Cli({"--port", sim.DevicePath(), "picture", path, "--slot", "512"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("图象编号无效 (0-511)"), qPrintable(run.err));
+}
+
+void TestCli::publishedSimulatorByItsShortName() {
+    qputenv("XDG_RUNTIME_DIR", m_home.path().toUtf8());
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    CSimPortPublisher publisher;
+    QVERIFY2(publisher.Publish(sim.DevicePath(), error), qPrintable(error));
+    const Run run = Cli({"--port", publisher.LinkName(), "clear"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+}
+
+void TestCli::terminalGoneDuringAnUpload() {
+    SimConfig config;
+    config.baud = 9600;
+    config.throttle = true;
+    config.resolution = QSize(64, 48); // 6 KB: several seconds on the line
+    CSimPty sim{config};
+    QString error;
+    QVERIFY(sim.Start(error));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 255, 0));
+    const QString path = m_home.filePath("green.png");
+    QVERIFY(picture.save(path));
+
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(VKT_CLI_PATH), {"--port", sim.DevicePath(), "--baud", "9600", "picture", path});
+    QTRY_VERIFY_WITH_TIMEOUT(sim.Snapshot().state.uploadReceived > 500, 10000);
+    sim.Stop();
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitCode(), 1);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("终端连接已断开（%1：设备已移除）").arg(sim.DevicePath())), qPrintable(err));
+}
+
+void TestCli::portRefusedForPermission() {
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (::geteuid() != 0 || setpriv.isEmpty()) {
+        QSKIP("runs the tool as another user, which needs root and setpriv");
+    }
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    QTemporaryDir home;
+    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QProcess cli;
+    cli.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "env", "XDG_CONFIG_HOME=" + home.path(),
+                        "XDG_RUNTIME_DIR=" + home.path(), QStringLiteral(VKT_CLI_PATH), "--port", sim.DevicePath(),
+                        "clear"});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 1);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("请把当前用户加入 dialout 组后重新登录")), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("很可能已经被其它软件占用")), qPrintable(err));
 }
 
 QTEST_MAIN(TestCli)

@@ -168,7 +168,7 @@ private slots:
         Control<QComboBox>(dialog, 8031)->setCurrentText(QStringLiteral("57600"));
         Click(dialog, 1);
         QVERIFY(!dialog.isVisible());
-        QTRY_COMPARE(terminal.State().rate, 57600);
+        QTRY_COMPARE(terminal.State().pendingRate, 57600);
     }
 };
 

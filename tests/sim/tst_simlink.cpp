@@ -377,6 +377,8 @@ void TstSimLink::baudRateMustMatch() {
     QVERIFY(t.Connect(115200));
 
     QVERIFY(t.link.SetBaud(57600));
+    QTRY_COMPARE(t.State().pendingRate, 57600);
+    t.sim.Restart();
     QTRY_COMPARE(t.State().rate, 57600);
     t.link.Disconnect();
     QVERIFY(!t.Connect(115200));

@@ -1,0 +1,28 @@
+#include "link/PortOpenFailure.h"
+
+#include <cerrno>
+
+QString PortOpenFailureReason(const QString& portName, int error, const QString& errorText) {
+    QString reason;
+    switch (error) {
+    case 0:
+        return QString();
+    case EACCES:
+    case EPERM:
+        reason = QStringLiteral("没有使用该端口的权限，请把当前用户加入 dialout 组后重新登录");
+        break;
+    case EBUSY:
+        reason = QStringLiteral("该端口正被其他程序使用");
+        break;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        reason = QStringLiteral("该端口不存在");
+        break;
+    default:
+        // Only for errors the program has no words of its own for.
+        reason = errorText;
+        break;
+    }
+    return reason.isEmpty() ? QString() : QStringLiteral("%1：%2").arg(portName, reason);
+}
