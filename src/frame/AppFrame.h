@@ -111,8 +111,6 @@ public:
     bool IsConnected() const { return m_link.IsConnected(); }
     bool Connect();
     bool Disconnect();
-    // Runs a batch file; with no path the batch file open dialog asks for it first.
-    void RunBatchFile(const QString& path = QString());
     // Connect button text and check, picture refit, working-mode menu items.
     void UpdateConnectionUi();
 
