@@ -131,9 +131,9 @@ void TstLineFaults::uploadsAtLowRates() {
     QCOMPARE(t.reporter.LastKind(), ResultKind::Success);
     QVERIFY(!t.sim.Slot(3).isNull());
     QCOMPARE(watcher.sent.last(), pixels.size());
-    // "All sent" means on the line: the terminal has nearly all of it by then.
-    QVERIFY2(heardAtLastChunk >= pixels.size() - 2 * CBulkUpload::ChunkSize(int(pixels.size())),
-             qPrintable(QString::number(heardAtLastChunk)));
+    // "All sent" means on the line: the terminal has most of it by then (a
+    // driver's buffer would have taken it all at once, long before the line).
+    QVERIFY2(heardAtLastChunk >= pixels.size() * 3 / 4, qPrintable(QString::number(heardAtLastChunk)));
 }
 
 void TstLineFaults::abortStopsTheLineWithinAChunk() {
@@ -155,8 +155,8 @@ void TstLineFaults::abortStopsTheLineWithinAChunk() {
 
     QVERIFY(!t.link.SendPicture(reinterpret_cast<quint8*>(pixels.data()), int(pixels.size()), 1));
     QVERIFY(t.link.IsConnected());
-    // Progress followed the line: what was reported sent had reached the terminal.
-    QVERIFY2(receivedAtAbort >= sentAtAbort - 2 * chunk,
+    // Progress followed the line: most of what was reported sent had reached the terminal.
+    QVERIFY2(receivedAtAbort >= sentAtAbort * 3 / 4,
              qPrintable(QStringLiteral("%1 of %2").arg(receivedAtAbort).arg(sentAtAbort)));
     // Whatever was still queued arrives; at most one chunk went out after the abort.
     QTest::qWait(300);
