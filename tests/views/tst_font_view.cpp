@@ -215,6 +215,9 @@ private Q_SLOTS:
         f.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
         const QString name = QStringLiteral("hover%1x%2.bin").arg(size.width()).arg(size.height());
+        // The pointer rests on the status bar while the file is added, so moving it onto
+        // the view is moving onto another control, which ends the adding's result.
+        QTest::mouseMove(&f.frame.StatusBar(), QPoint(5, 5));
         f.frame.FileList().AddListFiles({Library(name, glyph + 10, size.width(), size.height())}, FileGroup::Font);
         auto* view = dynamic_cast<CMyFontView*>(f.frame.FontView());
         QVERIFY(view != nullptr && view->isVisible());
