@@ -178,6 +178,10 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
 
 CAppFrame::~CAppFrame() {
     SaveSettings();
+    // The views reach the frame (the home view unhooks itself from the recent batch
+    // list), so they go while the frame is still whole, not with its child widgets.
+    delete m_views;
+    m_views = nullptr;
     m_link.SetTrafficSink(nullptr);
     m_link.SetUploadMonitor(nullptr);
 }
