@@ -173,9 +173,12 @@ void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
                QStringLiteral("<SendFont Size=\"%1\" Path=\"%2\"/>").arg(32 * 65536 + 32).arg(batchFont),
                QStringLiteral("<ShowPicture ID=\"99\"/>")});
     bool paneHiddenDuringRun = false;
-    QObject::connect(&f.frame.FilePane(), &QDockWidget::visibilityChanged, &f.frame,
-                     [&](bool visible) { paneHiddenDuringRun |= !visible; });
+    const QMetaObject::Connection watch =
+        QObject::connect(&f.frame.FilePane(), &QDockWidget::visibilityChanged, &f.frame,
+                         [&](bool visible) { paneHiddenDuringRun |= !visible; });
     f.frame.RunBatchFile(path);
+    // The pane hides again when the window closes, after the flag is gone.
+    QObject::disconnect(watch);
 
     QVERIFY(paneHiddenDuringRun);
     QVERIFY(f.frame.FilePane().isVisibleTo(&f.frame));
