@@ -9,6 +9,8 @@
 
 #include "app/ResultReporter.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -121,10 +123,6 @@ double RunCli(const QStringList& devices, const QString& batch) {
     return ms;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 

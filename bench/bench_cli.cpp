@@ -5,6 +5,8 @@
 //    so the payload phase is set against that line time;
 //  - the same picture to a simulator throttled to 921,600 baud, against the
 //    line time of 768,000 bytes at 92,160 bytes per second.
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -26,25 +28,9 @@ struct Simulator {
 };
 
 bool StartSimulator(Simulator& sim, const QStringList& options) {
-    sim.process.setProgram(QStringLiteral(VKT_SIM_PATH));
-    sim.process.setArguments(QStringList{"--headless", "--resolution", "800x480", "--baud", "921600"} + options);
-    sim.process.start();
-    if (!sim.process.waitForStarted(5000)) {
-        return false;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 5000) {
-        sim.process.waitForReadyRead(100);
-        while (sim.process.canReadLine()) {
-            const QString line = QString::fromUtf8(sim.process.readLine()).trimmed();
-            if (line.startsWith("Device: ")) {
-                sim.device = line.mid(8);
-                return true;
-            }
-        }
-    }
-    return false;
+    sim.device = StartSimulatorProgram(sim.process, QStringLiteral(VKT_SIM_PATH),
+                                       QStringList{"--resolution", "800x480", "--baud", "921600"} + options);
+    return !sim.device.isEmpty();
 }
 
 // Milliseconds the tool took, or -1 when it failed; the payload phase's own
@@ -69,10 +55,6 @@ double RunCli(const QString& device, const QStringList& arguments, double* paylo
     return ms;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 

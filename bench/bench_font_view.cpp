@@ -2,6 +2,7 @@
 // prints the milliseconds of one full repaint (median of warm repetitions), and
 // the milliseconds of loading an 8,000-glyph library with the view's layout and
 // of the first paint after it.
+#include "BenchSupport.h"
 #include "app/DocBase.h"
 #include "app/RecentFileList.h"
 #include "app/SettingsStore.h"
@@ -30,10 +31,6 @@ constexpr int kLoads = 9;
 constexpr double kRepaintLimitMs = 3.5;
 constexpr double kLoadLimitMs = 50;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QString WriteLibrary(const QTemporaryDir& dir, int index) {
     QByteArray bytes(kGlyphs * kGlyphBytes, Qt::Uninitialized);

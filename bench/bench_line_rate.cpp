@@ -1,6 +1,8 @@
 // Times vkt-lcd-cli uploading a 160 x 120 16-bit picture (38,400 bytes) to a
 // simulator throttled at 19,200 baud: the whole command, detection included,
 // against the line time of the payload, 38,400 bytes at 1,920 bytes per second (20 s).
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -14,26 +16,6 @@ namespace {
 constexpr int kBaud = 19200;
 constexpr double kPayloadBytes = 160.0 * 120.0 * 2.0;
 
-// The device the simulator prints, or empty when it did not start.
-QString StartSimulator(QProcess& sim) {
-    sim.start(QStringLiteral(VKT_SIM_PATH), {"--headless", "--throttle", "--resolution", "160x120", "--baud",
-                                             QString::number(kBaud), "--slots", "8"});
-    if (!sim.waitForStarted(5000)) {
-        return {};
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 5000) {
-        sim.waitForReadyRead(100);
-        while (sim.canReadLine()) {
-            const QString line = QString::fromUtf8(sim.readLine()).trimmed();
-            if (line.startsWith("Device: ")) {
-                return line.mid(8);
-            }
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -52,7 +34,8 @@ int main(int argc, char* argv[]) {
     picture.save(path);
 
     QProcess sim;
-    const QString device = StartSimulator(sim);
+    const QString device = StartSimulatorProgram(sim, QStringLiteral(VKT_SIM_PATH),
+                          {"--throttle", "--resolution", "160x120", "--baud", QString::number(kBaud), "--slots", "8"});
     if (device.isEmpty()) {
         std::fprintf(stderr, "could not start the simulator\n");
         return 1;

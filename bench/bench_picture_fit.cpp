@@ -6,6 +6,7 @@
 //
 //   bench_picture_fit                 runs the benchmark
 //   bench_picture_fit --fit IN OUT    fits one picture into OUT (the whole-process subject)
+#include "BenchSupport.h"
 #include "pictures/AppImage.h"
 #include "pictures/Dither.h"
 #include "pictures/FittedPicture.h"
@@ -62,10 +63,6 @@ struct RunFigures {
     double peakMiB;
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 bool FitToFile(const QString& in, const QString& out) {
     std::optional<CFittedPicture> picture = LoadFittedPicture(in, kFit);

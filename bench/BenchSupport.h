@@ -1,0 +1,36 @@
+#pragma once
+
+// What the benchmarks share: starting the simulator program and taking medians.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+// Starts vkt-sim with these arguments (--headless is added) and returns the
+// device it prints, or an empty string when it did not start within 5 s.
+inline QString StartSimulatorProgram(QProcess& sim, const QString& program, const QStringList& arguments) {
+    sim.start(program, QStringList{QStringLiteral("--headless")} + arguments);
+    if (!sim.waitForStarted(5000)) {
+        return {};
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000) {
+        sim.waitForReadyRead(100);
+        while (sim.canReadLine()) {
+            const QString line = QString::fromUtf8(sim.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("Device: "))) {
+                return line.mid(8);
+            }
+        }
+    }
+    return {};
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
