@@ -50,9 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int side = protocol::kMaxScreenSide;
     const int width = 1 + input.Word() % side;
     const int height = 1 + input.Word() % side;
-    // Big screens cost the fuzzer time: most runs stay small.
+    // Big screens cost the fuzzer time: most stay small, and a big one is big on
+    // one side only (up to the largest side against at most 64).
     const bool big = (flags & 0x90) == 0x90;
-    const QSize target = big ? QSize(width, height) : QSize(1 + width % 400, 1 + height % 400);
+    const bool tall = (height & 1) != 0;
+    const QSize target = !big ? QSize(1 + width % 400, 1 + height % 400)
+                         : tall ? QSize(1 + width % 64, height)
+                                : QSize(width, 1 + height % 64);
     QImage source(sourceWidth, sourceHeight, sourceFormat);
     if (sourceFormat == QImage::Format_Indexed8 || sourceFormat == QImage::Format_Mono) {
         source.setColorCount(sourceFormat == QImage::Format_Mono ? 2 : 256);

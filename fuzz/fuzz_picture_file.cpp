@@ -35,6 +35,9 @@ const QStringList& Extensions() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StartApplication();
     FUZZ_CHECK(Imaging().Startup());
+    // A smaller decode limit takes the same refusal path with a fraction of the
+    // memory: at the program's 1 GiB most of the search went into clearing pages.
+    QImageReader::setAllocationLimit(8);
     return 0;
 }
 

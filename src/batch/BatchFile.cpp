@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -98,7 +99,10 @@ bool ReadFileBounded(const QString& path, QByteArray& bytes, bool& tooLarge) {
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    bytes = file.read(kMaxBatchFileBytes + 1);
+    // The file's own size bounds the buffer, so a small file does not cost a
+    // buffer of the largest size; 0 may mean a size the system does not know.
+    const qint64 known = file.size();
+    bytes = file.read((known > 0 ? std::min(known, kMaxBatchFileBytes) : kMaxBatchFileBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
         return false;
     }
