@@ -145,7 +145,7 @@ void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
     FrameFixture f;
     f.frame.resize(1000, 700);
     f.frame.show();
-    const auto sim = StartSimulator();
+    const auto sim = StartSimulator(TopRateConfig());
     QVERIFY(ConnectSimulator(f.frame, *sim));
     const QString own = SavePicture(PatternPicture(64, 48), m_files.filePath("own.png"));
     const QString ownFont = SaveFile(FontBytes(20, 32), m_files.filePath("own16x16.bin"));
@@ -237,9 +237,10 @@ void TestBatchRunWindow::ctrlBRunsABatchOnTheSimulator() {
     f.frame.resize(1000, 700);
     f.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
-    const auto sim = StartSimulator();
+    const auto sim = StartSimulator(TopRateConfig());
     // Not connected yet: the runner connects through the device toolbar's choice.
     UsePorts(f.frame.DeviceBar(), {{QStringLiteral("Simulator"), sim->DevicePath()}});
+    f.frame.DeviceBar().SelectBaudByIndex(f.frame.DeviceBar().BaudBox()->findData(kTopTestBaud));
     const QImage picture = PatternPicture(320, 240);
     const QString picturePath = SavePicture(picture, m_files.filePath("e2e.png"));
     const QString path = Batch(QStringLiteral("e2e.obf"), EndToEndBatch(picturePath));

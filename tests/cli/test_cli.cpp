@@ -1,5 +1,6 @@
 // The command-line tool as a user runs it: exit status, messages and the bytes it sends.
 #include "FullDisk.h"
+#include "SimTestSupport.h"
 #include "TestSupport.h"
 
 #include "sim/SimPortPublisher.h"
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 namespace {
+
+const QString kTopBaud = QString::number(kTopTestBaud);
 
 struct Run {
     int exitCode = -1;
@@ -176,8 +179,7 @@ private Q_SLOTS:
 private:
     // Runs the tool with its settings below configHome (the test's own by default),
     // childSetup running in the child before the tool starts.
-    Run Cli(const QStringList& arguments, const QString& configHome = {},
-            const std::function<void()>& childSetup = {});
+    Run Cli(const QStringList& arguments, const QString& configHome = {}, const std::function<void()>& childSetup = {});
 
     QTemporaryDir m_home;
 };
@@ -360,7 +362,7 @@ void TestCli::noTerminalFailsWithTheConnectMessage() {
 }
 
 void TestCli::pictureAndFontUploads() {
-    SimConfig config;
+    SimConfig config = TopRateConfig();
     config.delayTimeMs = 2000;
     CSimPty sim{config};
     QString error;
@@ -371,7 +373,8 @@ void TestCli::pictureAndFontUploads() {
     picture.fill(qRgb(255, 0, 0));
     const QString picturePath = m_home.filePath("red.png");
     QVERIFY(picture.save(picturePath));
-    Run run = Cli({"--port", sim.DevicePath(), "picture", picturePath, "--slot", "7", "--background", "#0000FF"});
+    Run run = Cli({"--port", sim.DevicePath(), "--baud", kTopBaud, "picture", picturePath, "--slot", "7",
+                   "--background", "#0000FF"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains("图象发送完毕 " + picturePath), qPrintable(run.out));
     const QImage slot = sim.Slot(7);
@@ -379,7 +382,7 @@ void TestCli::pictureAndFontUploads() {
     QCOMPARE(slot.pixel(160, 120), qRgb(255, 0, 0));
     QCOMPARE(qBlue(slot.pixel(10, 10)), 255);
 
-    run = Cli({"--port", sim.DevicePath(), "picture", picturePath, "--stretch"});
+    run = Cli({"--port", sim.DevicePath(), "--baud", kTopBaud, "picture", picturePath, "--stretch"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QTRY_COMPARE(sim.Snapshot().screen.pixel(5, 5), qRgb(255, 0, 0));
 
@@ -387,7 +390,7 @@ void TestCli::pictureAndFontUploads() {
     QVERIFY(font.open(QIODevice::WriteOnly));
     font.write(QByteArray(1000, '\x55'));
     font.close();
-    run = Cli({"--port", sim.DevicePath(), "font", font.fileName()});
+    run = Cli({"--port", sim.DevicePath(), "--baud", kTopBaud, "font", font.fileName()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains("字库发送完毕"), qPrintable(run.out));
     QTRY_VERIFY(sim.Snapshot().state.fontLibraries.contains(QSize(16, 16)));
@@ -397,7 +400,7 @@ void TestCli::pictureAndFontUploads() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    run = Cli({"--port", sim.DevicePath(), "picture", broken});
+    run = Cli({"--port", sim.DevicePath(), "--baud", kTopBaud, "picture", broken});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("打开图象文件错误 " + broken), qPrintable(run.err));
 }
@@ -433,7 +436,7 @@ void TestCli::uploadArgumentErrors() {
 void TestCli::convertWritesWhatTheUploadSends() {
     const QString picture = m_home.filePath("gradient.png");
     QVERIFY(Gradient(400, 200).save(picture));
-    SimConfig config;
+    SimConfig config = TopRateConfig();
     config.delayTimeMs = 2000;
     config.maxPictures = 4;
     CSimPty sim{config};
@@ -447,7 +450,8 @@ void TestCli::convertWritesWhatTheUploadSends() {
         Run run = Cli(QStringList{"convert", picture, bin, "--resolution", "320x240", "--bits", "16"} + options);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains("图象已导出 " + bin), qPrintable(run.out));
-        run = Cli(QStringList{"--port", sim.DevicePath(), "picture", picture, "--slot", "1"} + options);
+        run = Cli(QStringList{"--port", sim.DevicePath(), "--baud", kTopBaud, "picture", picture, "--slot", "1"} +
+                  options);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(FileBytes(bin).size(), 320 * 240 * 2);
         QVERIFY2(FileBytes(bin) == ReceivedBytes(sim.Slot(1)), qPrintable(options.join(' ')));
@@ -488,13 +492,14 @@ void TestCli::sidewaysPhotoArrivesUpright() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(SidewaysJpeg());
     file.close();
-    SimConfig config;
+    SimConfig config = TopRateConfig();
     config.delayTimeMs = 2000;
     CSimPty sim{config};
     QString error;
     QVERIFY(sim.Start(error));
 
-    const Run run = Cli({"--port", sim.DevicePath(), "picture", photo, "--slot", "0", "--background", "#000000"});
+    const Run run = Cli(
+        {"--port", sim.DevicePath(), "--baud", kTopBaud, "picture", photo, "--slot", "0", "--background", "#000000"});
 
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     // Upright the photo is 200 x 400: 120 x 240 in the middle of the screen, red above blue.
@@ -593,9 +598,9 @@ void TestCli::portRefusedForPermission() {
     QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     QProcess cli;
-    cli.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "env", "XDG_CONFIG_HOME=" + home.path(),
-                        "XDG_RUNTIME_DIR=" + home.path(), QStringLiteral(VKT_CLI_PATH), "--port", sim.DevicePath(),
-                        "clear"});
+    cli.start(setpriv,
+              {"--reuid=65534", "--regid=65534", "--clear-groups", "env", "XDG_CONFIG_HOME=" + home.path(),
+               "XDG_RUNTIME_DIR=" + home.path(), QStringLiteral(VKT_CLI_PATH), "--port", sim.DevicePath(), "clear"});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 1);
     const QString err = QString::fromUtf8(cli.readAllStandardError());

@@ -2,6 +2,7 @@
 // on the simulated terminal.
 #include "TestSupport.h"
 
+#include "SimTestSupport.h"
 #include "fonts/FontMaker.h"
 #include "sim/SimPty.h"
 
@@ -144,12 +145,12 @@ void TestCliMakeFont::madeLibrariesDrawTextOnTheTerminal() {
     const int rowBytes = (glyphSize.width() + 7) / 8;
     const int glyphBytes = rowBytes * glyphSize.height();
 
-    SimConfig config;
+    SimConfig config = TopRateConfig();
     config.delayTimeMs = 2000;
     CSimPty sim{config};
     QString error;
     QVERIFY2(sim.Start(error), qPrintable(error));
-    const QStringList port{"--port", sim.DevicePath(), "--baud", "115200"};
+    const QStringList port{"--port", sim.DevicePath(), "--baud", QString::number(kTopTestBaud)};
     // The library goes out as any other: its size comes from its name.
     run = Cli(port + QStringList{"font", path});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));

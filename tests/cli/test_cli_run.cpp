@@ -62,12 +62,13 @@ private Q_SLOTS:
 };
 
 void TestCliRun::aBatchRunsOnOneTerminal() {
-    const auto sim = StartSimulator();
+    const auto sim = StartSimulator(TopRateConfig());
     const QImage picture = PatternPicture(320, 240);
     const QString picturePath = SavePicture(picture, m_home.filePath("one.png"));
     const QString batch = Batch("one.obf", EndToEndBatch(picturePath));
 
-    const Run run = Cli({"--port", sim->DevicePath(), "run", batch, "--no-sound"});
+    const Run run =
+        Cli({"--port", sim->DevicePath(), "--baud", QString::number(kTopTestBaud), "run", batch, "--no-sound"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);
@@ -87,12 +88,13 @@ void TestCliRun::aBatchRunsOnOneTerminal() {
 }
 
 void TestCliRun::aBatchRunsOnTwoTerminalsAtOnce() {
-    const auto first = StartSimulator();
-    const auto second = StartSimulator();
+    const auto first = StartSimulator(TopRateConfig());
+    const auto second = StartSimulator(TopRateConfig());
     const QImage picture = PatternPicture(320, 240);
     const QString batch = Batch("two.obf", EndToEndBatch(SavePicture(picture, m_home.filePath("two.png"))));
 
-    const Run run = Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "run", batch, "--no-sound"});
+    const Run run = Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "--baud",
+                         QString::number(kTopTestBaud), "run", batch, "--no-sound"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
     for (CSimPty* sim : {first.get(), second.get()}) {
         QVERIFY(run.out.contains(sim->DevicePath() + ": step 2 SendPicture"));

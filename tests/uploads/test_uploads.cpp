@@ -153,7 +153,8 @@ void TestUploads::cleanup() {
 }
 
 void TestUploads::Connect(const QString& devicePath) {
-    QVERIFY(m_link->Port().Open(devicePath, 115200));
+    // The top rate: uploads are paced at their line time, and none of these cases is about the rate.
+    QVERIFY(m_link->Port().Open(devicePath, 921600));
     CDevInfo& info = m_link->Info();
     info.legacyTerminal = 0;
     info.maxPictures = 10;

@@ -9,10 +9,12 @@
 
 #include <memory>
 
-// Connects the window to the simulator through the device toolbar's choice.
+// Connects the window to the simulator through the device toolbar's choice,
+// at the rate the simulator runs at.
 inline bool ConnectSimulator(CAppFrame& frame, CSimPty& sim) {
-    UsePorts(frame.DeviceBar(), {{QStringLiteral("Simulator"), sim.DevicePath()}});
-    return frame.Connect();
+    CBarDev& bar = frame.DeviceBar();
+    UsePorts(bar, {{QStringLiteral("Simulator"), sim.DevicePath()}});
+    return bar.SelectBaudByIndex(bar.BaudBox()->findData(sim.Snapshot().state.rate)) && frame.Connect();
 }
 
 // A picture of varied colours that 16-bit 5-6-5 keeps exactly (each channel

@@ -4,17 +4,17 @@
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
 #include "link/BulkSendMonitor.h"
-#include "pictures/MyPictureList.h"
 #include "pictures/Dither.h"
+#include "pictures/MyPictureList.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -217,7 +217,7 @@ private Q_SLOTS:
     // The arrow is clicked, and the menu entry chosen by keys, through the window.
     void theSendAndSaveListIsReachedByItsArrowAndByTheDeviceMenu() {
         FrameFixture f;
-        const auto sim = StartSimulator();
+        const auto sim = StartSimulator(TopRateConfig());
         f.frame.resize(1100, 650);
         f.frame.show();
         QVERIFY(QTest::qWaitForWindowActive(&f.frame));
@@ -238,8 +238,7 @@ private Q_SLOTS:
         }
         QVERIFY2(dark >= 15, qPrintable(QString::number(dark)));
 
-        QTest::mouseClick(f.frame.windowHandle(), Qt::LeftButton, {},
-                          arrow->mapTo(&f.frame, arrow->rect().center()));
+        QTest::mouseClick(f.frame.windowHandle(), Qt::LeftButton, {}, arrow->mapTo(&f.frame, arrow->rect().center()));
         QTRY_VERIFY(qobject_cast<CMyPictureList*>(QApplication::activePopupWidget()) != nullptr);
         QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
@@ -256,7 +255,7 @@ private Q_SLOTS:
     // A real upload: the progress dialog shows beside the picture it lights up.
     void anUploadsProgressDialogLeavesThePictureUncovered() {
         FrameFixture f;
-        const auto sim = StartSimulator();
+        const auto sim = StartSimulator(TopRateConfig());
         f.frame.resize(1100, 700);
         f.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
@@ -394,7 +393,7 @@ private Q_SLOTS:
 
     void thePictureCommandsFollowTheViewAndItsPicture() {
         FrameFixture f;
-        const auto sim = StartSimulator();
+        const auto sim = StartSimulator(TopRateConfig());
         const QString path = Picture("commands.png", 32, 32);
         CBarStd& bar = f.frame.StandardBar();
         f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
@@ -430,7 +429,7 @@ private Q_SLOTS:
 
     void theBatchStepSendsWithItsSettingsAndPutsTheViewsBack() {
         FrameFixture f;
-        const auto sim = StartSimulator();
+        const auto sim = StartSimulator(TopRateConfig());
         QVERIFY(ConnectSimulator(f.frame, *sim));
         QImage small(160, 120, QImage::Format_RGB32);
         small.fill(qRgb(0, 255, 0));
@@ -456,7 +455,7 @@ private Q_SLOTS:
 
     void disconnectingRefitsThePictureToItsOwnSize() {
         FrameFixture f;
-        const auto sim = StartSimulator();
+        const auto sim = StartSimulator(TopRateConfig());
         QVERIFY(ConnectSimulator(f.frame, *sim));
         const QString path = Picture("refit.png", 100, 80);
         f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
@@ -492,7 +491,7 @@ private Q_SLOTS:
         FrameFixture f;
         f.frame.resize(1280, 800);
         f.frame.show();
-        const auto sim = StartSimulator();
+        const auto sim = StartSimulator(TopRateConfig());
         QVERIFY(ConnectSimulator(f.frame, *sim));
         const QString path = SavePicture(Gradient(320, 240), m_files.filePath("gradient.png"));
         f.frame.FileList().AddListFiles({path}, FileGroup::Picture);

@@ -41,7 +41,7 @@ private Q_SLOTS:
         FrameFixture f;
         f.frame.resize(1000, 700);
         f.frame.show();
-        const auto sim = StartSimulator();
+        const auto sim = StartSimulator(TopRateConfig());
         QVERIFY(ConnectSimulator(f.frame, *sim));
         const QImage picture = PatternPicture(320, 240);
         const QString path = SavePicture(picture, m_files.filePath("road.png"));
@@ -79,7 +79,7 @@ private Q_SLOTS:
 
     void aFontLibrarySentFromTheFontViewDrawsTheTerminalsText() {
         FrameFixture f;
-        const auto sim = StartSimulator();
+        const auto sim = StartSimulator(TopRateConfig());
         QVERIFY(ConnectSimulator(f.frame, *sim));
         constexpr int kGlyphs = 1500;
         constexpr int kGlyphBytes = 32;
