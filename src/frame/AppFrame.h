@@ -100,7 +100,7 @@ public:
     CMyViewBase* HomeView() const;
     CMyViewBase* PictureView() const { return m_pictureView; }
     CMyViewBase* FontView() const { return m_fontView; }
-    void ShowHomeView();
+    void ShowHomeView() override;
     CMyViewBase* ShowPictureView();
     CMyViewBase* ShowFontView();
     // Replace how the picture and font views are made; takes effect for a view not yet created.

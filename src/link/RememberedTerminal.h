@@ -4,7 +4,7 @@
 #include <QSize>
 
 class CSettingsStore;
-struct CDevInfo;
+class CDevInfo;
 
 // The screen of the terminal connected last, kept in the settings so that work
 // without a terminal (converting pictures for firmware) produces its bytes.

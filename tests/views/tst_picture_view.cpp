@@ -315,7 +315,6 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("button");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("expected");
-        const QRect usable(10, 10, 780, 580); // bottom edge at 590, right edge at 790
         QTest::newRow("below the button") << QRect(100, 50, 40, 30) << QSize(120, 200) << QRect(100, 80, 120, 200);
         QTest::newRow("moved left to end at the right edge")
             << QRect(740, 50, 40, 30) << QSize(120, 200) << QRect(670, 80, 120, 200);
@@ -333,6 +332,7 @@ private Q_SLOTS:
         QFETCH(QRect, button);
         QFETCH(QSize, size);
         QFETCH(QRect, expected);
+        // The usable area: bottom edge at 590, right edge at 790.
         QCOMPARE(CMyPictureList::PopupRect(button, size, QRect(10, 10, 780, 580)), expected);
     }
 
