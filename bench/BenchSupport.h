@@ -1,13 +1,21 @@
 #pragma once
 
-// What the benchmarks share: starting the simulator program and taking medians.
+// What the benchmarks share: a private home for the programs they start,
+// starting the simulator program and taking medians.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
+
+// Keeps the programs a benchmark starts away from the user's settings and port list.
+inline void UseTemporaryHome(const QTemporaryDir& dir) {
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+}
 
 // Starts vkt-sim with these arguments (--headless is added) and returns the
 // device it prints, or an empty string when it did not start within 5 s.

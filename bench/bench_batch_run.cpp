@@ -123,14 +123,12 @@ double RunCli(const QStringList& devices, const QString& batch) {
     return ms;
 }
 
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+    UseTemporaryHome(dir);
 
     std::printf("runner's own time per step:       %7.1f us (target under 5000)\n", RunnerMicrosecondsPerStep());
 

@@ -55,14 +55,12 @@ double RunCli(const QString& device, const QStringList& arguments, double* paylo
     return ms;
 }
 
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+    UseTemporaryHome(dir);
     QImage picture(800, 480, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -94,7 +92,8 @@ int main(int argc, char* argv[]) {
     std::printf("clear, detection included:        %7.0f ms (target at most 1500)\n", Median(clears));
     std::printf("800x480 picture, whole command:   %7.0f ms (info alone %.0f ms)\n", Median(pictures), Median(infos));
     std::printf("payload phase, 768000 bytes:      %7.1f ms against %.0f ms of line time = %.3f x\n", payloadMs,
-                kPayloadBytes / kLineBytesPerSecond * 1000.0, payloadMs / (kPayloadBytes / kLineBytesPerSecond * 1000.0));
+                kPayloadBytes / kLineBytesPerSecond * 1000.0,
+                payloadMs / (kPayloadBytes / kLineBytesPerSecond * 1000.0));
 
     Simulator throttled;
     if (!StartSimulator(throttled, {"--throttle"})) {

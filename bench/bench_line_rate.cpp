@@ -16,14 +16,12 @@ namespace {
 constexpr int kBaud = 19200;
 constexpr double kPayloadBytes = 160.0 * 120.0 * 2.0;
 
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+    UseTemporaryHome(dir);
     QImage picture(160, 120, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -34,8 +32,9 @@ int main(int argc, char* argv[]) {
     picture.save(path);
 
     QProcess sim;
-    const QString device = StartSimulatorProgram(sim, QStringLiteral(VKT_SIM_PATH),
-                          {"--throttle", "--resolution", "160x120", "--baud", QString::number(kBaud), "--slots", "8"});
+    const QString device = StartSimulatorProgram(
+        sim, QStringLiteral(VKT_SIM_PATH),
+        {"--throttle", "--resolution", "160x120", "--baud", QString::number(kBaud), "--slots", "8"});
     if (device.isEmpty()) {
         std::fprintf(stderr, "could not start the simulator\n");
         return 1;
@@ -56,7 +55,8 @@ int main(int argc, char* argv[]) {
     }
     const double lineMs = kPayloadBytes / (kBaud / 10.0) * 1000.0;
     std::printf("%s\n", qUtf8Printable(out));
-    std::printf("160x120 at %d baud, throttled:    %7.0f ms against %.0f ms of line time = %.3f x (target at most 1.03)\n",
-                kBaud, ms, lineMs, ms / lineMs);
+    std::printf(
+        "160x120 at %d baud, throttled:    %7.0f ms against %.0f ms of line time = %.3f x (target at most 1.03)\n",
+        kBaud, ms, lineMs, ms / lineMs);
     return 0;
 }

@@ -6,15 +6,15 @@
 #include "bars/BarStd.h"
 #include "frame/AppFrame.h"
 #include "link/BulkSendMonitor.h"
-#include "pictures/PictureExport.h"
 #include "pictures/MyPictureList.h"
+#include "pictures/PictureExport.h"
 #include "pictures/PictureTransfer.h"
 
 #include <QAction>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -82,30 +82,23 @@ void CMyPictureView::RegisterCommands() {
         kFirstSlotId, kLastSlotId, [this](int id) { SendWithWaitCursor(id - kFirstSlotId); }, canSend);
     map.Add(
         CBarStd::kSendAndSaveId, [this](int) { OpenSlotList(); }, canSend);
-    map.Add(
-        kKeepAspectId,
-        [this](int) {
-            m_keepAspect = !m_keepAspect;
-            ReloadPicture();
-        },
-        [this](CCmdUI& ui) { ui.SetCheck(m_keepAspect); });
+    AddFittingToggle(kKeepAspectId, m_keepAspect);
     map.Add(kBackgroundId, [this](int) { ChooseBackgroundColour(); });
-    map.Add(
-        kDitherId,
-        [this](int) {
-            m_dither = !m_dither;
-            ReloadPicture();
-        },
-        [this](CCmdUI& ui) { ui.SetCheck(m_dither); });
-    map.Add(
-        kOrientationId,
-        [this](int) {
-            m_applyOrientation = !m_applyOrientation;
-            ReloadPicture();
-        },
-        [this](CCmdUI& ui) { ui.SetCheck(m_applyOrientation); });
+    AddFittingToggle(kDitherId, m_dither);
+    AddFittingToggle(kOrientationId, m_applyOrientation);
     map.Add(
         kExportId, [this](int) { ChooseExportFile(); }, [this](CCmdUI& ui) { ui.Enable(HasUsablePicture()); });
+}
+
+// A checked command that flips one of the fitting choices and fits the picture again.
+void CMyPictureView::AddFittingToggle(int id, bool& choice) {
+    Commands().Add(
+        id,
+        [this, &choice](int) {
+            choice = !choice;
+            ReloadPicture();
+        },
+        [&choice](CCmdUI& ui) { ui.SetCheck(choice); });
 }
 
 bool CMyPictureView::HasUsablePicture() const {

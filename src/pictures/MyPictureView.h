@@ -88,6 +88,7 @@ protected:
 
 private:
     void RegisterCommands();
+    void AddFittingToggle(int id, bool& choice);
     void Forget();
     void SetBackgroundColour(quint32 colour);
     void ChooseBackgroundColour();

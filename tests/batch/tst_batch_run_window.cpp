@@ -240,7 +240,7 @@ void TestBatchRunWindow::ctrlBRunsABatchOnTheSimulator() {
     const auto sim = StartSimulator(TopRateConfig());
     // Not connected yet: the runner connects through the device toolbar's choice.
     UsePorts(f.frame.DeviceBar(), {{QStringLiteral("Simulator"), sim->DevicePath()}});
-    f.frame.DeviceBar().SelectBaudByIndex(f.frame.DeviceBar().BaudBox()->findData(kTopTestBaud));
+    SelectBaud(f.frame.DeviceBar(), kTopTestBaud);
     const QImage picture = PatternPicture(320, 240);
     const QString picturePath = SavePicture(picture, m_files.filePath("e2e.png"));
     const QString path = Batch(QStringLiteral("e2e.obf"), EndToEndBatch(picturePath));

@@ -55,17 +55,6 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Colours that 5-6-5 cannot hold exactly, so dithering changes them.
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 100));
-        }
-    }
-    return image;
-}
-
 // A photo stored wide, red left and blue right, whose EXIF data says to turn it a quarter clockwise.
 QByteArray SidewaysJpeg() {
     QImage image(400, 200, QImage::Format_RGB32);
@@ -435,7 +424,7 @@ void TestCli::uploadArgumentErrors() {
 
 void TestCli::convertWritesWhatTheUploadSends() {
     const QString picture = m_home.filePath("gradient.png");
-    QVERIFY(Gradient(400, 200).save(picture));
+    QVERIFY(DitherGradient(400, 200).save(picture));
     SimConfig config = TopRateConfig();
     config.delayTimeMs = 2000;
     config.maxPictures = 4;

@@ -76,6 +76,11 @@ inline void UsePorts(CBarDev& bar, const QList<PortListEntry>& ports) {
     bar.SelectPortByIndex(0);
 }
 
+// Chooses a rate in the device bar; false when the bar does not offer it.
+inline bool SelectBaud(CBarDev& bar, int baud) {
+    return bar.SelectBaudByIndex(bar.BaudBox()->findData(baud));
+}
+
 // Connects the window to a scripted terminal that answers the information query.
 inline bool ConnectScripted(CAppFrame& frame, ScriptedPeer& peer, const QByteArray& infoText = DefaultInfoText()) {
     peer.Expect(QueryInfoPacket(), InfoReply(infoText));

@@ -225,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(holdB.Open(b.DevicePath(), 9600));
         CBarDev& bar = f.frame.DeviceBar();
         UsePorts(bar, {{QStringLiteral("Held A"), a.DevicePath()}, {QStringLiteral("Held B"), b.DevicePath()}});
-        QVERIFY(bar.SelectBaudByIndex(bar.BaudBox()->findData(9600)));
+        QVERIFY(SelectBaud(bar, 9600));
 
         QVERIFY(!f.frame.Connect());
         QCOMPARE(watcher.shown, 1);

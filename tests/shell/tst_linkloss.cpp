@@ -24,7 +24,7 @@ private Q_SLOTS:
         const auto sim = StartSimulator();
         FrameFixture f;
         UsePorts(f.frame.DeviceBar(), {{QStringLiteral("Sim"), sim->DevicePath()}});
-        f.frame.DeviceBar().SelectBaudByIndex(f.frame.DeviceBar().BaudBox()->findData(115200));
+        SelectBaud(f.frame.DeviceBar(), 115200);
         QVERIFY(f.frame.Connect());
         QAction* connect = f.frame.CommandTable().Action(CAppFrame::kConnectId);
         QVERIFY(connect->isChecked());
@@ -53,7 +53,7 @@ private Q_SLOTS:
         const auto sim = StartSimulator(config);
         FrameFixture f;
         UsePorts(f.frame.DeviceBar(), {{QStringLiteral("Sim"), sim->DevicePath()}});
-        f.frame.DeviceBar().SelectBaudByIndex(f.frame.DeviceBar().BaudBox()->findData(9600));
+        SelectBaud(f.frame.DeviceBar(), 9600);
         QVERIFY(f.frame.Connect());
 
         // The simulator ends while the progress dialog runs.
@@ -71,7 +71,7 @@ private Q_SLOTS:
         const auto sim = StartSimulator();
         FrameFixture f;
         UsePorts(f.frame.DeviceBar(), {{QStringLiteral("Sim"), sim->DevicePath()}});
-        f.frame.DeviceBar().SelectBaudByIndex(f.frame.DeviceBar().BaudBox()->findData(115200));
+        SelectBaud(f.frame.DeviceBar(), 115200);
         QVERIFY(f.frame.Connect());
 
         CDlgSetBaud dialog(f.frame.DevCommands(), &f.frame);

@@ -168,3 +168,13 @@ std::unique_ptr<QTemporaryDir> FolderWithoutSizePair() {
         }
     }
 }
+
+QImage DitherGradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 100));
+        }
+    }
+    return image;
+}

@@ -4,14 +4,15 @@
 #include "link/TrafficSink.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <memory>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -143,3 +144,6 @@ bool ConnectToPeer(CDevLink& link, ScriptedPeer& peer, const QByteArray& infoTex
 // is the first "W x H" pair in its whole path, and a random folder name such as
 // /tmp/x-3x4AbC would hide the one in the file name.
 std::unique_ptr<QTemporaryDir> FolderWithoutSizePair();
+
+// Red across, green down, blue 100: colours that 5-6-5 cannot hold exactly, so dithering changes them.
+QImage DitherGradient(int width, int height);

@@ -14,7 +14,7 @@
 inline bool ConnectSimulator(CAppFrame& frame, CSimPty& sim) {
     CBarDev& bar = frame.DeviceBar();
     UsePorts(bar, {{QStringLiteral("Simulator"), sim.DevicePath()}});
-    return bar.SelectBaudByIndex(bar.BaudBox()->findData(sim.Snapshot().state.rate)) && frame.Connect();
+    return SelectBaud(bar, sim.Snapshot().state.rate) && frame.Connect();
 }
 
 // A picture of varied colours that 16-bit 5-6-5 keeps exactly (each channel

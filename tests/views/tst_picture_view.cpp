@@ -27,17 +27,6 @@ QRgb Dimmed(QRgb colour) {
     return qRgb(qRed(colour) / 2, qGreen(colour) / 2, qBlue(colour) / 2);
 }
 
-// Colours that 5-6-5 cannot hold exactly, so dithering changes them.
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 100));
-        }
-    }
-    return image;
-}
-
 // Clicks the button once the window has brought its commands' states up to date, as it does when idle.
 void ClickPictureBarButton(CAppFrame& frame, int id) {
     frame.UpdateCommandUi();
@@ -493,23 +482,23 @@ private Q_SLOTS:
         f.frame.show();
         const auto sim = StartSimulator(TopRateConfig());
         QVERIFY(ConnectSimulator(f.frame, *sim));
-        const QString path = SavePicture(Gradient(320, 240), m_files.filePath("gradient.png"));
+        const QString path = SavePicture(DitherGradient(320, 240), m_files.filePath("gradient.png"));
         f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
         auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
         const QImage plain = view->Picture()->image;
-        QCOMPARE(plain, Gradient(320, 240).convertToFormat(QImage::Format_RGB16));
+        QCOMPARE(plain, DitherGradient(320, 240).convertToFormat(QImage::Format_RGB16));
 
         ClickPictureBarButton(f.frame, CMyPictureView::kDitherId);
 
         QVERIFY(view->Dither());
         f.frame.UpdateCommandUi();
         QVERIFY(f.frame.CommandTable().Action(CMyPictureView::kDitherId)->isChecked());
-        QCOMPARE(view->Picture()->image, DitherTo565(Gradient(320, 240)));
+        QCOMPARE(view->Picture()->image, DitherTo565(DitherGradient(320, 240)));
         QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kSendId));
         QTRY_COMPARE(sim->Snapshot().screen, view->Picture()->image);
 
         QVERIFY(CMyPictureView::SendPictureFile(f.frame, path, true, 0x000000, 2));
-        QCOMPARE(sim->Slot(2), DitherTo565(Gradient(320, 240)));
+        QCOMPARE(sim->Slot(2), DitherTo565(DitherGradient(320, 240)));
     }
 
     void exportWritesTheKindChosenInTheDialog() {
