@@ -1,6 +1,6 @@
-#include "frame/CommandTable.h"
+#include "toolkit/CommandTable.h"
 
-#include "frame/CommandTarget.h"
+#include "toolkit/CommandTarget.h"
 #include "resources/StringTable.h"
 
 #include <QAbstractEventDispatcher>
