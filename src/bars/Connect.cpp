@@ -2,8 +2,8 @@
 
 #include "app/ResultReporter.h"
 #include "bars/BarDev.h"
-#include "link/DevLink.h"
 #include "bars/DlgOpenPort.h"
+#include "link/DevLink.h"
 
 bool ConnectTerminal(ConnectContext& context) {
     if (context.link.IsConnected()) {

@@ -34,35 +34,23 @@
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPaneWidth = 200;
 constexpr int kPaneHeight = 200;
 constexpr int kStatusBarWindowId = 59393;
 
+// The window id of the bar or pane each view command shows and hides, in the order of bar_toggles::kAll.
+constexpr std::array<int, bar_toggles::kAll.size()> kBarWindowIds = {
+    kStatusBarWindowId, CBarStd::kId, CBarDev::kId, CBarPic::kId, CPaneWorkspace::kId, CPaneOutput::kId};
+
 } // namespace
 
 QString bar_toggles::SettingsSection(int commandId) {
-    int windowId = CPaneOutput::kId;
-    switch (commandId) {
-    case kStatusBarId:
-        windowId = kStatusBarWindowId;
-        break;
-    case kStdBarId:
-        windowId = CBarStd::kId;
-        break;
-    case kDevBarId:
-        windowId = CBarDev::kId;
-        break;
-    case kPicBarId:
-        windowId = CBarPic::kId;
-        break;
-    case kFilePaneId:
-        windowId = CPaneWorkspace::kId;
-        break;
-    default:
-        break;
-    }
+    const auto* found = std::find(kAll.begin(), kAll.end(), commandId);
+    const int windowId = found != kAll.end() ? kBarWindowIds[size_t(found - kAll.begin())] : CPaneOutput::kId;
     return QStringLiteral("Bars/Bar%1").arg(windowId);
 }
 

@@ -2,11 +2,11 @@
 #include "frame/AppFrame.h"
 
 #include "app/FileFilters.h"
-#include "workbench/FileViews.h"
 #include "home/HomeView.h"
 #include "panes/PaneWorkspace.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyViewBase.h"
+#include "workbench/FileViews.h"
 #include "workbench/Workbench.h"
 
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "toolkit/CommandTable.h"
 
-#include "toolkit/CommandTarget.h"
 #include "resources/StringTable.h"
+#include "toolkit/CommandTarget.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -50,9 +50,9 @@ inline PictureFileRules TestPictureRules() {
     return rules;
 }
 
-#include "frame/DocBase.h"
 #include "app/SettingsStore.h"
 #include "bars/BarDev.h"
+#include "frame/DocBase.h"
 #include "link/BaudTable.h"
 #include "workbench/Workbench.h"
 

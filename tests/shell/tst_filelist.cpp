@@ -1,10 +1,10 @@
 #include "ShellTestSupport.h"
 
 #include "bars/BarStatus.h"
-#include "workbench/FileViews.h"
 #include "panes/PaneWorkspace.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyViewBase.h"
+#include "workbench/FileViews.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -3,11 +3,11 @@
 #include "bars/BarPic.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
-#include "workbench/FileViews.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyViewBase.h"
+#include "workbench/FileViews.h"
 
 #include <QAction>
 #include <QComboBox>
