@@ -3,11 +3,12 @@
 // the milliseconds of loading an 8,000-glyph library with the view's layout and
 // of the first paint after it.
 #include "BenchSupport.h"
-#include "app/DocBase.h"
 #include "app/RecentFileList.h"
 #include "app/SettingsStore.h"
 #include "fonts/MyFontView.h"
 #include "frame/AppFrame.h"
+#include "frame/DocBase.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,7 +62,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     CSettingsStore settings;
     CRecentFileListMenu recentFiles;
-    CAppFrame frame(settings, recentFiles, {});
+    CWorkbench bench(settings, recentFiles);
+    CAppFrame frame(bench, {});
 
     std::vector<QString> paths;
     for (int i = 0; i < kLoads; ++i) {
@@ -72,7 +74,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    CMyFontView view(frame);
+    CMyFontView view(bench, frame);
     view.ResizeClient(QSize(1920, 1080));
     view.show();
     QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);

@@ -1,7 +1,7 @@
 // Starts the program as a user does and prints how long it takes from main to
 // the window being shown and to the first paint of the home page. Settings go
 // to a folder of their own, so the run never touches the user's.
-#include "app/App.h"
+#include "frame/App.h"
 #include "home/HomePage.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "frame/App.h"
 
 #include <QApplication>
 

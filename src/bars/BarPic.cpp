@@ -1,7 +1,7 @@
 #include "bars/BarPic.h"
 
 #include "app/ColorRef.h"
-#include "frame/CommandTable.h"
+#include "toolkit/CommandTable.h"
 
 #include <QAction>
 #include <QColor>

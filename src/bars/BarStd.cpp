@@ -1,6 +1,6 @@
 #include "bars/BarStd.h"
 
-#include "frame/CommandTable.h"
+#include "toolkit/CommandTable.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -2,27 +2,30 @@
 
 #include "app/RememberedFolders.h"
 #include "batch/BatchCmdCfg.h"
-#include "frame/AppFrame.h"
+#include "workbench/FrameHost.h"
+#include "workbench/Workbench.h"
 
 namespace BATCHCMD {
 
 namespace {
 
-void ComposeBatch(CAppFrame& frame, const BatchCfgPrompts& prompts, CBatchCmdList batch, const QString& fileName) {
-    BatchCfgHost host{frame.Link(), frame, frame.Folders(), frame.RecentBatchFiles(), prompts};
-    CBatchCmdCfg dialog(host, std::move(batch), fileName, &frame);
+void ComposeBatch(IFrameHost& frame, const BatchCfgPrompts& prompts, CBatchCmdList batch, const QString& fileName) {
+    CWorkbench& bench = frame.Workbench();
+    BatchCfgHost host{bench.Link(), bench.Reporter(), bench.Folders(), bench.RecentBatchFiles(), prompts};
+    CBatchCmdCfg dialog(host, std::move(batch), fileName, &frame.Window());
     dialog.exec();
 }
 
-void EditBatchFile(CAppFrame& frame, const BatchCfgPrompts& prompts) {
-    const QString path = prompts.chooseOpenFile(&frame, frame.Folders().batch, BatchFileFilter());
+void EditBatchFile(IFrameHost& frame, const BatchCfgPrompts& prompts) {
+    CWorkbench& bench = frame.Workbench();
+    const QString path = prompts.chooseOpenFile(&frame.Window(), bench.Folders().batch, BatchFileFilter());
     if (path.isEmpty()) {
         return;
     }
-    frame.Folders().batch = FolderOfChosenPath(path);
+    bench.Folders().batch = FolderOfChosenPath(path);
     CBatchCmdList batch;
-    CBatchFileAlertBox alerts(&frame);
-    if (!LoadBatchFile(batch, path, frame.Link(), alerts, frame)) {
+    CBatchFileAlertBox alerts(&frame.Window());
+    if (!LoadBatchFile(batch, path, bench.Link(), alerts, bench.Reporter())) {
         return;
     }
     ComposeBatch(frame, prompts, std::move(batch), path);
@@ -30,7 +33,7 @@ void EditBatchFile(CAppFrame& frame, const BatchCfgPrompts& prompts) {
 
 } // namespace
 
-void RegisterBatchConfigCommands(CAppFrame& frame, BatchCfgPrompts prompts) {
+void RegisterBatchConfigCommands(IFrameHost& frame, BatchCfgPrompts prompts) {
     frame.SetCommandAction(32830, [&frame, prompts] { ComposeBatch(frame, prompts, {}, QString()); });
     frame.SetCommandAction(32831, [&frame, prompts] { EditBatchFile(frame, prompts); });
 }

@@ -3,10 +3,10 @@
 #include "bars/BarStatus.h"
 #include "batch/BatchSoundPlayer.h"
 #include "fonts/MyFontView.h"
-#include "frame/AppFrame.h"
-#include "panes/PaneWorkspace.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
+#include "workbench/FrameHost.h"
+#include "workbench/Workbench.h"
 
 #include <QMessageBox>
 #include <QThread>
@@ -58,8 +58,8 @@ private:
     QColor m_right;
 };
 
-void Prepare(CAppFrame& frame, BatchRunState& state) {
-    state.fileListWasVisible = frame.FileList().isVisibleTo(&frame);
+void Prepare(IFrameHost& frame, BatchRunState& state) {
+    state.fileListWasVisible = frame.IsFileListShown();
     state.activeView = frame.ActiveView();
     if (state.activeView != nullptr && state.activeView == frame.PictureView()) {
         const auto* view = static_cast<CMyPictureView*>(state.activeView);
@@ -72,16 +72,16 @@ void Prepare(CAppFrame& frame, BatchRunState& state) {
         state.viewWidth = view->Library().GlyphWidth();
         state.viewHeight = view->Library().GlyphHeight();
     }
-    if (frame.FilePane().isVisibleTo(&frame)) {
-        frame.FilePane().hide();
+    if (frame.IsFileListShown()) {
+        frame.SetFileListShown(false);
     }
-    frame.repaint();
+    frame.Window().repaint();
 }
 
-void Restore(CAppFrame& frame, const BatchRunState& state) {
+void Restore(IFrameHost& frame, const BatchRunState& state) {
     StatusReportKeeper report(frame.StatusBar());
-    if (state.fileListWasVisible && !frame.FilePane().isVisibleTo(&frame)) {
-        frame.FilePane().show();
+    if (state.fileListWasVisible && !frame.IsFileListShown()) {
+        frame.SetFileListShown(true);
     }
     // A view that was empty stays empty: opening an empty path would keep the batch's file.
     if (state.activeView != nullptr && state.activeView == frame.PictureView()) {
@@ -103,20 +103,20 @@ void Restore(CAppFrame& frame, const BatchRunState& state) {
     report.PutBack();
 }
 
-CBatchSoundPlayer& SoundPlayer(CAppFrame& frame) {
+CBatchSoundPlayer& SoundPlayer(QWidget& window) {
     // Kept by the window, so that a sound outlives the run that started it.
-    auto* player = frame.findChild<CBatchSoundPlayer*>(QString(), Qt::FindDirectChildrenOnly);
-    return player != nullptr ? *player : *new CBatchSoundPlayer(&frame);
+    auto* player = window.findChild<CBatchSoundPlayer*>(QString(), Qt::FindDirectChildrenOnly);
+    return player != nullptr ? *player : *new CBatchSoundPlayer(&window);
 }
 
 } // namespace
 
-void RunBatch(CAppFrame& frame, BatchRunState& state) {
+void RunBatch(IFrameHost& frame, BatchRunState& state) {
     if (state.list.empty()) {
         return;
     }
     try {
-        if (!frame.IsConnected() && !frame.Connect()) {
+        if (!frame.Workbench().IsConnected() && !frame.Connect()) {
             return;
         }
         Prepare(frame, state);
@@ -124,12 +124,12 @@ void RunBatch(CAppFrame& frame, BatchRunState& state) {
         RunBatchCommands(state.list, host);
         Restore(frame, state);
     } catch (const std::exception& error) {
-        QMessageBox::critical(&frame, LoadString(kApplicationName), QString::fromLocal8Bit(error.what()));
+        QMessageBox::critical(&frame.Window(), LoadString(kApplicationName), QString::fromLocal8Bit(error.what()));
     }
 }
 
-CFrameBatchHost::CFrameBatchHost(CAppFrame& frame, WaitFunction wait)
-    : CDevCommandsRunHost(frame.DevCommands()), m_frame(frame), m_wait(std::move(wait)) {}
+CFrameBatchHost::CFrameBatchHost(IFrameHost& frame, WaitFunction wait)
+    : CDevCommandsRunHost(frame.Workbench().DevCommands()), m_frame(frame), m_wait(std::move(wait)) {}
 
 void CFrameBatchHost::UpdateCommandStates() {
     m_frame.UpdateCommandUi();
@@ -144,15 +144,15 @@ void CFrameBatchHost::Wait(int milliseconds) {
 }
 
 bool CFrameBatchHost::AskRepeat(const QString& text) {
-    return AskOkCancel(&m_frame, text);
+    return AskOkCancel(&m_frame.Window(), text);
 }
 
 bool CFrameBatchHost::ShowMessage(const QString& text) {
-    return AskOkCancel(&m_frame, text);
+    return AskOkCancel(&m_frame.Window(), text);
 }
 
 void CFrameBatchHost::PlaySound(const QString& path) {
-    SoundPlayer(m_frame).Play(path);
+    SoundPlayer(m_frame.Window()).Play(path);
 }
 
 bool CFrameBatchHost::SendPictureFile(const QString& path, bool keepAspect, quint32 background, int slot) {

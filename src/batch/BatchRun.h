@@ -7,9 +7,9 @@
 
 #include <functional>
 
-class CAppFrame;
 class CBatchSoundPlayer;
 class CMyViewBase;
+class IFrameHost;
 class QWidget;
 
 namespace BATCHCMD {
@@ -27,7 +27,7 @@ struct BatchRunState {
 // Runs a loaded list in the main window: connects when needed, hides the file
 // list and remembers the active view, runs the commands, then shows the file list
 // again and puts the view back. An empty list does nothing.
-void RunBatch(CAppFrame& frame, BatchRunState& state);
+void RunBatch(IFrameHost& frame, BatchRunState& state);
 
 // The main window as the host of the command loop: message boxes, the picture and
 // font views for uploads, repaints between steps and blocking waits.
@@ -36,7 +36,7 @@ public:
     using WaitFunction = std::function<void(int milliseconds)>;
 
     // wait replaces the blocking sleep (tests look at the window while it waits).
-    explicit CFrameBatchHost(CAppFrame& frame, WaitFunction wait = {});
+    explicit CFrameBatchHost(IFrameHost& frame, WaitFunction wait = {});
 
     void UpdateCommandStates() override;
     void Wait(int milliseconds) override;
@@ -48,7 +48,7 @@ public:
     bool SendFont(const QString& path, CmdSize size) override;
 
 private:
-    CAppFrame& m_frame;
+    IFrameHost& m_frame;
     WaitFunction m_wait;
 };
 

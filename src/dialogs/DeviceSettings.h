@@ -1,17 +1,16 @@
 #pragma once
 
+#include "link/DevLink.h"
+
 #include <QtGlobal>
 
 class QSettings;
 
-// How the terminal draws its clock, as remembered in the section "DeviceRTC".
-// Colours are 0x00BBGGRR; the background colour is kept but never sent.
-struct ClockDisplaySettings {
-    int timeFormat = 0;
-    int fontId = 0;
-    int posX = 0;
-    int posY = 0;
-    quint32 color = 0xFFFFFF;
+// How the terminal draws its clock, as remembered in the section "DeviceRTC": what
+// the clock format command sends (white text unless chosen otherwise), and a
+// background colour that is kept but never sent. Colours are 0x00BBGGRR.
+struct ClockDisplaySettings : ClockDisplayRecord {
+    ClockDisplaySettings() { color = 0xFFFFFF; }
     quint32 bkColor = 0xFF0000;
 };
 

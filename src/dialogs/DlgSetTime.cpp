@@ -192,7 +192,7 @@ void CDlgSetTime::done(int result) {
 
 void CDlgSetTime::OnSetFormat() {
     if (const std::optional<ClockDisplaySettings> choice = ReadChoice()) {
-        m_commands.SetClockDisplay({choice->timeFormat, choice->fontId, choice->posX, choice->posY, choice->color});
+        m_commands.SetClockDisplay(*choice);
     }
 }
 

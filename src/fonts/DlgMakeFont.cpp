@@ -4,9 +4,11 @@
 #include "app/ResultReporter.h"
 #include "fonts/FontLibrary.h"
 #include "fonts/MyFontView.h"
-#include "frame/AppFrame.h"
-#include "frame/FileViews.h"
+#include "panes/MyList.h"
 #include "resources/StringTable.h"
+#include "workbench/FileViews.h"
+#include "workbench/FrameHost.h"
+#include "workbench/Workbench.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -174,25 +176,25 @@ CDlgMakeFont::CDlgMakeFont(const QString& startFolder, IResultReporter& reporter
     Refresh();
 }
 
-void CDlgMakeFont::Run(CAppFrame& frame) {
-    CDlgMakeFont dialog(frame.Folders().font, frame, &frame);
+void CDlgMakeFont::Run(CWorkbench& bench, IFrameHost& host) {
+    CDlgMakeFont dialog(bench.Folders().font, bench.Reporter(), &host.Window());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const QString path = dialog.MadePath();
-    frame.Folders().font = QFileInfo(path).absolutePath();
+    bench.Folders().font = QFileInfo(path).absolutePath();
     // A library made over the one on show is read again.
-    if (auto* view = dynamic_cast<IFontFileView*>(frame.FontView()); view != nullptr && view->FontPath() == path) {
+    if (auto* view = dynamic_cast<IFontFileView*>(host.FontView()); view != nullptr && view->FontPath() == path) {
         view->CloseFontLibrary(false);
     }
-    frame.FileList().AddListFile(path, FileGroup::Font);
-    frame.FileList().SelectListFile(path);
-    frame.ShowFontView();
-    if (auto* view = dynamic_cast<IFontFileView*>(frame.FontView()); view != nullptr && view->FontPath() != path) {
+    host.FileList().AddListFile(path, FileGroup::Font);
+    host.FileList().SelectListFile(path);
+    host.ShowFontView();
+    if (auto* view = dynamic_cast<IFontFileView*>(host.FontView()); view != nullptr && view->FontPath() != path) {
         view->LoadFontLibrary(path, -1, -1);
     }
-    frame.ShowResultText(ResultKind::Success,
-                         MadeFontLibraryMessage(path, dialog.Made(), dialog.GlyphSize(), dialog.Charset()));
+    bench.Reporter().ShowResultText(ResultKind::Success,
+                                    MadeFontLibraryMessage(path, dialog.Made(), dialog.GlyphSize(), dialog.Charset()));
 }
 
 QSize CDlgMakeFont::GlyphSize() const {

@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-class CAppFrame;
+class CWorkbench;
+class IFrameHost;
 class IResultReporter;
 class QComboBox;
 class QDialogButtonBox;
@@ -26,7 +27,7 @@ public:
     CDlgMakeFont(const QString& startFolder, IResultReporter& reporter, QWidget* parent = nullptr);
 
     // Runs the dialog from the main window; a made library is listed and shown in the font view.
-    static void Run(CAppFrame& frame);
+    static void Run(CWorkbench& bench, IFrameHost& host);
 
     // After the dialog was accepted: the file written and what it holds.
     QString MadePath() const { return m_madePath; }

@@ -1,11 +1,12 @@
 #include "fonts/MyFontView.h"
 
 #include "app/ResultReporter.h"
-#include "bars/BarStd.h"
 #include "fonts/FontMaker.h"
-#include "frame/AppFrame.h"
 #include "link/BulkSendMonitor.h"
 #include "resources/StringTable.h"
+#include "toolkit/CommandTable.h"
+#include "workbench/FrameHost.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -41,15 +42,15 @@ const std::vector<CMyFontView::ColumnItem>& CMyFontView::ColumnItems() {
     return items;
 }
 
-CMyFontView::CMyFontView(CAppFrame& frame, QWidget* parent)
-    : CMyView(parent), m_frame(frame), m_paperColour(palette().color(QPalette::Base).rgb()),
+CMyFontView::CMyFontView(CWorkbench& bench, IFrameHost& host, QWidget* parent)
+    : CMyView(parent), m_bench(bench), m_host(host), m_paperColour(palette().color(QPalette::Base).rgb()),
       m_highlightColour(palette().color(QPalette::Highlight).rgb()),
       m_frameColour(palette().color(QPalette::Dark).rgb()),
       m_inkBytes(MakeExpansion(palette().color(QPalette::WindowText).rgb(), m_paperColour)),
       m_highlightBytes(MakeExpansion(m_highlightColour, m_paperColour)) {
     RegisterCommands();
     setMouseTracking(true);
-    CBulkSendMonitor& monitor = m_frame.UploadMonitor();
+    CBulkSendMonitor& monitor = m_bench.UploadMonitor();
     connect(&monitor, &CBulkSendMonitor::UploadProgressed, this, [this](UploadMode mode, int total, int sent) {
         if (mode == UploadMode::Font) {
             ShowUploadProgress(total, sent);
@@ -87,11 +88,11 @@ void CMyFontView::RegisterCommands() {
     map.Add(
         kSendId,
         [this](int) {
-            CWaitCursor wait(m_frame);
+            CWaitCursor wait(m_bench.Reporter());
             SendFontLibrary();
         },
         [this](CCmdUI& ui) {
-            const bool takesFonts = m_frame.IsConnected() && m_frame.Link().Info().hardFont == 0;
+            const bool takesFonts = m_bench.IsConnected() && m_bench.Link().Info().hardFont == 0;
             const bool takesSize = TerminalTakesGlyphSize();
             ui.Enable(m_library.IsLoaded() && takesFonts && takesSize);
             ShowSendTip(takesFonts && m_library.IsLoaded() && !takesSize);
@@ -99,18 +100,18 @@ void CMyFontView::RegisterCommands() {
 }
 
 bool CMyFontView::TerminalTakesGlyphSize() const {
-    return m_frame.Link().FontGlyphSizes().contains(QSize(m_library.GlyphWidth(), m_library.GlyphHeight()));
+    return m_bench.Link().FontGlyphSizes().contains(QSize(m_library.GlyphWidth(), m_library.GlyphHeight()));
 }
 
 void CMyFontView::ShowSendTip(bool sizeRefused) {
-    QAction* send = m_frame.CommandTable().Action(kSendId);
+    QAction* send = m_host.CommandTable().Action(kSendId);
     if (send == nullptr) {
         return;
     }
     QString tip = LoadTooltip(kSendId);
     if (sizeRefused) {
         QStringList sizes;
-        for (const QSize& size : m_frame.Link().FontGlyphSizes()) {
+        for (const QSize& size : m_bench.Link().FontGlyphSizes()) {
             sizes.append(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
         }
         tip = QStringLiteral("终端不能接收 %1 x %2 的字库，只能接收 %3")
@@ -129,7 +130,7 @@ bool CMyFontView::LoadFontLibrary(const QString& path, int glyphWidth, int glyph
     const QSize oldSize(m_library.GlyphWidth(), m_library.GlyphHeight());
     const char* oldContent = m_library.Content().constData();
 
-    const bool loaded = m_library.LoadFontLibrary(path, glyphWidth, glyphHeight, m_frame);
+    const bool loaded = m_library.LoadFontLibrary(path, glyphWidth, glyphHeight, m_bench.Reporter());
     const bool unchanged = loaded && wasLoaded && m_library.Path() == oldPath &&
                            QSize(m_library.GlyphWidth(), m_library.GlyphHeight()) == oldSize &&
                            m_library.Content().constData() == oldContent;
@@ -152,7 +153,7 @@ void CMyFontView::SetGlyphSize(int width, int height) {
 }
 
 bool CMyFontView::SendFontLibrary() {
-    return m_library.SendFontLibrary(m_frame.DevCommands());
+    return m_library.SendFontLibrary(m_bench.DevCommands());
 }
 
 void CMyFontView::CloseFontLibrary(bool repaint) {
@@ -286,7 +287,7 @@ void CMyFontView::ShowHoveredGlyph(int index) {
     // without wiping out a result still to be read.
     QStatusTipEvent tip(index < 0 ? QString()
                                   : DescribeGlyph(index, QSize(m_library.GlyphWidth(), m_library.GlyphHeight())));
-    QCoreApplication::sendEvent(&m_frame, &tip);
+    QCoreApplication::sendEvent(&m_host.Window(), &tip);
 }
 
 CMyFontView::ByteExpansion CMyFontView::MakeExpansion(QRgb ink, QRgb paper) {
@@ -376,13 +377,13 @@ std::unique_ptr<QMenu> CMyFontView::CreateContextMenu() {
         QAction* action = to->addAction(text);
         action->setStatusTip(LoadPrompt(id));
         CCmdUI ui(id);
-        const bool handled = m_frame.RouteUpdate(ui);
+        const bool handled = m_host.RouteUpdate(ui);
         action->setEnabled(handled && ui.IsEnabled());
         if (const auto checked = ui.Checked()) {
             action->setCheckable(true);
             action->setChecked(*checked);
         }
-        connect(action, &QAction::triggered, &m_frame, [frame = &m_frame, id] { frame->ExecuteCommand(id); });
+        connect(action, &QAction::triggered, &m_host.Window(), [host = &m_host, id] { host->ExecuteCommand(id); });
     };
     QMenu* sizes = menu->addMenu(QStringLiteral("字体大小(&S)"));
     for (const SizeItem& item : SizeItems()) {
@@ -414,5 +415,5 @@ void CMyFontView::OnInitialUpdate() {
 }
 
 void CMyFontView::OnActivateView(bool activate, CMyViewBase*, CMyViewBase*) {
-    m_frame.StandardBar().ShowButton(kSendId, activate);
+    m_host.ShowToolBarButton(kSendId, activate);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fonts/FontLibrary.h"
-#include "frame/FileViews.h"
 #include "toolkit/MyView.h"
+#include "workbench/FileViews.h"
 
 #include <QImage>
 
@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-class CAppFrame;
+class CWorkbench;
+class IFrameHost;
 class QMenu;
 
 // Shows every glyph of the loaded font library in a scrollable grid of cells,
@@ -40,7 +41,7 @@ public:
     };
     static const std::vector<ColumnItem>& ColumnItems();
 
-    CMyFontView(CAppFrame& frame, QWidget* parent = nullptr);
+    CMyFontView(CWorkbench& bench, IFrameHost& host, QWidget* parent = nullptr);
 
     // Loads the library with this glyph size (-1 x -1: from the file name); the
     // same path with the same size changes nothing. False, with the view empty
@@ -106,7 +107,8 @@ private:
     // Paints one cell's frame and glyph into the strip at origin (stride in pixels).
     void PaintCell(QRgb* origin, qsizetype stride, int index, bool highlighted) const;
 
-    CAppFrame& m_frame;
+    CWorkbench& m_bench;
+    IFrameHost& m_host;
     bool m_autoColumns = true;
     bool m_frames = true;
     QRgb m_paperColour;

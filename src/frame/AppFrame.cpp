@@ -1,31 +1,26 @@
 #include "frame/AppFrame.h"
 
-#include "app/FileFilters.h"
 #include "app/SettingsStore.h"
 #include "bars/BarDev.h"
 #include "bars/BarPic.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
+#include "bars/Connect.h"
 #include "batch/BatchCfgCommands.h"
-#include "dialogs/DlgSetBacklight.h"
-#include "dialogs/DlgSetBaud.h"
-#include "dialogs/DlgSetTime.h"
-#include "dialogs/DlgSetTouch.h"
 #include "fonts/DlgMakeFont.h"
 #include "fonts/MyFontView.h"
+#include "frame/BarToggles.h"
 #include "home/HelpMenu.h"
 #include "home/HomeView.h"
-#include "link/BulkSendMonitor.h"
-#include "link/Connect.h"
 #include "link/RememberedTerminal.h"
+#include "panes/MyOutput.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
-#include "pictures/DlgSavePicture.h"
-#include "pictures/DlgShowPicture.h"
 #include "pictures/MyPictureList.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,126 +28,47 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPaneWidth = 200;
 constexpr int kPaneHeight = 200;
-constexpr int kStatusBarId = 32820;
-constexpr int kStdBarToggleId = 32821;
-constexpr int kDevBarToggleId = 32822;
-constexpr int kPicBarToggleId = 32823;
-constexpr int kFilePaneToggleId = 32825;
-constexpr int kLogPaneToggleId = 32826;
-constexpr int kModeZeroId = 32851;
-constexpr int kModeOneId = 32852;
-
-struct CommandDef {
-    int id;
-    const char* text;
-    const char* shortcut;
-    const char* icon;
-};
-
-// Every command of the menus, toolbars and keys.
-const CommandDef kCommandDefs[] = {
-    {32900, "打开图象(&P)...", "Ctrl+I", "open-picture"},
-    {35100, "打开字库(&F)...", "Ctrl+F", "open-font"},
-    {CDlgMakeFont::kCommandId, "生成字库(&M)...", nullptr, nullptr},
-    {32810, "关闭文件(&C)", nullptr, "close-file"},
-    {32811, "全部关闭(&A)", nullptr, "close-all"},
-    {57665, "退出(&X)", nullptr, nullptr},
-    {32824, "显示主页(&H)", nullptr, "home"},
-    {32825, "列表窗口(&W)", nullptr, "pane-files"},
-    {32826, "输出窗口(&O)", nullptr, "pane-log"},
-    {32820, "状态栏", nullptr, nullptr},
-    {32821, "标准工具栏", nullptr, nullptr},
-    {32822, "设备工具栏", nullptr, nullptr},
-    {32823, "图象工具栏", nullptr, nullptr},
-    {32857, "清除屏幕(&C)", "Shift+C", "clear-screen"},
-    {32858, "保存图象(&S)...", "Shift+S", "save-picture"},
-    {32859, "浏览图象(&H)...", "Shift+H", "browse-pictures"},
-    {32855, "背光设置(&L)...", "Shift+L", "backlight"},
-    {32854, "时间设置(&T)...", "Shift+T", "clock"},
-    {32856, "触控设置(&U)...", "Shift+U", "touch"},
-    {32853, "设置波特率(&B)...", "Shift+B", "baud"},
-    {32830, "新建批处理(&N)...", nullptr, "batch-new"},
-    {32831, "配置批处理(&C)...", nullptr, "batch-edit"},
-    {32832, "运行批处理(&E)...", "Ctrl+B", "batch-run"},
-    {32850, "连接", nullptr, "connect"},
-    {32901, "发送图象", nullptr, "send-picture"},
-    {32902, "保持纵横比", nullptr, "keep-ratio"},
-    {32903, "设置背景色", nullptr, "background"},
-    {32904, "抖动", nullptr, "dither"},
-    {32905, "自动旋转", nullptr, "orientation"},
-    {32906, "导出...", nullptr, "export-picture"},
-    {32907, "发送并保存到...(&V)", nullptr, nullptr},
-    {35102, "发送字库", nullptr, "send-font"},
-};
-
 constexpr int kStatusBarWindowId = 59393;
 
-// The window id of the bar or pane that a view command shows and hides.
-int BarWindowId(int commandId) {
-    switch (commandId) {
-    case kStatusBarId:
-        return kStatusBarWindowId;
-    case kStdBarToggleId:
-        return CBarStd::kId;
-    case kDevBarToggleId:
-        return CBarDev::kId;
-    case kPicBarToggleId:
-        return CBarPic::kId;
-    case kFilePaneToggleId:
-        return CPaneWorkspace::kId;
-    default:
-        return CPaneOutput::kId;
-    }
-}
-
-// The settings section that keeps whether a bar or pane is shown.
-QString BarSection(int commandId) {
-    return QStringLiteral("Bars/Bar%1").arg(BarWindowId(commandId));
-}
+// The window id of the bar or pane each view command shows and hides, in the order of bar_toggles::kAll.
+constexpr std::array<int, bar_toggles::kAll.size()> kBarWindowIds = {
+    kStatusBarWindowId, CBarStd::kId, CBarDev::kId, CBarPic::kId, CPaneWorkspace::kId, CPaneOutput::kId};
 
 } // namespace
 
-CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, PictureFileRules pictureRules,
-                     QWidget* parent)
-    : QMainWindow(parent), m_settings(settings), m_recentFiles(recentFiles), m_pictureRules(std::move(pictureRules)),
-      m_link(protocol::LoadProtocolConstants(settings.Settings())), m_devCommands(m_link, *this),
-      m_pictureFactory([this](QWidget* p) { return new CMyPictureView(*this, p); }),
-      m_fontFactory([this](QWidget* p) { return new CMyFontView(*this, p); }) {
+QString bar_toggles::SettingsSection(int commandId) {
+    const auto* found = std::find(kAll.begin(), kAll.end(), commandId);
+    const int windowId = found != kAll.end() ? kBarWindowIds[size_t(found - kAll.begin())] : CPaneOutput::kId;
+    return QStringLiteral("Bars/Bar%1").arg(windowId);
+}
+
+CAppFrame::CAppFrame(CWorkbench& bench, PictureFileRules pictureRules, QWidget* parent)
+    : QMainWindow(parent), m_bench(bench), m_pictureRules(std::move(pictureRules)),
+      m_pictureFactory([this](QWidget* p) { return new CMyPictureView(m_bench, *this, p); }),
+      m_fontFactory([this](QWidget* p) { return new CMyFontView(m_bench, *this, p); }) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(LoadString(100));
     setWindowIcon(CMyTheme::Icon(QStringLiteral("app")));
     setAcceptDrops(true);
     setDockNestingEnabled(false);
-    m_link.SetTrafficSink(this);
-    m_uploadMonitor = new CBulkSendMonitor(this, this);
-    m_link.SetUploadMonitor(m_uploadMonitor);
-    m_link.SetLinkLostHandler([this] {
-        ShowResultText(ResultKind::Failure, m_link.LossText());
-        // The window follows once the failed operation has unwound.
-        QMetaObject::invokeMethod(this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
-    });
-    // The next connect tries the rate the terminal takes after its restart.
-    m_link.SetTerminalBaudHandler([this](int baud) {
-        const int index = m_devBar->BaudBox()->findData(baud);
-        if (index >= 0) {
-            m_devBar->SelectBaudByIndex(index);
-        }
-    });
+    m_bench.AttachWindow(this, this);
+    WatchLink();
 
     m_views = new QStackedWidget(this);
     setCentralWidget(m_views);
-    m_homeView = new CMyHomeView(*this, m_views);
+    m_homeView = new CMyHomeView(m_bench, *this, m_views);
     m_views->addWidget(m_homeView);
     m_activeView = m_homeView;
 
@@ -161,7 +77,7 @@ CAppFrame::CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, Pic
     setStatusBar(m_statusBar);
     CreateBars();
     CreateMenus();
-    AddHelpMenu(*this);
+    AddHelpMenu(*menuBar(), *this);
     CreatePanes();
     RegisterHandlers();
     RegisterTerminalDialogs();
@@ -182,8 +98,27 @@ CAppFrame::~CAppFrame() {
     // list), so they go while the frame is still whole, not with its child widgets.
     delete m_views;
     m_views = nullptr;
-    m_link.SetTrafficSink(nullptr);
-    m_link.SetUploadMonitor(nullptr);
+    m_bench.Link().SetTrafficSink(nullptr);
+    m_bench.Link().SetLinkLostHandler({});
+    m_bench.Link().SetTerminalBaudHandler({});
+    m_bench.AttachWindow(nullptr, nullptr);
+}
+
+void CAppFrame::WatchLink() {
+    CDevLink& link = m_bench.Link();
+    link.SetTrafficSink(this);
+    link.SetLinkLostHandler([this] {
+        ShowResultText(ResultKind::Failure, m_bench.Link().LossText());
+        // The window follows once the failed operation has unwound.
+        QMetaObject::invokeMethod(this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
+    });
+    // The next connect tries the rate the terminal takes after its restart.
+    link.SetTerminalBaudHandler([this](int baud) {
+        const int index = m_devBar->BaudBox()->findData(baud);
+        if (index >= 0) {
+            m_devBar->SelectBaudByIndex(index);
+        }
+    });
 }
 
 CMyList& CAppFrame::FileList() {
@@ -192,27 +127,6 @@ CMyList& CAppFrame::FileList() {
 
 CMyOutput& CAppFrame::Log() {
     return m_logPane->Log();
-}
-
-CMyViewBase* CAppFrame::HomeView() const {
-    return m_homeView;
-}
-
-void CAppFrame::CreateCommands() {
-    m_commands = new CCommandTable(this, *this);
-    for (const CommandDef& def : kCommandDefs) {
-        QAction* action =
-            m_commands->Add(def.id, QString::fromUtf8(def.text),
-                            def.shortcut ? QKeySequence(QString::fromLatin1(def.shortcut)) : QKeySequence());
-        if (def.icon != nullptr) {
-            action->setIcon(CMyTheme::Icon(QString::fromLatin1(def.icon)));
-        }
-    }
-    m_commands->Add(kModeZeroId, LoadString(20282));
-    m_commands->Add(kModeOneId, LoadString(20283));
-    for (int id = kFirstRecentFileId; id <= kLastRecentFileId; ++id) {
-        m_commands->Add(id, QString());
-    }
 }
 
 void CAppFrame::CreateMenus() {
@@ -231,10 +145,10 @@ void CAppFrame::CreateMenus() {
     QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
     add(view, 32824);
     view->addSeparator();
-    add(view, 32825);
-    add(view, 32826);
+    add(view, bar_toggles::kFilePaneId);
+    add(view, bar_toggles::kLogPaneId);
     // A menu draws an icon in place of the check mark; these two must show whether their pane is shown.
-    for (int id : {kFilePaneToggleId, kLogPaneToggleId}) {
+    for (int id : {bar_toggles::kFilePaneId, bar_toggles::kLogPaneId}) {
         m_commands->Action(id)->setIconVisibleInMenu(false);
     }
 
@@ -264,17 +178,18 @@ void CAppFrame::RebuildRecentFileMenu() {
     const QList<QAction*> actions = m_fileMenu->actions();
     QAction* before = actions.value(int(actions.size()) - 2);
     const QString currentFolder = QDir::currentPath();
-    if (m_recentFiles.UsedCount() == 0) {
+    const CRecentFileList& recentFiles = m_bench.RecentFiles();
+    if (recentFiles.UsedCount() == 0) {
         QAction* placeholder = m_commands->Action(kFirstRecentFileId);
         placeholder->setText(QStringLiteral("最近的文件"));
         m_fileMenu->insertAction(before, placeholder);
     }
-    for (int i = 0; i < m_recentFiles.Size(); ++i) {
-        if (m_recentFiles.FullPath(i).isEmpty()) {
+    for (int i = 0; i < recentFiles.Size(); ++i) {
+        if (recentFiles.FullPath(i).isEmpty()) {
             continue;
         }
         QAction* action = m_commands->Action(kFirstRecentFileId + i);
-        action->setText(RecentFileMenuText(i, m_recentFiles.DisplayName(i, currentFolder)));
+        action->setText(RecentFileMenuText(i, recentFiles.DisplayName(i, currentFolder)));
         m_fileMenu->insertAction(before, action);
     }
     m_commands->UpdateAll();
@@ -282,7 +197,7 @@ void CAppFrame::RebuildRecentFileMenu() {
 
 void CAppFrame::CreateBars() {
     m_stdBar = new CBarStd(*m_commands, this);
-    m_devBar = new CBarDev(m_commands->Action(kConnectId), m_settings, *this, this);
+    m_devBar = new CBarDev(m_commands->Action(kConnectId), m_bench.Settings(), *this, this);
     m_picBar = new CBarPic(*m_commands, this);
     addToolBar(Qt::TopToolBarArea, m_stdBar);
     addToolBarBreak(Qt::TopToolBarArea);
@@ -294,6 +209,18 @@ void CAppFrame::CreateBars() {
             CMyPictureList::Open(buttonRect, *this);
         }
     });
+}
+
+void CAppFrame::ShowToolBarButton(int id, bool shown) {
+    m_stdBar->ShowButton(id, shown);
+}
+
+QRect CAppFrame::ToolBarButtonScreenRect(int id) const {
+    return m_stdBar->ButtonScreenRect(id);
+}
+
+void CAppFrame::ShowPictureBackground(quint32 colour) {
+    m_picBar->ShowBackgroundColour(colour);
 }
 
 void CAppFrame::CreatePanes() {
@@ -309,148 +236,25 @@ void CAppFrame::CreatePanes() {
     m_logPane->hide();
 }
 
-void CAppFrame::RegisterHandlers() {
-    CCommandMap& map = Commands();
-    auto connected = [this](CCmdUI& ui) { ui.Enable(IsConnected()); };
-
-    map.Add(32900, [this](int) { OpenPictureFiles(); });
-    map.Add(35100, [this](int) { OpenFontFiles(); });
-    map.Add(CDlgMakeFont::kCommandId, [this](int) { CDlgMakeFont::Run(*this); });
-    map.Add(
-        32810, [this](int) { FileList().RemoveSelectedFile(); },
-        [this](CCmdUI& ui) { ui.Enable(FileList().HasSelection()); });
-    map.Add(
-        32811, [this](int) { FileList().ClearFileList(); },
-        [this](CCmdUI& ui) { ui.Enable(FileList().FileCount() > 0); });
-    map.Add(32824, [this](int) { ShowHomeView(); });
-    for (int id :
-         {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId, kLogPaneToggleId}) {
-        map.Add(
-            id, [this](int id) { ToggleWidget(BarWidget(id)); },
-            [this](CCmdUI& ui) { ui.SetCheck(BarWidget(ui.Id())->isVisibleTo(this)); });
-    }
-    map.Add(
-        32857, [this](int) { m_devCommands.ClearScreen(); }, connected);
-    auto modeRule = [this](CCmdUI& ui) {
-        const bool modes = IsConnected() && m_link.Info().modeSupport != 0;
-        const bool modeOne = m_link.Info().currentMode != 0;
-        ui.Enable(modes);
-        ui.SetCheck(modes && (ui.Id() == kModeOneId ? modeOne : !modeOne));
-    };
-    map.Add(
-        kModeZeroId, [this](int) { m_devCommands.SetMode(0); }, modeRule);
-    map.Add(
-        kModeOneId, [this](int) { m_devCommands.SetMode(1); }, modeRule);
-    map.Add(
-        kConnectId, [this](int) { IsConnected() ? Disconnect() : Connect(); },
-        [this](CCmdUI& ui) { ui.SetCheck(IsConnected()); });
-
-    const QList<int> paneIds = {32800, 32801, 32802, 32803};
-    for (int id : paneIds) {
-        map.Add(id, {}, [this](CCmdUI& ui) {
-            const CDevInfo& info = m_link.Info();
-            QString text = LoadString(ui.Id());
-            if (IsConnected()) {
-                switch (ui.Id()) {
-                case 32800:
-                    text += QStringLiteral(" %1 x %2 ").arg(info.width).arg(info.height);
-                    break;
-                case 32801:
-                    text += info.versionText;
-                    break;
-                case 32802:
-                    text += QStringLiteral(" %1 ").arg(info.terminalBaud);
-                    break;
-                default:
-                    text += QStringLiteral(" %1 ").arg(info.maxPictures);
-                    break;
-                }
-            }
-            ui.SetText(text);
-        });
-    }
+bool CAppFrame::IsFileListShown() const {
+    return m_filePane->isVisibleTo(this);
 }
 
-void CAppFrame::RegisterTerminalDialogs() {
-    SetCommandAction(32858, [this] { CDlgSavePicture(m_devCommands, this).exec(); });
-    SetCommandAction(32859, [this] { CDlgShowPicture(m_devCommands, this).exec(); });
-    SetCommandAction(32855, [this] { CDlgSetBacklight(m_link, this).exec(); });
-    SetCommandAction(32854, [this] { CDlgSetTime(m_devCommands, m_settings.Settings(), this).exec(); });
-    SetCommandAction(32856, [this] { CDlgSetTouch(m_devCommands, m_settings.Settings(), this).exec(); });
-    SetCommandAction(32853, [this] { CDlgSetBaud(m_devCommands, this).exec(); });
-}
-
-void CAppFrame::SetCommandAction(int id, std::function<void()> action) {
-    m_commandActions.insert(id, std::move(action));
-    const bool always = id == 32832;
-    Commands().Add(
-        id,
-        [this](int id) {
-            if (const auto it = m_commandActions.constFind(id); it != m_commandActions.cend() && *it) {
-                (*it)();
-            }
-        },
-        [this, always](CCmdUI& ui) { ui.Enable(always || IsConnected()); });
-}
-
-void CAppFrame::SetRouteTargets(CCommandTarget* document, CCommandTarget* application) {
-    m_document = document;
-    m_application = application;
-}
-
-bool CAppFrame::RouteCommand(int id) {
-    for (CCommandTarget* target :
-         {static_cast<CCommandTarget*>(m_activeView), m_document, static_cast<CCommandTarget*>(this), m_application}) {
-        if (target != nullptr && target->OnCommand(id)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CAppFrame::RouteUpdate(CCmdUI& ui) {
-    for (CCommandTarget* target :
-         {static_cast<CCommandTarget*>(m_activeView), m_document, static_cast<CCommandTarget*>(this), m_application}) {
-        if (target != nullptr && target->OnUpdateCommand(ui)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CAppFrame::ExecuteCommand(int id) {
-    return m_commands->Execute(id);
-}
-
-void CAppFrame::UpdateCommandUi() {
-    m_commands->UpdateAll();
-    UpdateStatusPanes();
-    m_devBar->SetBoxesEnabled(!IsConnected());
-}
-
-void CAppFrame::UpdateStatusPanes() {
-    for (int id : CBarStatus::InfoPaneIds()) {
-        CMyStatusPane* pane = m_statusBar->PaneById(id);
-        CCmdUI ui(id);
-        const bool handled = RouteUpdate(ui);
-        if (const auto text = ui.Text()) {
-            pane->SetText(*text);
-        }
-        pane->setEnabled(handled && ui.IsEnabled());
-    }
+void CAppFrame::SetFileListShown(bool shown) {
+    m_filePane->setVisible(shown);
 }
 
 QWidget* CAppFrame::BarWidget(int commandId) const {
     switch (commandId) {
-    case kStatusBarId:
+    case bar_toggles::kStatusBarId:
         return m_statusBar;
-    case kStdBarToggleId:
+    case bar_toggles::kStdBarId:
         return m_stdBar;
-    case kDevBarToggleId:
+    case bar_toggles::kDevBarId:
         return m_devBar;
-    case kPicBarToggleId:
+    case bar_toggles::kPicBarId:
         return m_picBar;
-    case kFilePaneToggleId:
+    case bar_toggles::kFilePaneId:
         return m_filePane;
     default:
         return m_logPane;
@@ -462,11 +266,10 @@ void CAppFrame::ToggleWidget(QWidget* widget) {
 }
 
 void CAppFrame::LoadSettings() {
-    m_recentBatchFiles.ReadList(m_settings);
-    m_folders.Load(m_settings);
-    for (int id :
-         {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId, kLogPaneToggleId}) {
-        const int shown = m_settings.GetInt(BarSection(id), QStringLiteral("Visible"), -1);
+    m_bench.LoadSettings();
+    CSettingsStore& settings = m_bench.Settings();
+    for (int id : bar_toggles::kAll) {
+        const int shown = settings.GetInt(bar_toggles::SettingsSection(id), QStringLiteral("Visible"), -1);
         if (shown == 0 || shown == 1) {
             BarWidget(id)->setVisible(shown == 1);
         }
@@ -474,73 +277,26 @@ void CAppFrame::LoadSettings() {
 }
 
 void CAppFrame::SaveSettings() {
-    m_recentBatchFiles.WriteList(m_settings);
-    m_folders.Save(m_settings);
+    m_bench.SaveSettings();
     m_devBar->SaveDeviceBarSettings();
-    for (int id :
-         {kStatusBarId, kStdBarToggleId, kDevBarToggleId, kPicBarToggleId, kFilePaneToggleId, kLogPaneToggleId}) {
-        m_settings.WriteInt(BarSection(id), QStringLiteral("Visible"), BarWidget(id)->isVisibleTo(this) ? 1 : 0);
+    CSettingsStore& settings = m_bench.Settings();
+    for (int id : bar_toggles::kAll) {
+        settings.WriteInt(bar_toggles::SettingsSection(id), QStringLiteral("Visible"),
+                          BarWidget(id)->isVisibleTo(this) ? 1 : 0);
     }
 }
 
-CMyViewBase* CAppFrame::CreateView(const ViewFactory& factory) {
-    CMyViewBase* view = factory(m_views);
-    if (view == nullptr) {
-        return nullptr;
-    }
-    m_views->addWidget(view);
-    view->OnInitialUpdate();
-    return view;
-}
-
-void CAppFrame::ActivateView(CMyViewBase* view) {
-    if (view == nullptr || view == m_activeView) {
-        return;
-    }
-    CMyViewBase* previous = m_activeView;
-    m_views->setCurrentWidget(view);
-    m_activeView = view;
-    if (previous != nullptr) {
-        previous->OnActivateView(false, view, previous);
-    }
-    view->OnActivateView(true, view, previous);
-}
-
-void CAppFrame::ShowHomeView() {
-    ActivateView(m_homeView);
-}
-
-CMyViewBase* CAppFrame::ShowPictureView() {
-    if (m_pictureView == nullptr) {
-        m_pictureView = CreateView(m_pictureFactory);
-    }
-    ActivateView(m_pictureView);
-    return m_pictureView;
-}
-
-CMyViewBase* CAppFrame::ShowFontView() {
-    if (m_fontView == nullptr) {
-        m_fontView = CreateView(m_fontFactory);
-    }
-    ActivateView(m_fontView);
-    return m_fontView;
-}
-
-IPictureFileView* CAppFrame::PictureFileView() const {
-    return dynamic_cast<IPictureFileView*>(m_pictureView);
-}
-
-IFontFileView* CAppFrame::FontFileView() const {
-    return dynamic_cast<IFontFileView*>(m_fontView);
+bool CAppFrame::IsConnected() const {
+    return m_bench.IsConnected();
 }
 
 bool CAppFrame::Connect() {
-    ConnectContext context{m_link, *m_devBar, *this, this, [this] { UpdateConnectionUi(); }};
+    ConnectContext context{m_bench.Link(), *m_devBar, *this, this, [this] { UpdateConnectionUi(); }};
     return ConnectTerminal(context);
 }
 
 bool CAppFrame::Disconnect() {
-    ConnectContext context{m_link, *m_devBar, *this, this, [this] { UpdateConnectionUi(); }};
+    ConnectContext context{m_bench.Link(), *m_devBar, *this, this, [this] { UpdateConnectionUi(); }};
     return DisconnectTerminal(context);
 }
 
@@ -552,105 +308,14 @@ void CAppFrame::UpdateConnectionUi() {
     connect->setText(LoadString(connected ? 20002 : 20001));
     if (m_activeView != nullptr && m_activeView == m_pictureView) {
         if (IPictureFileView* view = PictureFileView()) {
-            const CDevInfo& info = m_link.Info();
+            const CDevInfo& info = m_bench.Link().Info();
             view->OpenPicture(view->PicturePath(), connected ? info.width : 0, connected ? info.height : 0);
         }
     }
     if (connected) {
         UpdateWorkingModeItems();
-        RememberTerminalScreen(m_settings, m_link.Info());
+        RememberTerminalScreen(m_bench.Settings(), m_bench.Link().Info());
     }
-}
-
-void CAppFrame::UpdateWorkingModeItems() {
-    QAction* modeZero = m_commands->Action(kModeZeroId);
-    QAction* modeOne = m_commands->Action(kModeOneId);
-    const QList<QAction*> items = m_deviceMenu->actions();
-    if (m_link.Info().modeSupport != 0) {
-        if (!items.contains(modeOne)) {
-            m_deviceMenu->insertAction(m_deviceMenu->actions().value(0), modeOne);
-        }
-        if (!items.contains(modeZero)) {
-            m_deviceMenu->insertAction(m_deviceMenu->actions().value(0), modeZero);
-        }
-    } else {
-        m_deviceMenu->removeAction(modeZero);
-        m_deviceMenu->removeAction(modeOne);
-    }
-}
-
-bool CAppFrame::IsPictureFile(const QString& path) {
-    return m_pictureRules.isPictureFile && m_pictureRules.isPictureFile(path);
-}
-
-void CAppFrame::OpenPictureFiles() {
-    const QString filter = m_pictureRules.dialogFilter ? m_pictureRules.dialogFilter() : QString();
-    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), m_folders.picture, filter);
-    if (files.isEmpty()) {
-        return;
-    }
-    m_folders.picture = FolderOfChosenPath(files.first());
-    FileList().AddListFiles(files, FileGroup::Picture);
-}
-
-void CAppFrame::OpenFontFiles() {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, QString(), m_folders.font, DialogFilter(LoadString(20202)));
-    if (files.isEmpty()) {
-        return;
-    }
-    m_folders.font = FolderOfChosenPath(files.first());
-    FileList().AddListFiles(files, FileGroup::Font);
-}
-
-void CAppFrame::OpenListFile(const QString& path, FileGroup group) {
-    if (group == FileGroup::Picture) {
-        ShowPictureView();
-        if (IPictureFileView* view = PictureFileView(); view != nullptr && view->PicturePath() != path) {
-            view->OpenPicture(path, m_link.Info().width, m_link.Info().height);
-        }
-        return;
-    }
-    ShowFontView();
-    if (IFontFileView* view = FontFileView(); view != nullptr && view->FontPath() != path) {
-        view->LoadFontLibrary(path, -1, -1);
-    }
-}
-
-void CAppFrame::ShowGroupView(FileGroup group) {
-    if (group == FileGroup::Picture) {
-        ShowPictureView();
-    } else {
-        ShowFontView();
-    }
-}
-
-void CAppFrame::OnListFileAdded(const QString& path) {
-    // A path too long for the recent list stays out of it; the file itself is listed.
-    m_recentFiles.Add(path);
-    RebuildRecentFileMenu();
-    if (!m_filePane->isVisibleTo(this)) {
-        m_filePane->show();
-    }
-}
-
-void CAppFrame::OnListFileRemoved() {
-    if (m_activeView == nullptr) {
-        return;
-    }
-    if (m_activeView == m_pictureView) {
-        if (IPictureFileView* view = PictureFileView()) {
-            view->ClosePicture(true);
-        }
-    } else if (m_activeView == m_fontView) {
-        if (IFontFileView* view = FontFileView()) {
-            view->CloseFontLibrary(true);
-        }
-    }
-}
-
-void CAppFrame::SetFileListShown(bool shown) {
-    m_filePane->setVisible(shown);
 }
 
 void CAppFrame::ShowResultText(ResultKind kind, const QString& text) {

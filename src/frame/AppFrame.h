@@ -1,14 +1,11 @@
 #pragma once
 
-#include "app/RecentFileList.h"
-#include "app/RememberedFolders.h"
 #include "app/ResultReporter.h"
-#include "frame/CommandTable.h"
-#include "frame/CommandTarget.h"
-#include "link/DevCommands.h"
-#include "link/DevLink.h"
 #include "link/TrafficSink.h"
 #include "panes/MyList.h"
+#include "toolkit/CommandTable.h"
+#include "toolkit/CommandTarget.h"
+#include "workbench/FrameHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -16,7 +13,6 @@
 #include <functional>
 
 class CBarDev;
-class CBulkSendMonitor;
 class CBarPic;
 class CBarStatus;
 class CBarStd;
@@ -25,7 +21,7 @@ class CMyOutput;
 class CMyViewBase;
 class CPaneOutput;
 class CPaneWorkspace;
-class CSettingsStore;
+class CWorkbench;
 class IFontFileView;
 class IPictureFileView;
 class QMenu;
@@ -37,13 +33,15 @@ struct PictureFileRules {
     std::function<QString()> dialogFilter;
 };
 
-// The main window. It owns the terminal link, the bars, the panes and the views,
-// carries every command of the menus, toolbars and keys along the route
-// active view → document → frame → application, shows results in the status bar
-// and logs the link's traffic.
+// The main window. It works on the application's workbench and owns the menus,
+// the bars, the panes and the views; it carries every command of the menus,
+// toolbars and keys along the route active view → document → frame → application,
+// shows results in the status bar and logs the link's traffic. The views, bars,
+// panes and dialogs see it only as their frame host.
 class CAppFrame : public QMainWindow,
                   public CCommandTarget,
                   public ICommandRouter,
+                  public IFrameHost,
                   public IResultReporter,
                   public ITrafficSink,
                   private IFileListHost {
@@ -56,27 +54,19 @@ public:
     static constexpr int kLastRecentFileId = 57625;
     static constexpr int kExitId = 57665;
 
-    CAppFrame(CSettingsStore& settings, CRecentFileList& recentFiles, PictureFileRules pictureRules,
-              QWidget* parent = nullptr);
+    CAppFrame(CWorkbench& bench, PictureFileRules pictureRules, QWidget* parent = nullptr);
     // Writes the frame's settings: recent batch files, folders, port and baud, bar layout.
     ~CAppFrame() override;
 
-    // What the other parts of the program reach through the main window.
-    CDevLink& Link() { return m_link; }
-    CDevCommands& DevCommands() { return m_devCommands; }
-    CSettingsStore& Settings() { return m_settings; }
-    RememberedFolders& Folders() { return m_folders; }
-    CMyRecentBatchFiles& RecentBatchFiles() { return m_recentBatchFiles; }
-    CRecentFileList& RecentFiles() { return m_recentFiles; }
-    CCommandTable& CommandTable() { return *m_commands; }
-    // Runs the progress dialog of every upload; the views follow its progress signals.
-    CBulkSendMonitor& UploadMonitor() { return *m_uploadMonitor; }
-    CMyList& FileList();
+    CWorkbench& Workbench() override { return m_bench; }
+    QWidget& Window() override { return *this; }
+    CCommandTable& CommandTable() override { return *m_commands; }
+    CMyList& FileList() override;
     CMyOutput& Log();
     CBarDev& DeviceBar() { return *m_devBar; }
     CBarStd& StandardBar() { return *m_stdBar; }
     CBarPic& PictureBar() { return *m_picBar; }
-    CBarStatus& StatusBar() { return *m_statusBar; }
+    CBarStatus& StatusBar() override { return *m_statusBar; }
     CPaneWorkspace& FilePane() { return *m_filePane; }
     CPaneOutput& LogPane() { return *m_logPane; }
     QMenu* DeviceMenu() const { return m_deviceMenu; }
@@ -87,30 +77,37 @@ public:
     bool RouteCommand(int id) override;
     bool RouteUpdate(CCmdUI& ui) override;
     // Issues a command the way a menu, button or key does (nothing when it is disabled).
-    bool ExecuteCommand(int id);
+    bool ExecuteCommand(int id) override;
     // Recomputes the state of every command, the status panes and the device boxes.
-    void UpdateCommandUi();
-    // Lets another part carry out a frame command (a dialog): the frame keeps the
-    // command's enabling rule. Until an action is given the command is disabled.
-    void SetCommandAction(int id, std::function<void()> action);
+    void UpdateCommandUi() override;
+    void SetCommandAction(int id, std::function<void()> action) override;
+
+    // The bars as the views use them.
+    void ShowToolBarButton(int id, bool shown) override;
+    QRect ToolBarButtonScreenRect(int id) const override;
+    void ShowPictureBackground(quint32 colour) override;
 
     // Views: exactly one is shown. The picture and font views are created on first use.
-    CMyViewBase* ActiveView() const { return m_activeView; }
-    void ActivateView(CMyViewBase* view);
+    CMyViewBase* ActiveView() const override { return m_activeView; }
+    void ActivateView(CMyViewBase* view) override;
     CMyViewBase* HomeView() const;
-    CMyViewBase* PictureView() const { return m_pictureView; }
-    CMyViewBase* FontView() const { return m_fontView; }
+    CMyViewBase* PictureView() const override { return m_pictureView; }
+    CMyViewBase* FontView() const override { return m_fontView; }
     void ShowHomeView() override;
-    CMyViewBase* ShowPictureView();
-    CMyViewBase* ShowFontView();
+    CMyViewBase* ShowPictureView() override;
+    CMyViewBase* ShowFontView() override;
     // Replace how the picture and font views are made; takes effect for a view not yet created.
     void SetPictureViewFactory(ViewFactory factory) { m_pictureFactory = std::move(factory); }
     void SetFontViewFactory(ViewFactory factory) { m_fontFactory = std::move(factory); }
 
+    // File list pane.
+    bool IsFileListShown() const override;
+    void SetFileListShown(bool shown) override;
+
     // Connection.
-    bool IsConnected() const { return m_link.IsConnected(); }
-    bool Connect();
-    bool Disconnect();
+    bool IsConnected() const;
+    bool Connect() override;
+    bool Disconnect() override;
     // Connect button text and check, picture refit, working-mode menu items.
     void UpdateConnectionUi();
 
@@ -120,7 +117,7 @@ public:
     void OpenFontFiles();
     // Loads a batch file and runs it on the terminal, connecting first when needed;
     // an empty path asks for the file in the open dialog first.
-    void RunBatchFile(const QString& path = QString());
+    void RunBatchFile(const QString& path = QString()) override;
     // Rebuilds the recent entries of the File menu.
     void RebuildRecentFileMenu();
 
@@ -147,7 +144,6 @@ private:
     void ShowGroupView(FileGroup group) override;
     void OnListFileAdded(const QString& path) override;
     void OnListFileRemoved() override;
-    void SetFileListShown(bool shown) override;
     IResultReporter& Reporter() override { return *this; }
 
     void CreateCommands();
@@ -155,8 +151,10 @@ private:
     void CreateBars();
     void CreatePanes();
     void RegisterHandlers();
+    void RegisterStatusPanes();
     // The settings and stored-picture dialogs of the device menu.
     void RegisterTerminalDialogs();
+    void WatchLink();
     void LoadSettings();
     void SaveSettings();
     void UpdateStatusPanes();
@@ -167,15 +165,9 @@ private:
     IPictureFileView* PictureFileView() const;
     IFontFileView* FontFileView() const;
 
-    CSettingsStore& m_settings;
-    CRecentFileList& m_recentFiles;
+    CWorkbench& m_bench;
     PictureFileRules m_pictureRules;
-    CDevLink m_link;
-    CDevCommands m_devCommands;
-    RememberedFolders m_folders;
-    CMyRecentBatchFiles m_recentBatchFiles;
     CCommandTable* m_commands = nullptr;
-    CBulkSendMonitor* m_uploadMonitor = nullptr;
     CBarStatus* m_statusBar = nullptr;
     CBarStd* m_stdBar = nullptr;
     CBarDev* m_devBar = nullptr;

@@ -1,8 +1,9 @@
 #include "home/HelpMenu.h"
 
 #include "app/SettingsStore.h"
-#include "frame/AppFrame.h"
 #include "resources/StringTable.h"
+#include "workbench/FrameHost.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,18 +27,19 @@ QString AboutText(const QString& settingsFile) {
              QStringLiteral(QT_VERSION_STR), QStringLiteral(__DATE__), settingsFile.toHtmlEscaped());
 }
 
-void AddHelpMenu(CAppFrame& frame) {
-    QMenu* help = frame.menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+void AddHelpMenu(QMenuBar& bar, IFrameHost& host) {
+    QWidget* window = &host.Window();
+    QMenu* help = bar.addMenu(QStringLiteral("帮助(&H)"));
     QAction* home = help->addAction(QStringLiteral("主页(&H)"));
     home->setShortcut(QKeySequence(Qt::Key_F1));
     home->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(home, &QAction::triggered, &frame, [&frame] { frame.ExecuteCommand(kShowHomeId); });
+    QObject::connect(home, &QAction::triggered, window, [&host] { host.ExecuteCommand(kShowHomeId); });
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("关于 VKT-LCD(&A)..."));
-    QObject::connect(about, &QAction::triggered, &frame, [&frame] {
+    QObject::connect(about, &QAction::triggered, window, [&host, window] {
         QMessageBox box(QMessageBox::Information, QStringLiteral("关于 VKT-LCD"),
-                        AboutText(frame.Settings().Settings().fileName()), QMessageBox::Ok, &frame);
-        box.setIconPixmap(frame.windowIcon().pixmap(48, 48));
+                        AboutText(host.Workbench().Settings().Settings().fileName()), QMessageBox::Ok, window);
+        box.setIconPixmap(window->windowIcon().pixmap(48, 48));
         box.setTextFormat(Qt::RichText);
         box.exec();
     });

@@ -2,13 +2,13 @@
 
 #include <QString>
 
-class CAppFrame;
-class QWidget;
+class IFrameHost;
+class QMenuBar;
 
 // The text of the About box: the program's name and version, the Qt version,
 // the build's date, the licence and the file that keeps the settings.
 QString AboutText(const QString& settingsFile);
 
-// Adds the "帮助(&H)" menu at the end of the frame's menu bar: the home page
+// Adds the "帮助(&H)" menu at the end of the window's menu bar: the home page
 // (also on F1) and the About box.
-void AddHelpMenu(CAppFrame& frame);
+void AddHelpMenu(QMenuBar& bar, IFrameHost& host);

@@ -1,7 +1,8 @@
 #include "home/HomeView.h"
 
-#include "frame/AppFrame.h"
 #include "resources/StringTable.h"
+#include "workbench/FrameHost.h"
+#include "workbench/Workbench.h"
 
 #include <QMessageBox>
 #include <QPainter>
@@ -16,20 +17,20 @@ constexpr int kOpenFontFilesId = 35100;
 
 } // namespace
 
-CMyHomeView::CMyHomeView(CAppFrame& frame, QWidget* parent)
-    : CMyViewBase(parent), m_frame(frame), m_page(new CMyHomePage(this)) {
+CMyHomeView::CMyHomeView(CWorkbench& bench, IFrameHost& host, QWidget* parent)
+    : CMyViewBase(parent), m_bench(bench), m_host(host), m_page(new CMyHomePage(this)) {
     setObjectName(QStringLiteral("HomeView"));
     setFocusProxy(m_page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 0, 1);
     layout->addWidget(m_page);
-    m_page->SetRecentBatchFiles(&m_frame.RecentBatchFiles());
-    m_frame.RecentBatchFiles().SetChangedCallback([this] { m_page->BuildRecentBatchTable(); });
+    m_page->SetRecentBatchFiles(&m_bench.RecentBatchFiles());
+    m_bench.RecentBatchFiles().SetChangedCallback([this] { m_page->BuildRecentBatchTable(); });
     connect(m_page, &CMyHomePage::ElementClicked, this, &CMyHomeView::OnElementClicked, Qt::QueuedConnection);
 }
 
 CMyHomeView::~CMyHomeView() {
-    m_frame.RecentBatchFiles().SetChangedCallback({});
+    m_bench.RecentBatchFiles().SetChangedCallback({});
 }
 
 // The page is loaded when it is first shown: by then the frame has read the
@@ -52,25 +53,25 @@ void CMyHomeView::paintEvent(QPaintEvent*) {
 
 void CMyHomeView::OnElementClicked(CMyHomePage::ElementClass kind, const QString& id) {
     try {
-        CMyRecentBatchFiles& recent = m_frame.RecentBatchFiles();
+        CMyRecentBatchFiles& recent = m_bench.RecentBatchFiles();
         bool isIndex = false;
         const int index = id.toInt(&isIndex, 10);
         switch (kind) {
         case CMyHomePage::ElementClass::CmdButtons:
             if (id == QLatin1String("idConnect")) {
-                m_frame.IsConnected() ? m_frame.Disconnect() : m_frame.Connect();
+                m_bench.IsConnected() ? m_host.Disconnect() : m_host.Connect();
             } else if (id == QLatin1String("idPicture")) {
-                m_frame.ExecuteCommand(kOpenPictureFilesId);
+                m_host.ExecuteCommand(kOpenPictureFilesId);
             } else if (id == QLatin1String("idBatch")) {
-                m_frame.RunBatchFile();
+                m_host.RunBatchFile(QString());
             } else if (id == QLatin1String("idFont")) {
-                m_frame.ExecuteCommand(kOpenFontFilesId);
+                m_host.ExecuteCommand(kOpenFontFilesId);
             }
             break;
         case CMyHomePage::ElementClass::FileList:
             // The list may have changed since the table was written: only an entry still there runs.
             if (const QString path = recent.FullPath(index); isIndex && !path.isEmpty()) {
-                m_frame.RunBatchFile(path);
+                m_host.RunBatchFile(path);
             }
             break;
         case CMyHomePage::ElementClass::FileListDel:

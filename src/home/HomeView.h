@@ -3,7 +3,8 @@
 #include "home/HomePage.h"
 #include "toolkit/MyViewBase.h"
 
-class CAppFrame;
+class CWorkbench;
+class IFrameHost;
 
 // The view shown at start and whenever no file is open: the home page, with a
 // thin border on its left, top and bottom. Clicks on the page carry out the
@@ -12,7 +13,7 @@ class CAppFrame;
 class CMyHomeView : public CMyViewBase {
     Q_OBJECT
 public:
-    explicit CMyHomeView(CAppFrame& frame, QWidget* parent = nullptr);
+    CMyHomeView(CWorkbench& bench, IFrameHost& host, QWidget* parent = nullptr);
     ~CMyHomeView() override;
 
     CMyHomePage& Page() { return *m_page; }
@@ -24,6 +25,7 @@ protected:
 private:
     void OnElementClicked(CMyHomePage::ElementClass kind, const QString& id);
 
-    CAppFrame& m_frame;
+    CWorkbench& m_bench;
+    IFrameHost& m_host;
     CMyHomePage* m_page;
 };

@@ -17,6 +17,8 @@ class CBulkSendMonitor : public QObject, public IUploadMonitor {
 public:
     // The dialogs are centred on window.
     explicit CBulkSendMonitor(QWidget* window, QObject* parent = nullptr);
+    // The window the dialogs are centred on from now on.
+    void SetWindow(QWidget* window) { m_window = window; }
 
     void Watch(CBulkUpload& job) override;
     // Called on the worker thread: waits until the GUI thread has shown the progress.

@@ -45,10 +45,10 @@ struct ColorPair {
 
 // Input of SetRtcFormat: format 0 … 8, font 0 … 5, position and colour (0x00BBGGRR).
 struct ClockDisplayRecord {
-    int format = 0;
-    int font = 0;
-    int x = 0;
-    int y = 0;
+    int timeFormat = 0;
+    int fontId = 0;
+    int posX = 0;
+    int posY = 0;
     quint32 color = 0;
 };
 

@@ -191,19 +191,19 @@ bool CDevLink::TouchExperience() {
 }
 
 bool CDevLink::SetRtcFormat(const ClockDisplayRecord& display) {
-    if (unsigned(display.format) > 8 || unsigned(display.font) > 5) {
+    if (unsigned(display.timeFormat) > 8 || unsigned(display.fontId) > 5) {
         return false;
     }
     const quint16 color = ToRgb565(display.color);
     const quint8 data[] = {0x01,
-                           quint8(display.format),
-                           quint8(display.font),
+                           quint8(display.timeFormat),
+                           quint8(display.fontId),
                            quint8(color >> 8),
                            quint8(color & 0xFF),
-                           quint8((display.x >> 8) & 0xFF),
-                           quint8(display.x & 0xFF),
-                           quint8((display.y >> 8) & 0xFF),
-                           quint8(display.y & 0xFF)};
+                           quint8((display.posX >> 8) & 0xFF),
+                           quint8(display.posX & 0xFF),
+                           quint8((display.posY >> 8) & 0xFF),
+                           quint8(display.posY & 0xFF)};
     SetPacket(CmdRtcFormat, data, int(sizeof data));
     return SendPacket();
 }

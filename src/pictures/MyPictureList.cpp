@@ -1,7 +1,8 @@
 #include "pictures/MyPictureList.h"
 
-#include "frame/AppFrame.h"
 #include "pictures/MyPictureView.h"
+#include "workbench/FrameHost.h"
+#include "workbench/Workbench.h"
 
 #include <QAbstractListModel>
 #include <QGuiApplication>
@@ -35,8 +36,8 @@ private:
 
 } // namespace
 
-CMyPictureList::CMyPictureList(int slotCount, CAppFrame& frame)
-    : QFrame(&frame, Qt::Popup), m_frame(frame), m_list(new QListView(this)),
+CMyPictureList::CMyPictureList(int slotCount, IFrameHost& host)
+    : QFrame(&host.Window(), Qt::Popup), m_host(host), m_list(new QListView(this)),
       m_count(qBound(0, slotCount, kMaxEntries)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::Box);
@@ -59,11 +60,11 @@ QString CMyPictureList::EntryText(int slot) {
     return QStringLiteral("发送并保存到 %1 区").arg(slot);
 }
 
-CMyPictureList* CMyPictureList::Open(const QRect& buttonScreenRect, CAppFrame& frame) {
-    auto* list = new CMyPictureList(frame.Link().Info().maxPictures, frame);
+CMyPictureList* CMyPictureList::Open(const QRect& buttonScreenRect, IFrameHost& host) {
+    auto* list = new CMyPictureList(host.Workbench().Link().Info().maxPictures, host);
     const QScreen* screen = QGuiApplication::screenAt(buttonScreenRect.center());
     if (screen == nullptr) {
-        screen = frame.screen();
+        screen = host.Window().screen();
     }
     const QRect usable =
         screen->availableGeometry().adjusted(kScreenMargin, kScreenMargin, -kScreenMargin, -kScreenMargin);
@@ -138,12 +139,13 @@ void CMyPictureList::Close(bool choose) {
     const QModelIndexList selected = m_list->selectionModel()->selectedRows();
     const int slot = choose && !selected.isEmpty() ? selected.first().row() : -1;
     hide();
-    m_frame.UpdateCommandUi();
-    m_frame.repaint();
+    m_host.UpdateCommandUi();
+    m_host.Window().repaint();
     close();
     if (slot >= 0) {
-        CAppFrame* frame = &m_frame;
+        IFrameHost* host = &m_host;
         QMetaObject::invokeMethod(
-            frame, [frame, slot] { frame->ExecuteCommand(CMyPictureView::kFirstSlotId + slot); }, Qt::QueuedConnection);
+            &m_host.Window(), [host, slot] { host->ExecuteCommand(CMyPictureView::kFirstSlotId + slot); },
+            Qt::QueuedConnection);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-class CAppFrame;
+class IFrameHost;
 class QListView;
 
 // The popup under the send-picture button's arrow: one entry "发送并保存到 %d 区"
@@ -17,13 +17,13 @@ public:
 
     // Opens the list for the connected terminal's slots below (or above) the
     // button, whose rectangle is in screen coordinates.
-    static CMyPictureList* Open(const QRect& buttonScreenRect, CAppFrame& frame);
+    static CMyPictureList* Open(const QRect& buttonScreenRect, IFrameHost& host);
     // Where a popup of this size goes beside the button, kept inside the usable area.
     static QRect PopupRect(const QRect& button, QSize size, const QRect& usable);
     // The entry text of a slot.
     static QString EntryText(int slot);
 
-    CMyPictureList(int slotCount, CAppFrame& frame);
+    CMyPictureList(int slotCount, IFrameHost& host);
 
     QListView* List() const { return m_list; }
     // The size that shows every entry and the widest one.
@@ -36,7 +36,7 @@ protected:
 private:
     void Close(bool choose);
 
-    CAppFrame& m_frame;
+    IFrameHost& m_host;
     QListView* m_list;
     int m_count;
     bool m_closing = false;

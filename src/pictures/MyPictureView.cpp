@@ -2,13 +2,14 @@
 
 #include "app/ColorRef.h"
 #include "app/SettingsStore.h"
-#include "bars/BarPic.h"
 #include "bars/BarStd.h"
-#include "frame/AppFrame.h"
 #include "link/BulkSendMonitor.h"
 #include "pictures/MyPictureList.h"
 #include "pictures/PictureExport.h"
 #include "pictures/PictureTransfer.h"
+#include "toolkit/CommandTable.h"
+#include "workbench/FrameHost.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -37,8 +38,8 @@ const QString kPngFilter = QStringLiteral("预览图象 (*.png)");
 
 } // namespace
 
-CMyPictureView::CMyPictureView(CAppFrame& frame, QWidget* parent)
-    : CMyView(parent), m_frame(frame), m_settings(frame.Settings()) {
+CMyPictureView::CMyPictureView(CWorkbench& bench, IFrameHost& host, QWidget* parent)
+    : CMyView(parent), m_bench(bench), m_host(host), m_settings(bench.Settings()) {
     const quint32 windowColour = ColorRefFrom(palette().color(QPalette::Base));
     SetBackgroundColour(quint32(m_settings.GetInt(kSection, kColourKey, int(windowColour))));
     m_keepAspect = m_settings.GetInt(kSection, kKeepAspectKey, 1) != 0;
@@ -46,7 +47,7 @@ CMyPictureView::CMyPictureView(CAppFrame& frame, QWidget* parent)
     m_applyOrientation = m_settings.GetInt(kSection, kOrientationKey, 1) != 0;
     RegisterCommands();
 
-    CBulkSendMonitor& monitor = m_frame.UploadMonitor();
+    CBulkSendMonitor& monitor = m_bench.UploadMonitor();
     connect(&monitor, &CBulkSendMonitor::UploadProgressed, this, [this](UploadMode mode, int total, int sent) {
         if (mode == UploadMode::Picture) {
             ShowUploadProgress(total, sent);
@@ -75,7 +76,7 @@ CMyPictureView::~CMyPictureView() {
 
 void CMyPictureView::RegisterCommands() {
     CCommandMap& map = Commands();
-    const auto canSend = [this](CCmdUI& ui) { ui.Enable(m_frame.IsConnected() && HasUsablePicture()); };
+    const auto canSend = [this](CCmdUI& ui) { ui.Enable(m_bench.IsConnected() && HasUsablePicture()); };
     map.Add(
         kSendId, [this](int) { SendWithWaitCursor(-1); }, canSend);
     map.AddRange(
@@ -111,7 +112,7 @@ bool CMyPictureView::OpenPicture(const QString& path, int width, int height) {
     }
     // A picture fitted while no terminal was known has the default pixel format;
     // one of the same size for a terminal of another format is composed again.
-    const bool sameFormat = m_picture && m_picture->image.format() == m_frame.Link().Info().pixelFormat;
+    const bool sameFormat = m_picture && m_picture->image.format() == m_bench.Link().Info().pixelFormat;
     if (path == m_path && QSize(width, height) == m_target && sameFormat) {
         return HasUsablePicture();
     }
@@ -138,13 +139,13 @@ void CMyPictureView::ReloadPicture() {
     Forget();
     // Without a file there is nothing to compose, and nothing that failed to open.
     if (!path.isEmpty()) {
-        PictureFit fit{requested.width(), requested.height(), m_frame.Link().Info().pixelFormat, m_background,
+        PictureFit fit{requested.width(), requested.height(), m_bench.Link().Info().pixelFormat, m_background,
                        m_keepAspect};
         fit.dither = m_dither;
         fit.applyOrientation = m_applyOrientation;
         // A large photo takes a second or more to decode.
-        CWaitCursor wait(m_frame);
-        m_picture = OpenFittedPicture(path, fit, m_frame);
+        CWaitCursor wait(m_bench.Reporter());
+        m_picture = OpenFittedPicture(path, fit, m_bench.Reporter());
         if (m_picture) {
             m_path = path;
             m_target = requested.width() == 0 && requested.height() == 0 ? m_picture->image.size() : requested;
@@ -163,29 +164,29 @@ void CMyPictureView::ClosePicture(bool repaint) {
 }
 
 bool CMyPictureView::SendToTerminal(int slot) {
-    if (!HasUsablePicture() || !m_frame.IsConnected()) {
+    if (!HasUsablePicture() || !m_bench.IsConnected()) {
         return false;
     }
-    return SendFittedPicture(*m_picture, m_path, slot, m_frame.DevCommands());
+    return SendFittedPicture(*m_picture, m_path, slot, m_bench.DevCommands());
 }
 
 void CMyPictureView::OpenSlotList() {
     // From the menu the list opens where the arrow opens it, or over the view when the button is hidden.
-    QRect below = m_frame.StandardBar().ButtonScreenRect(kSendId);
+    QRect below = m_host.ToolBarButtonScreenRect(kSendId);
     if (below.isEmpty()) {
         below = QRect(mapToGlobal(QPoint(0, 0)), QSize(1, 1));
     }
-    CMyPictureList::Open(below, m_frame);
+    CMyPictureList::Open(below, m_host);
 }
 
 void CMyPictureView::SendWithWaitCursor(int slot) {
-    CWaitCursor wait(m_frame);
+    CWaitCursor wait(m_bench.Reporter());
     SendToTerminal(slot);
 }
 
-bool CMyPictureView::SendPictureFile(CAppFrame& frame, const QString& path, bool keepAspect, quint32 background,
+bool CMyPictureView::SendPictureFile(IFrameHost& host, const QString& path, bool keepAspect, quint32 background,
                                      int slot) {
-    auto* view = dynamic_cast<CMyPictureView*>(frame.ShowPictureView());
+    auto* view = dynamic_cast<CMyPictureView*>(host.ShowPictureView());
     if (view == nullptr) {
         return false;
     }
@@ -193,10 +194,10 @@ bool CMyPictureView::SendPictureFile(CAppFrame& frame, const QString& path, bool
     const quint32 ownBackground = view->m_background;
     view->m_keepAspect = keepAspect;
     view->SetBackgroundColour(background);
-    frame.UpdateCommandUi();
-    frame.repaint();
+    host.UpdateCommandUi();
+    host.Window().repaint();
 
-    const CDevInfo& info = frame.Link().Info();
+    const CDevInfo& info = host.Workbench().Link().Info();
     view->m_path = path;
     view->m_target = QSize(info.width, info.height);
     view->ReloadPicture();
@@ -215,11 +216,11 @@ bool CMyPictureView::ExportTo(const QString& path) {
         return false;
     }
     QString reason;
-    if (!ExportPicture(*m_picture, m_frame.Link().Info().pixelFormat, path, &reason)) {
-        m_frame.ShowResultText(ResultKind::Failure, QStringLiteral("图象导出失败 %1：%2").arg(path, reason));
+    if (!ExportPicture(*m_picture, m_bench.Link().Info().pixelFormat, path, &reason)) {
+        m_bench.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("图象导出失败 %1：%2").arg(path, reason));
         return false;
     }
-    m_frame.ShowResultText(ResultKind::Success, QStringLiteral("图象已导出 %1").arg(path));
+    m_bench.Reporter().ShowResultText(ResultKind::Success, QStringLiteral("图象已导出 %1").arg(path));
     return true;
 }
 
@@ -227,7 +228,7 @@ bool CMyPictureView::ExportTo(const QString& path) {
 // name typed without an extension gets the chosen kind's.
 void CMyPictureView::ChooseExportFile() {
     const QFileInfo picture(m_path);
-    QFileDialog dialog(&m_frame, QStringLiteral("导出图象"), picture.absolutePath());
+    QFileDialog dialog(&m_host.Window(), QStringLiteral("导出图象"), picture.absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({kBinFilter, kHeaderFilter, kPngFilter});
     dialog.setDefaultSuffix(QStringLiteral("bin"));
@@ -241,7 +242,7 @@ void CMyPictureView::ChooseExportFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    CWaitCursor wait(m_frame);
+    CWaitCursor wait(m_bench.Reporter());
     ExportTo(dialog.selectedFiles().constFirst());
 }
 
@@ -250,11 +251,11 @@ void CMyPictureView::SetBackgroundColour(quint32 colour) {
         return;
     }
     m_background = colour;
-    m_frame.PictureBar().ShowBackgroundColour(colour);
+    m_host.ShowPictureBackground(colour);
 }
 
 void CMyPictureView::ChooseBackgroundColour() {
-    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : ColorFromRef(m_background), &m_frame);
+    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : ColorFromRef(m_background), &m_host.Window());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -275,9 +276,9 @@ void CMyPictureView::OnInitialUpdate() {
 }
 
 void CMyPictureView::OnActivateView(bool activate, CMyViewBase*, CMyViewBase*) {
-    m_frame.StandardBar().ShowButton(kSendId, activate);
+    m_host.ShowToolBarButton(kSendId, activate);
     if (!activate) {
-        if (QAction* keepAspect = m_frame.CommandTable().Action(kKeepAspectId)) {
+        if (QAction* keepAspect = m_host.CommandTable().Action(kKeepAspectId)) {
             keepAspect->setChecked(false);
         }
     }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "frame/FileViews.h"
 #include "pictures/FittedPicture.h"
 #include "toolkit/MyView.h"
+#include "workbench/FileViews.h"
 
 #include <optional>
 
-class CAppFrame;
 class CSettingsStore;
+class CWorkbench;
+class IFrameHost;
 
 // Shows the current picture exactly as the terminal will show it (fitted to its
 // resolution and converted to its pixel format), centred and never scaled, holds
@@ -28,7 +29,7 @@ public:
 
     // Reads "PictureBkColor", "PictureKeepAspectRatio", "PictureDither" and
     // "PictureApplyOrientation" of section "Settings".
-    CMyPictureView(CAppFrame& frame, QWidget* parent = nullptr);
+    CMyPictureView(CWorkbench& bench, IFrameHost& host, QWidget* parent = nullptr);
     // Writes the settings back.
     ~CMyPictureView() override;
 
@@ -44,7 +45,7 @@ public:
     bool SendToTerminal(int slot);
     // The batch step: shows the picture view, composes the file anew with these
     // settings, sends it, then puts the view's own settings back. True when both worked.
-    static bool SendPictureFile(CAppFrame& frame, const QString& path, bool keepAspect, quint32 background, int slot);
+    static bool SendPictureFile(IFrameHost& host, const QString& path, bool keepAspect, quint32 background, int slot);
 
     QString PicturePath() const override { return m_path; }
     // A picture whose last imaging operation succeeded.
@@ -104,7 +105,8 @@ private:
     // The upload's progress dialog goes beside the picture, not over the rows it lights up.
     void PlaceProgressDialog(QWidget* dialog);
 
-    CAppFrame& m_frame;
+    CWorkbench& m_bench;
+    IFrameHost& m_host;
     CSettingsStore& m_settings;
     int m_progress = -1;
     bool m_keepAspect = true;

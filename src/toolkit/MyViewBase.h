@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CommandTarget.h"
+#include "toolkit/CommandTarget.h"
 
 #include <QWidget>
 

@@ -650,7 +650,7 @@ void TestBatchCfg::frameCommands() {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("three.obf"));
-    QVERIFY(SaveBatchFile(ThreeCommands(), path, frame.Link(), frame));
+    QVERIFY(SaveBatchFile(ThreeCommands(), path, frame.Workbench().Link(), frame));
 
     BatchCfgPrompts prompts;
     QStringList opened;
@@ -659,7 +659,7 @@ void TestBatchCfg::frameCommands() {
         return path;
     };
     RegisterBatchConfigCommands(frame, prompts);
-    frame.Folders().batch = QStringLiteral("/batches/");
+    frame.Workbench().Folders().batch = QStringLiteral("/batches/");
 
     QStringList shown;
     auto closeWhenShown = [&] {
@@ -676,7 +676,7 @@ void TestBatchCfg::frameCommands() {
     QVERIFY(frame.ExecuteCommand(32831));
     QCOMPARE(shown, (QStringList{QStringLiteral(" 0"), path + QStringLiteral(" 3")}));
     QCOMPARE(opened, QStringList{QStringLiteral("/batches/|") + BatchFileFilter()});
-    QCOMPARE(frame.Folders().batch, dir.path() + QLatin1Char('/'));
+    QCOMPARE(frame.Workbench().Folders().batch, dir.path() + QLatin1Char('/'));
 }
 
 QTEST_MAIN(TestBatchCfg)

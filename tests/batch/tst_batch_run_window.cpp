@@ -116,12 +116,12 @@ void TestBatchRunWindow::runBatchFile() {
     f.frame.RunBatchFile();
     answerer.armed = false;
     QCOMPARE(answerer.boxTexts, boxText.isEmpty() ? QStringList() : QStringList{boxText});
-    QCOMPARE(f.frame.RecentBatchFiles().FullPath(0), added ? path : QString());
+    QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), added ? path : QString());
     QCOMPARE(f.frame.ActiveView(), f.frame.HomeView());
     QCOMPARE(f.frame.PictureView(), nullptr);
     QCOMPARE(f.frame.IsConnected(), chooseFile && terminal);
     if (chooseFile) {
-        QCOMPARE(f.frame.Folders().batch, m_files.path() + QLatin1Char('/'));
+        QCOMPARE(f.frame.Workbench().Folders().batch, m_files.path() + QLatin1Char('/'));
     }
     if (!terminal) {
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20531));
@@ -201,7 +201,7 @@ void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
     const CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
     QCOMPARE(pane->Text(), LoadString(20581));
     QCOMPARE(pane->LeftColour(), CBarStatus::ResultColours(ResultKind::Failure).first);
-    QCOMPARE(f.frame.RecentBatchFiles().FullPath(0), path);
+    QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), path);
 }
 
 void TestBatchRunWindow::thePauseReportIsOnTheScreenWhileThePauseBlocks() {
@@ -250,7 +250,7 @@ void TestBatchRunWindow::ctrlBRunsABatchOnTheSimulator() {
     answerer.Arm();
     f.frame.activateWindow();
     QTest::keyClick(&f.frame, Qt::Key_B, Qt::ControlModifier);
-    QTRY_COMPARE(f.frame.RecentBatchFiles().FullPath(0), path);
+    QTRY_COMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), path);
     answerer.armed = false;
 
     QVERIFY(f.frame.IsConnected());

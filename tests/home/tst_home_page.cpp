@@ -123,10 +123,10 @@ private:
         QStringList paths;
         for (const QString& name : names) {
             const QString path = m_batches.filePath(name);
-            if (!BATCHCMD::SaveBatchFile({}, path, s.f.frame.Link(), reporter)) {
+            if (!BATCHCMD::SaveBatchFile({}, path, s.f.frame.Workbench().Link(), reporter)) {
                 qWarning("cannot write %s", qPrintable(path));
             }
-            s.f.frame.RecentBatchFiles().Add(path);
+            s.f.frame.Workbench().RecentBatchFiles().Add(path);
             paths.prepend(QDir::toNativeSeparators(path));
         }
         return paths;
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&s.f.frame));
         QVERIFY(s.f.frame.Connect());
         const QStringList paths = AddBatchFiles(s, files);
-        CMyRecentBatchFiles& recent = s.f.frame.RecentBatchFiles();
+        CMyRecentBatchFiles& recent = s.f.frame.Workbench().RecentBatchFiles();
         DialogWatcher dialogs;
 
         if (action.startsWith(QLatin1String("forget"))) {
@@ -288,7 +288,7 @@ private Q_SLOTS:
         click("idFont");
         QTRY_COMPARE(dialogs.shown.size(), 3);
         QVERIFY2(dialogs.shown.last().contains(QLatin1String("*.fnt")), qPrintable(dialogs.shown.last()));
-        QCOMPARE(s.f.frame.RecentBatchFiles().UsedCount(), 0);
+        QCOMPARE(s.f.frame.Workbench().RecentBatchFiles().UsedCount(), 0);
     }
 
     // A right-click shows no menu; the browser's keys and a drag select and
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(!page.textCursor().hasSelection());
         QCOMPARE(page.document()->toPlainText(), text);
         QVERIFY(page.source().isEmpty());
-        QCOMPARE(s.f.frame.RecentBatchFiles().UsedCount(), 1);
+        QCOMPARE(s.f.frame.Workbench().RecentBatchFiles().UsedCount(), 1);
     }
 
     void f1ShowsTheHomePageAndTheAboutBoxTellsWhereSettingsAre() {

@@ -50,19 +50,21 @@ inline PictureFileRules TestPictureRules() {
     return rules;
 }
 
-#include "app/DocBase.h"
 #include "app/SettingsStore.h"
 #include "bars/BarDev.h"
+#include "frame/DocBase.h"
 #include "link/BaudTable.h"
+#include "workbench/Workbench.h"
 
-// A main window with its own settings store and recent file list.
+// A main window on a workbench with its own settings store and recent file list.
 struct FrameFixture {
-    FrameFixture() : frame(settings, recentFiles, TestPictureRules()) {
+    FrameFixture() : bench(settings, recentFiles), frame(bench, TestPictureRules()) {
         frame.SetRouteTargets(&document, &application);
     }
 
     CSettingsStore settings;
     CRecentFileListMenu recentFiles;
+    CWorkbench bench;
     CMyDocBase document;
     CCommandTarget application;
     CAppFrame frame;
@@ -99,7 +101,7 @@ inline quint32 MaskUpTo115200() {
     return mask;
 }
 
-#include "link/DlgOpenPort.h"
+#include "bars/DlgOpenPort.h"
 
 #include <QApplication>
 #include <QEvent>

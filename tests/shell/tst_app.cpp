@@ -2,10 +2,10 @@
 #include "SimTestSupport.h"
 #include "../batch/BatchFileText.h"
 
-#include "app/App.h"
 #include "app/QtTranslations.h"
-#include "frame/FileViews.h"
+#include "frame/App.h"
 #include "panes/MyList.h"
+#include "workbench/FileViews.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -63,7 +63,7 @@ private Q_SLOTS:
         CAppFrame& frame = *app.MainFrame();
         UsePorts(frame.DeviceBar(), {{QStringLiteral("Simulator"), sim->DevicePath()}});
         QVERIFY(frame.Connect());
-        QTRY_COMPARE(frame.RecentBatchFiles().FullPath(0), QDir::toNativeSeparators(batch));
+        QTRY_COMPARE(frame.Workbench().RecentBatchFiles().FullPath(0), QDir::toNativeSeparators(batch));
         QCOMPARE(frame.FileList().FileCount(), 0);
         app.ExitInstance(0);
     }

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "bars/BarStatus.h"
-#include "link/Connect.h"
+#include "bars/Connect.h"
 #include "panes/MyOutput.h"
 #include "resources/StringTable.h"
 
@@ -70,7 +70,7 @@ private Q_SLOTS:
         FrameFixture f;
         ScriptedPeer peer;
         QVERIFY(ConnectScripted(f.frame, peer, DefaultInfoText().replace("MaxPictures = 8", "MaxPictures = 70000")));
-        QCOMPARE(f.frame.Link().Info().maxPictures, 65535);
+        QCOMPARE(f.frame.Workbench().Link().Info().maxPictures, 65535);
         QStringList lines;
         for (int row = 0; row < f.frame.Log().count(); ++row) {
             lines.append(f.frame.Log().item(row)->text());
@@ -85,7 +85,7 @@ private Q_SLOTS:
         f.frame.ShowResultText(ResultKind::Plain, QStringLiteral("marker"));
         QVERIFY(f.frame.Disconnect());
         QVERIFY(!f.frame.IsConnected());
-        QCOMPARE(f.frame.Link().Info().width, 0);
+        QCOMPARE(f.frame.Workbench().Link().Info().width, 0);
         QVERIFY(f.frame.Disconnect());
         QCOMPARE(Message(f.frame), QStringLiteral("marker"));
     }
@@ -264,7 +264,7 @@ private Q_SLOTS:
 
     void escapeEndsTheSearch() {
         FrameFixture f;
-        f.frame.Link().SetReadAttempts(1);
+        f.frame.Workbench().Link().SetReadAttempts(1);
         DetectionWatcher watcher;
         watcher.onShown = [](CDlgOpenPort* dialog) {
             QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });

@@ -1,10 +1,10 @@
 #include "ShellTestSupport.h"
 
 #include "bars/BarStatus.h"
-#include "frame/FileViews.h"
 #include "panes/PaneWorkspace.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyViewBase.h"
+#include "workbench/FileViews.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QTemporaryDir pictures;
         const QString chosen = pictures.filePath("chosen.png");
         QFile(chosen).open(QIODevice::WriteOnly);
-        f.frame.Folders().picture = m_files.path() + "/";
+        f.frame.Workbench().Folders().picture = m_files.path() + "/";
         QString startFolder;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -112,7 +112,7 @@ private Q_SLOTS:
         });
         QVERIFY(f.frame.ExecuteCommand(32900));
         QCOMPARE(startFolder, QDir(m_files.path()).absolutePath());
-        QCOMPARE(f.frame.Folders().picture, QDir::toNativeSeparators(pictures.path() + "/"));
+        QCOMPARE(f.frame.Workbench().Folders().picture, QDir::toNativeSeparators(pictures.path() + "/"));
         QCOMPARE(f.frame.FileList().Paths(), QStringList{chosen});
     }
 

@@ -3,11 +3,11 @@
 #include "bars/BarPic.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
-#include "frame/FileViews.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyViewBase.h"
+#include "workbench/FileViews.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(!f.frame.DeviceMenu()->actions().contains(modeZero));
         QVERIFY(!Enabled(f.frame, 32851));
 
-        f.frame.Link().Info().modeSupport = 1;
+        f.frame.Workbench().Link().Info().modeSupport = 1;
         f.frame.UpdateConnectionUi();
         QList<QAction*> items = f.frame.DeviceMenu()->actions();
         QCOMPARE(items.value(0), modeZero);
@@ -206,12 +206,12 @@ private Q_SLOTS:
         f.frame.UpdateConnectionUi();
         QCOMPARE(f.frame.DeviceMenu()->actions().count(modeZero), 1);
 
-        f.frame.Link().Info().modeSupport = 0;
+        f.frame.Workbench().Link().Info().modeSupport = 0;
         f.frame.UpdateConnectionUi();
         QVERIFY(!f.frame.DeviceMenu()->actions().contains(modeZero));
         QVERIFY(!f.frame.DeviceMenu()->actions().contains(modeOne));
 
-        f.frame.Link().Info().modeSupport = 1;
+        f.frame.Workbench().Link().Info().modeSupport = 1;
         f.frame.UpdateConnectionUi();
         f.frame.Disconnect();
         QVERIFY(f.frame.DeviceMenu()->actions().contains(modeZero));
@@ -411,19 +411,19 @@ private Q_SLOTS:
             FrameFixture f;
             f.frame.ExecuteCommand(32826);
             f.frame.ExecuteCommand(32821);
-            f.frame.Folders().picture = QStringLiteral("/data/pics/");
-            f.frame.Folders().batch = QStringLiteral("/data/batch/");
-            f.frame.RecentBatchFiles().Add(QStringLiteral("/data/batch/run.obf"));
+            f.frame.Workbench().Folders().picture = QStringLiteral("/data/pics/");
+            f.frame.Workbench().Folders().batch = QStringLiteral("/data/batch/");
+            f.frame.Workbench().RecentBatchFiles().Add(QStringLiteral("/data/batch/run.obf"));
         }
         FrameFixture f;
         QVERIFY(f.frame.LogPane().isVisibleTo(&f.frame));
         QVERIFY(!f.frame.FilePane().isVisibleTo(&f.frame));
         QVERIFY(!f.frame.StandardBar().isVisibleTo(&f.frame));
         QVERIFY(f.frame.DeviceBar().isVisibleTo(&f.frame));
-        QCOMPARE(f.frame.Folders().picture, QStringLiteral("/data/pics/"));
-        QCOMPARE(f.frame.Folders().batch, QStringLiteral("/data/batch/"));
-        QVERIFY(f.frame.Folders().font.isEmpty());
-        QCOMPARE(f.frame.RecentBatchFiles().FullPath(0), QStringLiteral("/data/batch/run.obf"));
+        QCOMPARE(f.frame.Workbench().Folders().picture, QStringLiteral("/data/pics/"));
+        QCOMPARE(f.frame.Workbench().Folders().batch, QStringLiteral("/data/batch/"));
+        QVERIFY(f.frame.Workbench().Folders().font.isEmpty());
+        QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), QStringLiteral("/data/batch/run.obf"));
     }
 
     void handEditedBarLayoutFallsBackToDefaults() {

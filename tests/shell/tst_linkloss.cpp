@@ -37,7 +37,7 @@ private Q_SLOTS:
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), gone);
         QTRY_COMPARE(connect->text(), LoadString(20001));
         QVERIFY(!connect->isChecked());
-        QVERIFY(!f.frame.Link().IsConnected());
+        QVERIFY(!f.frame.Workbench().Link().IsConnected());
         f.frame.UpdateCommandUi();
         QVERIFY(!f.frame.CommandTable().Action(32857)->isEnabled());
         // The log holds the packet and, as a line of its own, why it failed.
@@ -59,12 +59,12 @@ private Q_SLOTS:
         // The simulator ends while the progress dialog runs.
         QTimer::singleShot(1000, [&sim] { sim->Stop(); });
         QByteArray pixels(48 * 32 * 2, '\x5A');
-        QVERIFY(!f.frame.DevCommands().SendPicture(reinterpret_cast<quint8*>(pixels.data()), int(pixels.size()), 1,
+        QVERIFY(!f.frame.Workbench().DevCommands().SendPicture(reinterpret_cast<quint8*>(pixels.data()), int(pixels.size()), 1,
                                                    QStringLiteral("p.png")));
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(),
                  QStringLiteral("终端连接已断开（%1：设备已移除）").arg(sim->DevicePath()));
         QTRY_COMPARE(f.frame.CommandTable().Action(CAppFrame::kConnectId)->text(), LoadString(20001));
-        QVERIFY(!f.frame.Link().IsConnected());
+        QVERIFY(!f.frame.Workbench().Link().IsConnected());
     }
 
     void aNewTerminalRateIsTriedAtTheNextConnect() {
@@ -74,7 +74,7 @@ private Q_SLOTS:
         SelectBaud(f.frame.DeviceBar(), 115200);
         QVERIFY(f.frame.Connect());
 
-        CDlgSetBaud dialog(f.frame.DevCommands(), &f.frame);
+        CDlgSetBaud dialog(f.frame.Workbench().DevCommands(), &f.frame);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.findChild<QComboBox*>()->setCurrentText(QStringLiteral("57600"));
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sim->Snapshot().state.rate, 57600);
         QVERIFY(f.frame.Disconnect());
         QVERIFY(f.frame.Connect());
-        QCOMPARE(f.frame.Link().Port().ConfiguredBaud(), 57600);
+        QCOMPARE(f.frame.Workbench().Link().Port().ConfiguredBaud(), 57600);
     }
 };
 

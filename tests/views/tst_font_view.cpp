@@ -22,7 +22,7 @@ private:
 
     // A font view of its own window whose client area has this size.
     static std::unique_ptr<CMyFontView> ShownView(CAppFrame& frame, QSize client) {
-        auto view = std::make_unique<CMyFontView>(frame);
+        auto view = std::make_unique<CMyFontView>(frame.Workbench(), frame);
         view->ResizeClient(client);
         view->show();
         return view;
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(int, checkedId);
         FrameFixture f;
-        CMyFontView view(f.frame);
+        CMyFontView view(f.bench, f.frame);
         QVERIFY(view.LoadFontLibrary(Library("sizes.bin", 10, 64, 128), size.width(), size.height()));
         QCOMPARE(QSize(view.Library().GlyphWidth(), view.Library().GlyphHeight()), size);
         for (const CMyFontView::SizeItem& item : CMyFontView::SizeItems()) {
@@ -124,7 +124,7 @@ private Q_SLOTS:
         const auto view = ShownView(f.frame, QSize(400, 200));
         QVERIFY(view->LoadFontLibrary(Library("sent32x32.bin", 200, 32, 32), -1, -1));
         QCOMPARE(view->Columns(), 10);
-        CBulkSendMonitor& monitor = f.frame.UploadMonitor();
+        CBulkSendMonitor& monitor = f.frame.Workbench().UploadMonitor();
 
         Q_EMIT monitor.UploadProgressed(UploadMode::Font, 25600, 1000);
         QCOMPARE(view->HighlightFirst(), 0);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(shown(origin + QPoint(8, 8)), frameColour);
         QCOMPARE(shown(origin + QPoint(9, 9)), paper);
 
-        Q_EMIT f.frame.UploadMonitor().UploadProgressed(UploadMode::Font, 16, 8);
+        Q_EMIT f.frame.Workbench().UploadMonitor().UploadProgressed(UploadMode::Font, 16, 8);
         const QRgb highlight = view->palette().color(QPalette::Highlight).rgb();
         QCOMPARE(shown(origin), highlight);
         QCOMPARE(shown(origin + QPoint(-1, -1)), highlight);

@@ -114,7 +114,7 @@ private Q_SLOTS:
 
     void theFileMenuMakesALibraryThatTheFontViewShows() {
         FrameFixture f;
-        f.frame.Folders().font = m_files->path();
+        f.frame.Workbench().Folders().font = m_files->path();
         QAction* item = nullptr;
         for (QAction* action : f.frame.FileMenu()->actions()) {
             if (action->text() == "生成字库(&M)...") {

@@ -50,7 +50,7 @@ private:
 
     // A picture view of its own window whose client area has this size.
     static std::unique_ptr<CMyPictureView> ShownView(CAppFrame& frame, QSize client) {
-        auto view = std::make_unique<CMyPictureView>(frame);
+        auto view = std::make_unique<CMyPictureView>(frame.Workbench(), frame);
         view->ResizeClient(client);
         view->show();
         return view;
@@ -101,7 +101,7 @@ private Q_SLOTS:
         const QImage picture = PatternPicture(320, 240);
         const auto view = ShownView(f.frame, QSize(320, 240));
         QVERIFY(view->OpenPicture(SavePicture(picture, m_files.filePath("progress.png")), 0, 0));
-        CBulkSendMonitor& monitor = f.frame.UploadMonitor();
+        CBulkSendMonitor& monitor = f.frame.Workbench().UploadMonitor();
 
         Q_EMIT monitor.UploadProgressed(UploadMode::Picture, 153600, 76800);
         QCOMPARE(view->Progress(), 76800);
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QTest::keyClick(f.frame.DeviceMenu()->windowHandle(), Qt::Key_V);
         QTRY_VERIFY(qobject_cast<CMyPictureList*>(QApplication::activePopupWidget()) != nullptr);
         auto* list = qobject_cast<CMyPictureList*>(QApplication::activePopupWidget());
-        QCOMPARE(list->List()->model()->rowCount(), f.frame.Link().Info().maxPictures);
+        QCOMPARE(list->List()->model()->rowCount(), f.frame.Workbench().Link().Info().maxPictures);
         QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
     }
 
@@ -253,7 +253,7 @@ private Q_SLOTS:
         auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
         const QRect picture(view->mapToGlobal(view->PictureRect().topLeft()), view->PictureRect().size());
         QRect dialogPlace;
-        QObject::connect(&f.frame.UploadMonitor(), &CBulkSendMonitor::UploadProgressed, view, [&] {
+        QObject::connect(&f.frame.Workbench().UploadMonitor(), &CBulkSendMonitor::UploadProgressed, view, [&] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
                 dialogPlace = dialog->frameGeometry();
             }
@@ -265,7 +265,7 @@ private Q_SLOTS:
 
     void theEntryUnderThePointerIsHighlighted() {
         FrameFixture f;
-        f.frame.Link().Info().maxPictures = 20;
+        f.frame.Workbench().Link().Info().maxPictures = 20;
         QPointer<CMyPictureList> list = CMyPictureList::Open(QRect(100, 100, 40, 30), f.frame);
         QVERIFY(QTest::qWaitForWindowExposed(list));
         QListView* entries = list->List();
@@ -329,7 +329,7 @@ private Q_SLOTS:
         FrameFixture f;
         QList<int> issued;
         f.application.Commands().AddRange(33000, 34500, [&](int id) { issued.append(id); });
-        f.frame.Link().Info().maxPictures = 20;
+        f.frame.Workbench().Link().Info().maxPictures = 20;
 
         QPointer<CMyPictureList> list = CMyPictureList::Open(QRect(100, 100, 40, 30), f.frame);
         QListView* entries = list->List();

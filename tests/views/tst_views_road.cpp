@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         // 啊 and 阿 are the first two glyphs of row 16 of a GB2312 library: 15 x 94 and one more.
         const quint64 before = sim->Snapshot().screenVersion;
-        QVERIFY(f.frame.DevCommands().ShowText({0, 0, {16, 16}, QStringLiteral("啊阿")}));
+        QVERIFY(f.frame.Workbench().DevCommands().ShowText({0, 0, {16, 16}, QStringLiteral("啊阿")}));
         QTRY_VERIFY(sim->Snapshot().screenVersion != before);
         const SimSnapshot shown = sim->Snapshot();
         for (int glyph = 0; glyph < 2; ++glyph) {

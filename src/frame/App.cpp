@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "frame/App.h"
 
 #include "app/FileFilters.h"
 #include "app/QtTranslations.h"
@@ -7,6 +7,7 @@
 #include "panes/MyList.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
+#include "workbench/Workbench.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -25,6 +26,7 @@ CApp::CApp() {
 
 CApp::~CApp() {
     m_frame.reset();
+    m_bench.reset();
     if (g_app == this) {
         g_app = nullptr;
     }
@@ -50,7 +52,8 @@ bool CApp::InitInstance(const QStringList& paths) {
     PictureFileRules pictures;
     pictures.isPictureFile = [this](const QString& path) { return m_image.IsPictureFile(path); };
     pictures.dialogFilter = [this] { return DialogFilter(m_image.GetPictureFilter(LoadString(20201))); };
-    m_frame = std::make_unique<CAppFrame>(*m_settings, m_recentFiles, pictures);
+    m_bench = std::make_unique<CWorkbench>(*m_settings, m_recentFiles);
+    m_frame = std::make_unique<CAppFrame>(*m_bench, pictures);
     m_frame->SetRouteTargets(&m_document, this);
     RegisterHandlers();
     m_frame->resize(1180, 760);
@@ -64,6 +67,7 @@ bool CApp::InitInstance(const QStringList& paths) {
 
 int CApp::ExitInstance(int exitCode) {
     m_frame.reset();
+    m_bench.reset();
     if (m_settings) {
         m_recentFiles.WriteList(*m_settings);
         QString reason;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/DocBase.h"
 #include "app/RecentFileList.h"
-#include "frame/CommandTarget.h"
+#include "frame/DocBase.h"
 #include "pictures/AppImage.h"
+#include "toolkit/CommandTarget.h"
 
 #include <QStringList>
 
@@ -11,9 +11,10 @@
 
 class CAppFrame;
 class CSettingsStore;
+class CWorkbench;
 
 // The application object: starts the services the program needs, creates the
-// main window, opens files given by path, and writes the recent file list at the end.
+// workbench and the main window on it, opens files given by path, and writes the recent file list at the end.
 class CApp : public CCommandTarget {
 public:
     CApp();
@@ -27,8 +28,8 @@ public:
     // Runs the start-up sequence and shows the main window, then opens each path
     // given. False when the program must end.
     bool InitInstance(const QStringList& paths);
-    // Destroys the main window (which saves its settings), then writes the recent
-    // file list. Returns the exit code to use.
+    // Destroys the main window (which saves its settings) and the workbench, then
+    // writes the recent file list. Returns the exit code to use.
     int ExitInstance(int exitCode);
 
     // Opens a file in the file list: pictures in the picture group, anything else
@@ -47,5 +48,6 @@ private:
     std::unique_ptr<CSettingsStore> m_settings;
     CRecentFileListMenu m_recentFiles;
     CMyDocBase m_document;
+    std::unique_ptr<CWorkbench> m_bench;
     std::unique_ptr<CAppFrame> m_frame;
 };

@@ -1,4 +1,4 @@
-#include "link/DlgOpenPort.h"
+#include "bars/DlgOpenPort.h"
 
 #include "bars/BarDev.h"
 #include "link/DevLink.h"

@@ -1,7 +1,7 @@
-#include "frame/CommandTable.h"
+#include "toolkit/CommandTable.h"
 
-#include "frame/CommandTarget.h"
 #include "resources/StringTable.h"
+#include "toolkit/CommandTarget.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "frame/CommandTarget.h"
+#include "toolkit/CommandTarget.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CommandTarget.h"
+#include "toolkit/CommandTarget.h"
 
 // The document of the main window. It holds no data: it only takes its place on
 // the command route, between the view and the frame.

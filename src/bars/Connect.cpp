@@ -1,9 +1,9 @@
-#include "link/Connect.h"
+#include "bars/Connect.h"
 
 #include "app/ResultReporter.h"
 #include "bars/BarDev.h"
+#include "bars/DlgOpenPort.h"
 #include "link/DevLink.h"
-#include "link/DlgOpenPort.h"
 
 bool ConnectTerminal(ConnectContext& context) {
     if (context.link.IsConnected()) {
