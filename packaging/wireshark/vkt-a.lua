@@ -293,14 +293,20 @@ local function decode_sent(bytes, count, tvb, frame)
             local size = count - header - 4
             local data = {}
             for i = 1, size do data[i] = bytes[header + i] end
+            -- A command whose data fits without a fault wins; else the first whose data has its shape.
+            local chosen = nil
             for _, c in ipairs(candidates) do
                 local ok, fields, problem, _, slot = read_fields(c, data, size, tvb, header)
-                if ok and (with_length == state.size_field or problem == nil) then
-                    state.size_field = with_length
-                    r.name, r.fields, r.problem = c.name, fields, frame_problem or problem
-                    expect(c, data, slot, frame)
-                    return r
+                if ok and (chosen == nil or problem == nil) and (chosen == nil or chosen.problem ~= nil) then
+                    chosen = {command = c, fields = fields, problem = problem, slot = slot}
                 end
+            end
+            -- The other layout must fit without a fault, or every malformed packet would switch it.
+            if chosen and (with_length == state.size_field or chosen.problem == nil) then
+                state.size_field = with_length
+                r.name, r.fields, r.problem = chosen.command.name, chosen.fields, frame_problem or chosen.problem
+                expect(chosen.command, data, chosen.slot, frame)
+                return r
             end
         end
     end

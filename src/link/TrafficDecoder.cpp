@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 using namespace protocol;
 
@@ -369,20 +370,31 @@ TrafficDecode CTrafficDecoder::DecodeSent(const quint8* bytes, int count) {
         }
         const quint8* data = bytes + (withLength ? 4 : 2);
         const int size = count - (withLength ? 8 : 6);
+        // A command whose data fits without a fault wins; else the first whose data has its shape.
+        std::optional<FieldReader> chosen;
+        const PacketCommand* command = nullptr;
         for (int i = 0; i < n; ++i) {
             FieldReader reader(data, size, m_constants);
-            // The other layout must fit without a fault, or every malformed packet would switch it.
-            if (!reader.Read(*candidates[i]) || (withLength != m_sizeField && !reader.Problem().isEmpty())) {
+            if (!reader.Read(*candidates[i]) || (chosen && !reader.Problem().isEmpty())) {
                 continue;
             }
-            m_sizeField = withLength;
-            decode.name = CommandName(*candidates[i]);
-            decode.fields = reader.Fields();
-            decode.problem = frameProblem.isEmpty() ? reader.Problem() : frameProblem;
-            Expect(*candidates[i], data, size);
-            m_pending.slot = reader.Slot();
-            return decode;
+            chosen.emplace(reader);
+            command = candidates[i];
+            if (reader.Problem().isEmpty()) {
+                break;
+            }
         }
+        // The other layout must fit without a fault, or every malformed packet would switch it.
+        if (!chosen || (withLength != m_sizeField && !chosen->Problem().isEmpty())) {
+            continue;
+        }
+        m_sizeField = withLength;
+        decode.name = CommandName(*command);
+        decode.fields = chosen->Fields();
+        decode.problem = frameProblem.isEmpty() ? chosen->Problem() : frameProblem;
+        Expect(*command, data, size);
+        m_pending.slot = chosen->Slot();
+        return decode;
     }
     // Nothing fits: name it as the first candidate in the current layout and say why not.
     const bool withLength = m_sizeField && count >= 8;

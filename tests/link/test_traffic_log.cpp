@@ -110,7 +110,7 @@ private slots:
 void TestTrafficLog::sessionIsRecordedInOrderWithReplyPairs() {
     CTrafficRecorder recorder;
     const QList<TrafficRecord> records = RecordSession(recorder);
-    QCOMPARE(records.size(), 2 + 2 + 2 + 100 + 1 + 1);
+    QCOMPARE(records.size(), 1 + 2 + 2 + 100 + 1 + 1);
     QStringList names;
     for (const TrafficRecord& record : records) {
         QCOMPARE(record.number, qint64(names.size() + 1));
