@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     std::printf("one record decoded: %.2f us (median of 7 runs of %d records; target 2 us)\n",
                 Median(perRecordNs) / 1000.0, rounds * 3);
 
-    // 100,000 records through the recorder into the ring.
+    // 100,000 records through the recorder (stamped, decoded, paired) into the ring.
     const long before = ResidentKiB();
     CTrafficLog log;
     CTrafficRecorder recorder;
@@ -73,10 +73,27 @@ int main(int argc, char* argv[]) {
         recorder.LogTraffic(TrafficDirection::Received, Bytes(kEcho), int(kEcho.size()));
     }
     recorder.LogNote(QStringLiteral("note"));
-    const double addMs = double(timer.nsecsElapsed()) / 1e6;
+    const double recordMs = double(timer.nsecsElapsed()) / 1e6;
     const long after = ResidentKiB();
-    std::printf("%d records recorded into the ring: %.1f ms, %.1f MB resident more\n", log.Size(), addMs,
-                double(after - before) / 1024.0);
+    std::printf("%d records recorded and decoded into the ring: %.1f ms, %.1f MB resident more\n", log.Size(),
+                recordMs, double(after - before) / 1024.0);
+
+    // The ring alone: the same records appended to an empty one, and one by one to a full one.
+    CTrafficLog copy;
+    timer.restart();
+    for (int row = 0; row < log.Size(); ++row) {
+        copy.Append(log.At(row));
+    }
+    std::printf("%d decoded records appended to an empty ring: %.1f ms\n", copy.Size(),
+                double(timer.nsecsElapsed()) / 1e6);
+    std::vector<double> appendNs;
+    for (int i = 0; i < 1000; ++i) {
+        TrafficRecord record = log.At(i);
+        timer.restart();
+        copy.Append(std::move(record));
+        appendNs.push_back(double(timer.nsecsElapsed()));
+    }
+    std::printf("one record appended to a full ring: %.2f us (median of 1000)\n", Median(appendNs) / 1000.0);
 
     // What a view does with them: filter by text, and the next record past the ring's end.
     TrafficFilter filter;
@@ -85,9 +102,6 @@ int main(int argc, char* argv[]) {
     const size_t shown = log.FilteredRows(filter).size();
     std::printf("filter by text over %d records: %.1f ms (%zu match)\n", log.Size(),
                 double(timer.nsecsElapsed()) / 1e6, shown);
-    timer.restart();
-    recorder.LogTraffic(TrafficDirection::Sent, Bytes(kSave), int(kSave.size()));
-    std::printf("one record added to a full ring: %.2f us\n", double(timer.nsecsElapsed()) / 1000.0);
 
     // Saving them.
     for (const TrafficFileFormat format : {TrafficFileFormat::Text, TrafficFileFormat::Csv, TrafficFileFormat::Pcapng}) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 using namespace protocol;
 
@@ -30,6 +31,30 @@ const QString& CommandName(const PacketCommand& command) {
         return list;
     }();
     return names[size_t(&command - PacketCommands().data())];
+}
+
+// The field labels as QStrings made once.
+const QString& FieldName(const PacketField& field) {
+    static const std::unordered_map<const PacketField*, QString> names = [] {
+        std::unordered_map<const PacketField*, QString> map;
+        for (const PacketCommand& command : PacketCommands()) {
+            for (const PacketField& f : command.fields) {
+                map.emplace(&f, QString::fromUtf8(f.name));
+            }
+        }
+        return map;
+    }();
+    return names.at(&field);
+}
+
+// GBK keeps ASCII as it is; most text on a terminal is ASCII and needs no converter.
+QString TextOfBytes(const quint8* bytes, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (bytes[i] >= 0x80) {
+            return DecodeTerminalText(reinterpret_cast<const char*>(bytes), count);
+        }
+    }
+    return QString::fromLatin1(reinterpret_cast<const char*>(bytes), count);
 }
 
 QString Hex2(int byte) {
@@ -108,7 +133,7 @@ private:
     }
 
     bool ReadField(const PacketField& field) {
-        const QString name = QString::fromUtf8(field.name);
+        const QString& name = FieldName(field);
         switch (field.kind) {
         case FieldKind::Byte:
         case FieldKind::Year:
@@ -219,7 +244,7 @@ private:
         const int rest = m_size - m_pos;
         const void* zero = std::memchr(m_data + m_pos, 0, size_t(rest));
         const int length = zero != nullptr ? int(static_cast<const quint8*>(zero) - (m_data + m_pos)) : rest;
-        const QString text = DecodeTerminalText(reinterpret_cast<const char*>(m_data + m_pos), length);
+        const QString text = TextOfBytes(m_data + m_pos, length);
         Add(name, QLatin1Char('"') + text + QLatin1Char('"'));
         if (zero == nullptr) {
             Flag(QStringLiteral("文字缺少结尾的 0 字节"));

@@ -55,14 +55,29 @@ QString Micros(qint64 ns) {
     return QStringLiteral(".%1").arg((ns / 1000) % 1000000, 6, 10, QLatin1Char('0'));
 }
 
+// "yyyy-MM-dd HH:mm:ss" of a second, in local time or in UTC. Turning a time into
+// text costs microseconds and records come many to a second, so the last one is kept.
+QString SecondText(qint64 second, bool utc) {
+    struct Cache {
+        qint64 second = -1;
+        QString text;
+    };
+    thread_local Cache caches[2];
+    Cache& cache = caches[utc ? 1 : 0];
+    if (second != cache.second) {
+        const QDateTime time = utc ? QDateTime::fromSecsSinceEpoch(second, Qt::UTC) : QDateTime::fromSecsSinceEpoch(second);
+        cache.second = second;
+        cache.text = time.toString(utc ? QStringLiteral("yyyy-MM-ddTHH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return cache.text;
+}
+
 QString LocalWallTime(qint64 wallNs) {
-    return QDateTime::fromMSecsSinceEpoch(wallNs / 1000000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-           Micros(wallNs);
+    return SecondText(wallNs / 1000000000, false) + Micros(wallNs);
 }
 
 QString UtcWallTime(qint64 wallNs) {
-    return QDateTime::fromMSecsSinceEpoch(wallNs / 1000000, Qt::UTC)
-               .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+    return SecondText(wallNs / 1000000000, true) +
            QStringLiteral(".%1Z").arg(wallNs % 1000000000, 9, 10, QLatin1Char('0'));
 }
 

@@ -36,7 +36,10 @@ bool TrafficFilter::Matches(const TrafficRecord& record) const {
            (!record.bytes.isEmpty() && TrafficHex(record.bytes).contains(text, Qt::CaseInsensitive));
 }
 
-CTrafficLog::CTrafficLog(int capacity) : m_capacity(std::max(capacity, 1)) {}
+CTrafficLog::CTrafficLog(int capacity) : m_capacity(std::max(capacity, 1)) {
+    // Address space only: pages are touched as records arrive, and appending never moves the ring.
+    m_records.reserve(size_t(m_capacity));
+}
 
 void CTrafficLog::Append(TrafficRecord record) {
     const bool full = int(m_records.size()) == m_capacity;

@@ -46,7 +46,7 @@ public:
     void Clear();
 
     int Capacity() const { return m_capacity; }
-    int Size() const { return int(m_records.size()) < m_capacity ? int(m_records.size()) : m_capacity; }
+    int Size() const { return int(m_records.size()); }
     bool IsEmpty() const { return m_records.empty(); }
     // Row 0 is the oldest record held; row must lie in 0 … Size() − 1.
     const TrafficRecord& At(int row) const;
