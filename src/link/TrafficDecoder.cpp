@@ -47,21 +47,38 @@ const QString& FieldName(const PacketField& field) {
     return names.at(&field);
 }
 
-// GBK keeps ASCII as it is; most text on a terminal is ASCII and needs no converter.
-QString TextOfBytes(const quint8* bytes, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (bytes[i] >= 0x80) {
-            return DecodeTerminalText(reinterpret_cast<const char*>(bytes), count);
-        }
-    }
-    return QString::fromLatin1(reinterpret_cast<const char*>(bytes), count);
-}
-
 QString Hex2(int byte) {
     static const char digits[] = "0123456789ABCDEF";
     const QChar text[2] = {QLatin1Char(digits[(byte >> 4) & 0x0F]), QLatin1Char(digits[byte & 0x0F])};
     return QString(text, 2);
 }
+
+// The text a packet carries, with control characters written as \xNN so that a
+// record stays on one line. GBK keeps ASCII as it is; most text on a terminal is
+// ASCII and needs no converter.
+QString TextOfBytes(const quint8* bytes, int count) {
+    bool ascii = true;
+    bool control = false;
+    for (int i = 0; i < count; ++i) {
+        ascii = ascii && bytes[i] < 0x80;
+        control = control || bytes[i] < 0x20 || bytes[i] == 0x7F;
+    }
+    const QString text = ascii ? QString::fromLatin1(reinterpret_cast<const char*>(bytes), count)
+                               : DecodeTerminalText(reinterpret_cast<const char*>(bytes), count);
+    if (!control) {
+        return text;
+    }
+    QString escaped;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            escaped += QStringLiteral("\\x") + Hex2(c.unicode());
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 
 QString HexRun(const quint8* bytes, int count) {
     return TrafficHex(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), count));

@@ -23,31 +23,17 @@ constexpr quint32 kFlagInbound = 1;
 constexpr quint32 kFlagOutbound = 2;
 constexpr quint8 kNanoseconds = 9;
 
-const char* DirectionMark(const TrafficRecord& record) {
-    switch (record.kind) {
-    case TrafficKind::Packet:
-    case TrafficKind::Payload:
-        return ">";
-    case TrafficKind::Reply:
-        return "<";
-    default:
-        return "!";
-    }
-}
+// How a record's direction is written: the mark of the text format and the word of the CSV file.
+struct DirectionText {
+    const char* mark;
+    const char* word;
+};
 
-const char* DirectionWord(const TrafficRecord& record) {
-    switch (record.kind) {
-    case TrafficKind::Packet:
-    case TrafficKind::Payload:
-        return "sent";
-    case TrafficKind::Reply:
-        return "received";
-    case TrafficKind::Note:
-        return "note";
-    case TrafficKind::Failure:
-        return "failure";
-    }
-    return "note";
+DirectionText DirectionOf(const TrafficRecord& record) {
+    // In the order of TrafficKind: packet, reply, payload chunk, note, failure.
+    static constexpr DirectionText kTexts[] = {
+        {">", "sent"}, {"<", "received"}, {">", "sent"}, {"!", "note"}, {"!", "failure"}};
+    return kTexts[int(record.kind)];
 }
 
 // Microseconds of a nanosecond time, as ".123456".
@@ -187,7 +173,7 @@ QString TrafficSinceStart(const TrafficRecord& record, qint64 startMonotonicNs) 
 
 QString TrafficTextLine(const TrafficRecord& record, qint64 startMonotonicNs) {
     QStringList parts = {LocalWallTime(record.wallNs), TrafficSinceStart(record, startMonotonicNs),
-                         QLatin1String(DirectionMark(record)), record.decode.name};
+                         QLatin1String(DirectionOf(record).mark), record.decode.name};
     if (!record.decode.fields.isEmpty()) {
         parts.append(record.decode.fields);
     }
@@ -200,7 +186,11 @@ QString TrafficTextLine(const TrafficRecord& record, qint64 startMonotonicNs) {
     if (!record.bytes.isEmpty()) {
         parts.append(QStringLiteral("| ") + TrafficHex(record.bytes));
     }
-    return parts.join(QStringLiteral("  "));
+    // A note quotes what the terminal sent, which may hold line breaks; a record stays one line.
+    QString line = parts.join(QStringLiteral("  "));
+    line.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    line.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return line;
 }
 
 CTrafficFileWriter::CTrafficFileWriter(TrafficFileFormat format, const TrafficFileSource& source)
@@ -244,7 +234,7 @@ void CTrafficFileWriter::AddCsv(const TrafficRecord& record) {
         QString::number(record.number),
         UtcWallTime(record.wallNs),
         TrafficSinceStart(record, m_source.startMonotonicNs).mid(1),
-        QLatin1String(DirectionWord(record)),
+        QLatin1String(DirectionOf(record).word),
         CsvField(record.decode.name),
         CsvField(record.decode.fields),
         CsvField(record.decode.problem),

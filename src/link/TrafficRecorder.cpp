@@ -56,6 +56,9 @@ void CTrafficRecorder::LogPayload(const PayloadChunk& chunk) {
 }
 
 void CTrafficRecorder::LogNote(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
     TrafficRecord record;
     record.kind = TrafficKind::Note;
     record.direction = TrafficDirection::Received;
@@ -66,6 +69,7 @@ void CTrafficRecorder::LogNote(const QString& text) {
 void CTrafficRecorder::LogFailure(const QString& text) {
     TrafficRecord record;
     record.kind = TrafficKind::Failure;
-    record.decode.name = text;
+    // A failure without words is still a failure of the line.
+    record.decode.name = text.isEmpty() ? QStringLiteral("通信失败") : text;
     Emit(record, TrafficClockNs());
 }

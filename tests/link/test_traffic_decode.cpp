@@ -122,6 +122,8 @@ void TestTrafficDecode::packetsTheLinkWrites_data() {
     }
     row("text in full-width forms", [](CDevLink& l) { l.ShowText({0, 0, {8, 16}, QStringLiteral("ＡＢ")}); },
         "显示文字", "字体=8x16，X=0，Y=0，文字=\"AB\"");
+    row("text with a line break", [](CDevLink& l) { l.ShowText({0, 0, {8, 16}, QStringLiteral("a\nb")}); },
+        "显示文字", "字体=8x16，X=0，Y=0，文字=\"a\\x0Ab\"");
     const quint8 glyphs[4] = {};
     row("font library 24x24", [&glyphs](CDevLink& l) { l.SendFont({24, 24, 4, glyphs}); }, "发送字库", "字库=24x24");
     row("font library 12x24", [&glyphs](CDevLink& l) { l.SendFont({12, 24, 4, glyphs}); }, "发送字库", "字库=12x24");

@@ -40,6 +40,14 @@ QList<TrafficRecord> RecordSession(CTrafficRecorder& recorder) {
     return records;
 }
 
+QByteArray Pcapng(const QList<TrafficRecord>& records, const CTrafficRecorder& recorder) {
+    CTrafficFileWriter writer(TrafficFileFormat::Pcapng, {QStringLiteral("ttyTEST"), recorder.StartMonotonicNs()});
+    for (const TrafficRecord& record : records) {
+        writer.Add(record);
+    }
+    return writer.Bytes();
+}
+
 quint32 U32(const QByteArray& bytes, int at) {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
@@ -200,11 +208,7 @@ void TestTrafficLog::pcapngFieldByField() {
     CTrafficRecorder recorder;
     const QList<TrafficRecord> records = RecordSession(recorder);
     QVERIFY(!records.isEmpty());
-    CTrafficFileWriter writer(TrafficFileFormat::Pcapng, {QStringLiteral("ttyTEST"), recorder.StartMonotonicNs()});
-    for (const TrafficRecord& record : records) {
-        writer.Add(record);
-    }
-    const QList<Block> blocks = Blocks(writer.Bytes());
+    const QList<Block> blocks = Blocks(Pcapng(records, recorder));
     QCOMPARE(blocks.size(), 2 + records.size());
 
     QCOMPARE(blocks[0].type, 0x0A0D0D0Au);
@@ -277,15 +281,12 @@ void TestTrafficLog::tsharkReadsTheNamesBack() {
     CTrafficRecorder recorder;
     const QList<TrafficRecord> records = RecordSession(recorder);
     QVERIFY(!records.isEmpty());
-    CTrafficFileWriter writer(TrafficFileFormat::Pcapng, {QStringLiteral("ttyTEST"), recorder.StartMonotonicNs()});
-    for (const TrafficRecord& record : records) {
-        writer.Add(record);
-    }
+    const QByteArray pcapng = Pcapng(records, recorder);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("session.pcapng"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(writer.Bytes()), writer.Bytes().size());
+    QCOMPARE(file.write(pcapng), pcapng.size());
     file.close();
 
     QProcess process;
