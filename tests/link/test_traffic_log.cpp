@@ -148,8 +148,20 @@ void TestTrafficLog::sessionIsRecordedInOrderWithReplyPairs() {
     QCOMPARE(records[0].latencyNs, qint64(-1));
 }
 
+// What a table model on the log hears, in order.
+class ChangeRecorder : public ITrafficLogObserver {
+public:
+    void AboutToAppend(bool dropsOldest) override { events.append(dropsOldest ? "drop+append" : "append"); }
+    void Appended() override { events.append("appended"); }
+    void AboutToClear() override { events.append("clear"); }
+    void Cleared() override { events.append("cleared"); }
+    QStringList events;
+};
+
 void TestTrafficLog::ringDropsTheOldest() {
     CTrafficLog log(3);
+    ChangeRecorder changes;
+    log.SetObserver(&changes);
     for (int i = 1; i <= 5; ++i) {
         TrafficRecord record = Record(TrafficKind::Packet, "清除屏幕");
         record.number = i;
@@ -160,6 +172,8 @@ void TestTrafficLog::ringDropsTheOldest() {
     QCOMPARE(log.At(2).number, qint64(5));
     log.Clear();
     QVERIFY(log.IsEmpty());
+    QCOMPARE(changes.events, QStringList({"append", "appended", "append", "appended", "append", "appended",
+                                          "drop+append", "appended", "drop+append", "appended", "clear", "cleared"}));
 }
 
 void TestTrafficLog::filterByDirectionCommandAndText() {
