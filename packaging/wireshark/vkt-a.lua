@@ -138,6 +138,7 @@ local function read_fields(command, data, size, tvb, offset)
         elseif k == GUARD then
             local guard = guard_bytes()
             if not need(#guard) then return false, nil, nil, shape end
+            add(field.name, hexrun(data, pos, #guard))
             for i = 1, #guard do
                 if data[pos + i - 1] ~= guard[i] then
                     flag(string.format("保护字 %s 与约定的 %s 不同", hexrun(data, pos, #guard), hexrun(guard, 1, #guard)))
@@ -150,7 +151,7 @@ local function read_fields(command, data, size, tvb, offset)
             local code = data[pos]
             pos = pos + 1
             if BAUD[code] then
-                add(field.name, tostring(BAUD[code]))
+                add(field.name, string.format("%d（代码 %s）", BAUD[code], hex2(code)))
             else
                 add("波特率代码", hex2(code))
                 flag(string.format("波特率代码 %s 不在波特率表中", hex2(code)))
@@ -363,7 +364,7 @@ local function decode_received(bytes, count)
             end
             r.fields = string.format("版本=%d.%d", bytes[1] + bytes[2] * 256, bytes[3] + bytes[4] * 256)
             if BAUD[bytes[5]] then
-                r.fields = r.fields .. SEP .. "波特率=" .. BAUD[bytes[5]]
+                r.fields = r.fields .. SEP .. string.format("波特率=%d（代码 %s）", BAUD[bytes[5]], hex2(bytes[5]))
             else
                 r.fields = r.fields .. SEP .. "波特率代码=" .. hex2(bytes[5])
             end

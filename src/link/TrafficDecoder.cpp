@@ -84,6 +84,16 @@ QString HexRun(const quint8* bytes, int count) {
     return TrafficHex(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), count));
 }
 
+// "57600（代码 08）" for a terminal baud code of the table; empty for any other code.
+QString BaudText(int code) {
+    for (const BaudRow& row : BaudTable()) {
+        if (row.terminalCode == code) {
+            return QStringLiteral("%1（代码 %2）").arg(row.baud).arg(Hex2(code));
+        }
+    }
+    return QString();
+}
+
 QString Rgb565Text(int value) {
     const int red = (value >> 11) & 0x1F;
     const int green = (value >> 5) & 0x3F;
@@ -221,6 +231,7 @@ private:
         if (!Need(size)) {
             return false;
         }
+        Add(QStringLiteral("保护字"), HexRun(m_data + m_pos, size));
         if (std::memcmp(m_data + m_pos, m_constants.commandGuard.data(), size_t(size)) != 0) {
             Flag(QStringLiteral("保护字 %1 与约定的 %2 不同")
                      .arg(HexRun(m_data + m_pos, size), HexRun(m_constants.commandGuard.data(), size)));
@@ -234,11 +245,10 @@ private:
             return false;
         }
         const int code = m_data[m_pos++];
-        for (const BaudRow& row : BaudTable()) {
-            if (row.terminalCode == code) {
-                Add(name, QString::number(row.baud));
-                return true;
-            }
+        const QString rate = BaudText(code);
+        if (!rate.isEmpty()) {
+            Add(name, rate);
+            return true;
         }
         Add(QStringLiteral("波特率代码"), Hex2(code));
         Flag(QStringLiteral("波特率代码 %1 不在波特率表中").arg(Hex2(code)));
@@ -540,13 +550,9 @@ TrafficDecode CTrafficDecoder::DecodeInfoSummary(const quint8* bytes, int count)
     const int major = bytes[0] | (bytes[1] << 8);
     const int minor = bytes[2] | (bytes[3] << 8);
     decode.fields = QStringLiteral("版本=%1.%2").arg(major).arg(minor);
-    for (const BaudRow& row : BaudTable()) {
-        if (row.terminalCode == bytes[4]) {
-            decode.fields += Separator() + QStringLiteral("波特率=%1").arg(row.baud);
-            return decode;
-        }
-    }
-    decode.fields += Separator() + QStringLiteral("波特率代码=%1").arg(Hex2(bytes[4]));
+    const QString rate = BaudText(bytes[4]);
+    decode.fields += Separator() + (rate.isEmpty() ? QStringLiteral("波特率代码=%1").arg(Hex2(bytes[4]))
+                                                   : QStringLiteral("波特率=") + rate);
     return decode;
 }
 

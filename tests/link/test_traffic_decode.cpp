@@ -106,7 +106,8 @@ void TestTrafficDecode::packetsTheLinkWrites_data() {
     };
     row("handshake", [](CDevLink& l) { l.Handshake(); }, "握手", "");
     row("information query", [](CDevLink& l) { l.QueryInfo(); }, "查询终端信息", "");
-    row("baud 57600", [](CDevLink& l) { l.SetBaud(57600); }, "设置终端波特率", "波特率=57600");
+    row("baud 57600", [](CDevLink& l) { l.SetBaud(57600); }, "设置终端波特率",
+        "保护字=5A A5 5A A5，波特率=57600（代码 08）");
     row("clear screen", [](CDevLink& l) { l.ClearScreen(); }, "清除屏幕", "");
     row("colours", [](CDevLink& l) { l.SetColor({kWhite, kBlue}); }, "设置颜色", "前景=#FFFFFF，背景=#0000FF");
     row("backlight off", [](CDevLink& l) { l.BacklightOff(); }, "关闭背光", "");
@@ -133,9 +134,9 @@ void TestTrafficDecode::packetsTheLinkWrites_data() {
     row("picture only", [&pixels](CDevLink& l) { l.SendPictureOnly(pixels, 4); }, "发送图象", "");
     row("picture to slot 5", [&pixels](CDevLink& l) { l.SendPictureToSlot(pixels, 4, 5); }, "发送图象到区",
         "区=5，宽=320，高=240");
-    row("touch calibration", [](CDevLink& l) { l.TouchCalibrate(); }, "触摸校正", "");
+    row("touch calibration", [](CDevLink& l) { l.TouchCalibrate(); }, "触摸校正", "保护字=5A A5 5A A5");
     row("touch mode 3", [](CDevLink& l) { l.SetTouchMode(3); }, "设置触摸模式", "触摸模式=3");
-    row("touch experience", [](CDevLink& l) { l.TouchExperience(); }, "触摸体验", "");
+    row("touch experience", [](CDevLink& l) { l.TouchExperience(); }, "触摸体验", "保护字=5A A5 5A A5");
     row("clock display", [](CDevLink& l) { l.SetRtcFormat({2, 1, 10, 20, kRed}); }, "设置RTC显示",
         "格式=2，字体=1，颜色=#FF0000，X=10，Y=20");
     row("clock display off", [](CDevLink& l) { l.CloseRtc(); }, "关闭RTC显示", "");
@@ -206,7 +207,7 @@ void TestTrafficDecode::replies_data() {
 
     QTest::newRow("handshake answer") << QList<Step>{Sent(handshake), Reply("FD A5 DD CC BB AA")} << "握手应答" << "";
     QTest::newRow("information summary") << QList<Step>{Sent(query), Reply("01 00 05 00 FF")} << "终端信息"
-                                         << "版本=1.5，波特率=115200";
+                                         << "版本=1.5，波特率=115200（代码 FF）";
     QTest::newRow("information summary with a rate code not in the table")
         << QList<Step>{Sent(query), Reply("02 00 01 00 20")} << "终端信息" << "版本=2.1，波特率代码=20";
     QTest::newRow("one-byte slot echo") << QList<Step>{Sent(save7), Reply("07")} << "区号回显" << "区=7";
