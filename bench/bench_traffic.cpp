@@ -75,8 +75,8 @@ int main(int argc, char* argv[]) {
     recorder.LogNote(QStringLiteral("note"));
     const double recordMs = double(timer.nsecsElapsed()) / 1e6;
     const long after = ResidentKiB();
-    std::printf("%d records recorded and decoded into the ring: %.1f ms, %.1f MB resident more\n", log.Size(),
-                recordMs, double(after - before) / 1024.0);
+    std::printf("%d records recorded and decoded into the ring: %.1f ms, %.1f MB resident more\n", log.Size(), recordMs,
+                double(after - before) / 1024.0);
 
     // The ring alone: the same records appended to an empty one, and one by one to a full one.
     CTrafficLog copy;
@@ -100,11 +100,12 @@ int main(int argc, char* argv[]) {
     filter.text = QStringLiteral("Hello");
     timer.restart();
     const size_t shown = log.FilteredRows(filter).size();
-    std::printf("filter by text over %d records: %.1f ms (%zu match)\n", log.Size(),
-                double(timer.nsecsElapsed()) / 1e6, shown);
+    std::printf("filter by text over %d records: %.1f ms (%zu match)\n", log.Size(), double(timer.nsecsElapsed()) / 1e6,
+                shown);
 
     // Saving them.
-    for (const TrafficFileFormat format : {TrafficFileFormat::Text, TrafficFileFormat::Csv, TrafficFileFormat::Pcapng}) {
+    for (const TrafficFileFormat format :
+         {TrafficFileFormat::Text, TrafficFileFormat::Csv, TrafficFileFormat::Pcapng}) {
         timer.restart();
         CTrafficFileWriter writer(format, {QStringLiteral("bench"), recorder.StartMonotonicNs()});
         for (int row = 0; row < log.Size(); ++row) {
@@ -112,7 +113,9 @@ int main(int argc, char* argv[]) {
         }
         const qsizetype size = writer.Bytes().size();
         std::printf("%s file of %d records: %.1f ms, %.1f MB\n",
-                    format == TrafficFileFormat::Text ? "text" : format == TrafficFileFormat::Csv ? "CSV" : "pcapng",
+                    format == TrafficFileFormat::Text  ? "text"
+                    : format == TrafficFileFormat::Csv ? "CSV"
+                                                       : "pcapng",
                     log.Size(), double(timer.nsecsElapsed()) / 1e6, double(size) / 1e6);
     }
     return 0;

@@ -24,8 +24,8 @@ CTrafficOutput::CTrafficOutput(const GlobalOptions& options, CConsole& console,
     if (!m_path.isEmpty()) {
         m_active = true;
         const TrafficFileFormat format = options.logFormat.value_or(TrafficFileFormatForPath(m_path));
-        m_file = std::make_unique<CTrafficFileWriter>(
-            format, TrafficFileSource{QString(), m_recorder.StartMonotonicNs()});
+        m_file =
+            std::make_unique<CTrafficFileWriter>(format, TrafficFileSource{QString(), m_recorder.StartMonotonicNs()});
         m_recorder.AddConsumer([this](const TrafficRecord& record) { m_file->Add(record); });
     }
 }
@@ -43,8 +43,9 @@ bool CTrafficOutput::Finish(const QString& port) {
     if (WriteFileChecked(m_path, m_file->Bytes(), &reason)) {
         return true;
     }
-    m_console.ShowResultText(ResultKind::Failure,
-                             QStringLiteral("未能保存通信日志 %1：%2").arg(QFileInfo(m_path).absoluteFilePath(), reason));
+    m_console.ShowResultText(
+        ResultKind::Failure,
+        QStringLiteral("未能保存通信日志 %1：%2").arg(QFileInfo(m_path).absoluteFilePath(), reason));
     return false;
 }
 
@@ -72,10 +73,11 @@ QString PortLogFile(const QString& file, const QString& devicePath) {
     const QString port = QFileInfo(devicePath).fileName();
     const QString suffix = info.suffix();
     const QString base = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
-    const QString name = suffix.isEmpty() ? base + QLatin1Char('-') + port
-                                          : base + QLatin1Char('-') + port + QLatin1Char('.') + suffix;
-    return info.path() == QLatin1String(".") && !file.startsWith(QLatin1String("./")) ? name
-                                                                                      : info.path() + QLatin1Char('/') + name;
+    const QString name =
+        suffix.isEmpty() ? base + QLatin1Char('-') + port : base + QLatin1Char('-') + port + QLatin1Char('.') + suffix;
+    return info.path() == QLatin1String(".") && !file.startsWith(QLatin1String("./"))
+               ? name
+               : info.path() + QLatin1Char('/') + name;
 }
 
 } // namespace cli

@@ -20,13 +20,13 @@ constexpr PacketField kSlot[] = {{"区", K::Slot}};
 constexpr PacketField kPictureToSlot[] = {{"区", K::SlotWord}, {"宽", K::Word}, {"高", K::Word}};
 constexpr PacketField kGuard[] = {{"保护字", K::Guard}};
 constexpr PacketField kTouchMode[] = {{"触摸模式", K::Byte, 0, 4}};
-constexpr PacketField kRtcOn[] = {{"", K::Fixed, 0x01},      {"格式", K::Byte, 0, 8}, {"字体", K::Byte, 0, 5},
-                                  {"颜色", K::Color},        {"X", K::Word},          {"Y", K::Word}};
+constexpr PacketField kRtcOn[] = {{"", K::Fixed, 0x01}, {"格式", K::Byte, 0, 8}, {"字体", K::Byte, 0, 5},
+                                  {"颜色", K::Color},   {"X", K::Word},          {"Y", K::Word}};
 constexpr PacketField kRtcOff[] = {{"", K::Fixed, 0}, {"", K::Fixed, 0}, {"", K::Fixed, 0},
                                    {"", K::Fixed, 0}, {"", K::Fixed, 0}, {"", K::Fixed, 0},
                                    {"", K::Fixed, 0}, {"", K::Fixed, 0}, {"", K::Fixed, 0}};
-constexpr PacketField kRtcTime[] = {{"年", K::Year},          {"月", K::Byte, 1, 12},   {"日", K::Byte, 1, 31},
-                                    {"时", K::Byte, 0, 23},   {"分", K::Byte, 0, 59},   {"秒", K::Byte, 0, 59},
+constexpr PacketField kRtcTime[] = {{"年", K::Year},        {"月", K::Byte, 1, 12}, {"日", K::Byte, 1, 31},
+                                    {"时", K::Byte, 0, 23}, {"分", K::Byte, 0, 59}, {"秒", K::Byte, 0, 59},
                                     {"星期", K::Byte, 0, 6}};
 
 constexpr PacketCommand kCommands[] = {

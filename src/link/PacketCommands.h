@@ -12,20 +12,20 @@ namespace protocol {
 
 // How one field of a command's data is laid out on the line.
 enum class FieldKind : quint8 {
-    Byte,             // one byte, a number within [min, max]
-    Word,             // two bytes, high byte first
-    WordLowFirst,     // two bytes, low byte first (the text position)
-    Color,            // RGB 5-6-5 in two bytes, high byte first
-    Guard,            // the four guard bytes the guarded commands open with
-    BaudCode,         // one byte, the terminal code of a rate
-    Slot,             // the rest of the data: one byte (legacy terminal) or two, high byte first
-    SlotWord,         // a slot in two bytes, high byte first
-    Text,             // the rest of the data: GBK text ended by a zero byte
-    Fixed,            // one byte that must equal min
-    Year,             // one byte, the year minus 2000
-    ModeRequest,      // two bytes: 00 05 for mode 0, FF 12 for mode 1
-    FontCode,         // three bytes naming the glyph size of a font upload
-    ModeFontCode,     // the rest of the data: 12 21 (16 x 16) or 13 (32 x 32) on mode-capable terminals
+    Byte,         // one byte, a number within [min, max]
+    Word,         // two bytes, high byte first
+    WordLowFirst, // two bytes, low byte first (the text position)
+    Color,        // RGB 5-6-5 in two bytes, high byte first
+    Guard,        // the four guard bytes the guarded commands open with
+    BaudCode,     // one byte, the terminal code of a rate
+    Slot,         // the rest of the data: one byte (legacy terminal) or two, high byte first
+    SlotWord,     // a slot in two bytes, high byte first
+    Text,         // the rest of the data: GBK text ended by a zero byte
+    Fixed,        // one byte that must equal min
+    Year,         // one byte, the year minus 2000
+    ModeRequest,  // two bytes: 00 05 for mode 0, FF 12 for mode 1
+    FontCode,     // three bytes naming the glyph size of a font upload
+    ModeFontCode, // the rest of the data: 12 21 (16 x 16) or 13 (32 x 32) on mode-capable terminals
 };
 
 struct PacketField {

@@ -79,7 +79,6 @@ QString TextOfBytes(const quint8* bytes, int count) {
     return escaped;
 }
 
-
 QString HexRun(const quint8* bytes, int count) {
     return TrafficHex(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), count));
 }
@@ -98,7 +97,8 @@ QString Rgb565Text(int value) {
     const int red = (value >> 11) & 0x1F;
     const int green = (value >> 5) & 0x3F;
     const int blue = value & 0x1F;
-    const int rgb = (((red << 3) | (red >> 2)) << 16) | (((green << 2) | (green >> 4)) << 8) | ((blue << 3) | (blue >> 2));
+    const int rgb =
+        (((red << 3) | (red >> 2)) << 16) | (((green << 2) | (green >> 4)) << 8) | ((blue << 3) | (blue >> 2));
     return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
 }
 
@@ -170,7 +170,9 @@ private:
                 return false;
             }
             if (m_data[m_pos] != field.min) {
-                Flag(QStringLiteral("第 %1 个数据字节是 %2，应为 %3").arg(m_pos + 1).arg(Hex2(m_data[m_pos]), Hex2(field.min)));
+                Flag(QStringLiteral("第 %1 个数据字节是 %2，应为 %3")
+                         .arg(m_pos + 1)
+                         .arg(Hex2(m_data[m_pos]), Hex2(field.min)));
             }
             ++m_pos;
             return true;
@@ -533,8 +535,8 @@ TrafficDecode CTrafficDecoder::DecodeAnswer(const quint8* bytes, int count) {
 
 TrafficDecode CTrafficDecoder::DecodeHandshake(const quint8* bytes, int count) const {
     TrafficDecode decode = Named(QStringLiteral("握手应答"), CmdHandshake);
-    const quint8 expected[kHandshakeReplySize] = {kStartByte,    m_constants.handshakeAck, kEndMarker[0],
-                                                  kEndMarker[1], kEndMarker[2],            kEndMarker[3]};
+    const quint8 expected[kHandshakeReplySize] = {
+        kStartByte, m_constants.handshakeAck, kEndMarker[0], kEndMarker[1], kEndMarker[2], kEndMarker[3]};
     if (count != kHandshakeReplySize || std::memcmp(bytes, expected, sizeof expected) != 0) {
         decode.problem = QStringLiteral("应为 %1").arg(HexRun(expected, kHandshakeReplySize));
     }
@@ -562,8 +564,7 @@ TrafficDecode CTrafficDecoder::DecodeModeEcho(const quint8* bytes, int count) {
     if (count != 1) {
         decode.problem = QStringLiteral("应为 1 字节，收到 %1 字节").arg(count);
     } else if (bytes[0] != m_pending.modeRequest) {
-        decode.problem =
-            QStringLiteral("回显 %1 与请求的 %2 不同").arg(Hex2(bytes[0]), Hex2(m_pending.modeRequest));
+        decode.problem = QStringLiteral("回显 %1 与请求的 %2 不同").arg(Hex2(bytes[0]), Hex2(m_pending.modeRequest));
     }
     m_pending = Pending();
     return decode;
@@ -600,8 +601,8 @@ TrafficDecode CTrafficDecoder::DecodeClosing(const quint8* bytes, int count) {
 }
 
 TrafficDecode CTrafficDecoder::DecodePayload(const PayloadChunk& chunk) {
-    TrafficDecode decode =
-        Named(chunk.mode == UploadMode::Font ? QStringLiteral("字库数据") : QStringLiteral("图象数据"), m_pending.command);
+    TrafficDecode decode = Named(
+        chunk.mode == UploadMode::Font ? QStringLiteral("字库数据") : QStringLiteral("图象数据"), m_pending.command);
     decode.fields = QStringLiteral("%1/%2，%3 字节").arg(chunk.index).arg(chunk.count).arg(chunk.bytes);
     if (m_pending.stage != Stage::Payload && m_pending.stage != Stage::Closing) {
         decode.problem = QStringLiteral("没有上传命令在等待数据");

@@ -51,7 +51,8 @@ QString SecondText(qint64 second, bool utc) {
     thread_local Cache caches[2];
     Cache& cache = caches[utc ? 1 : 0];
     if (second != cache.second) {
-        const QDateTime time = utc ? QDateTime::fromSecsSinceEpoch(second, Qt::UTC) : QDateTime::fromSecsSinceEpoch(second);
+        const QDateTime time =
+            utc ? QDateTime::fromSecsSinceEpoch(second, Qt::UTC) : QDateTime::fromSecsSinceEpoch(second);
         cache.second = second;
         cache.text = time.toString(utc ? QStringLiteral("yyyy-MM-ddTHH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }

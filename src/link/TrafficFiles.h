@@ -21,7 +21,7 @@ TrafficFileFormat TrafficFileFormatForPath(const QString& path);
 
 // What a log file says about the run it comes from.
 struct TrafficFileSource {
-    QString port;              // the interface's name in a pcapng file
+    QString port;                // the interface's name in a pcapng file
     qint64 startMonotonicNs = 0; // times "since start" count from here
 };
 

@@ -16,9 +16,9 @@ enum class TrafficKind : quint8 {
 
 // What the decoder made of a record.
 struct TrafficDecode {
-    QString name;   // "清除屏幕", "就绪", "图象数据"
-    QString fields; // "前景=#FFFFFF，背景=#0000FF"; empty when the record has none
-    QString problem; // why the bytes are malformed; empty when they are well formed
+    QString name;     // "清除屏幕", "就绪", "图象数据"
+    QString fields;   // "前景=#FFFFFF，背景=#0000FF"; empty when the record has none
+    QString problem;  // why the bytes are malformed; empty when they are well formed
     int command = -1; // the command code of a packet, or of the packet a reply answers; -1 for none
 };
 

@@ -4,9 +4,9 @@
 
 CTrafficRecorder::CTrafficRecorder(const protocol::ProtocolConstants& constants)
     : m_decoder(constants), m_startMonotonicNs(TrafficClockNs()),
-      m_startWallNs(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count()) {}
+      m_startWallNs(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count()) {}
 
 void CTrafficRecorder::Emit(TrafficRecord& record, qint64 monotonicNs) {
     record.number = ++m_lastNumber;

@@ -217,8 +217,8 @@ void TestCli::usageErrors_data() {
     QTest::newRow("clock font out of range") << QStringList{"clock", "1", "6", "0", "0", "#FFFFFF"} << "FONT 0 to 5";
     QTest::newRow("touch mode out of range") << QStringList{"touch", "5"} << "MODE must be 0 to 4";
     QTest::newRow("backlight level out of range") << QStringList{"backlight", "256"} << "LEVEL must be 0 to 255";
-    QTest::newRow("log format without a log file") << QStringList{"--log-format", "csv", "clear"}
-                                                   << "--log-format needs --log-file";
+    QTest::newRow("log format without a log file")
+        << QStringList{"--log-format", "csv", "clear"} << "--log-format needs --log-file";
     QTest::newRow("unknown log format") << QStringList{"--log-file", "x", "--log-format", "xml", "clear"}
                                         << "--log-format takes text, csv or pcapng";
 }
@@ -289,9 +289,11 @@ void TestCli::logFileHoldsTheRun_data() {
     QTest::addColumn<QStringList>("format");
     QTest::addColumn<QByteArray>("saveLine");
     QTest::addColumn<QByteArray>("echoLine");
-    QTest::newRow("text by extension") << "run.txt" << QStringList{} << QByteArray("  >  保存图象  区=3  | FD 32 00 02 00 03 DD CC BB AA\n")
+    QTest::newRow("text by extension") << "run.txt" << QStringList{}
+                                       << QByteArray("  >  保存图象  区=3  | FD 32 00 02 00 03 DD CC BB AA\n")
                                        << QByteArray("  <  区号回显  区=3  应答 #3 ");
-    QTest::newRow("csv by extension") << "run.csv" << QStringList{} << QByteArray(",sent,保存图象,区=3,,,,10,FD 32 00 02 00 03 DD CC BB AA\r\n")
+    QTest::newRow("csv by extension") << "run.csv" << QStringList{}
+                                      << QByteArray(",sent,保存图象,区=3,,,,10,FD 32 00 02 00 03 DD CC BB AA\r\n")
                                       << QByteArray(",received,区号回显,区=3,,3,");
     QTest::newRow("csv by option") << "run.log" << QStringList{"--log-format", "csv"}
                                    << QByteArray(",sent,保存图象,区=3,,,,10,FD 32 00 02 00 03 DD CC BB AA\r\n")

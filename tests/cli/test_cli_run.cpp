@@ -93,9 +93,9 @@ void TestCliRun::aBatchRunsOnTwoTerminalsAtOnce() {
     const QImage picture = PatternPicture(320, 240);
     const QString batch = Batch("two.obf", EndToEndBatch(SavePicture(picture, m_home.filePath("two.png"))));
 
-    const Run run = Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "--baud",
-                         QString::number(kTopTestBaud), "--log-file", m_home.filePath("two.csv"), "run", batch,
-                         "--no-sound"});
+    const Run run =
+        Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "--baud", QString::number(kTopTestBaud),
+             "--log-file", m_home.filePath("two.csv"), "run", batch, "--no-sound"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
     for (CSimPty* sim : {first.get(), second.get()}) {
         QVERIFY(run.out.contains(sim->DevicePath() + ": step 2 SendPicture"));

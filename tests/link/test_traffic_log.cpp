@@ -248,7 +248,7 @@ void TestTrafficLog::pcapngFieldByField() {
         QCOMPARE(int(U32(body, 16)), record.lineBytes);
         QCOMPARE(body.mid(20, captured), record.bytes);
         const QMap<int, QByteArray> options = Options(body, 20 + (captured + 3) / 4 * 4);
-        const quint32 expectedFlags = record.kind == TrafficKind::Reply    ? 1u
+        const quint32 expectedFlags = record.kind == TrafficKind::Reply     ? 1u
                                       : record.kind == TrafficKind::Failure ? 0u
                                                                             : 2u;
         QCOMPARE(options.contains(2) ? U32(options.value(2), 0) : 0u, expectedFlags);
@@ -280,8 +280,9 @@ void TestTrafficLog::textAndCsvFiles() {
                             "\"回显区 7, \"\"x\"\"\",2,1.235,1,07\r"));
 
     const QString text = TrafficTextLine(record, 1000000);
-    QVERIFY2(text.endsWith(QStringLiteral("+0.000500  <  区号回显  区=7  应答 #2 1.235 ms  错误：回显区 7, \"x\"  | 07")),
-             qPrintable(text));
+    QVERIFY2(
+        text.endsWith(QStringLiteral("+0.000500  <  区号回显  区=7  应答 #2 1.235 ms  错误：回显区 7, \"x\"  | 07")),
+        qPrintable(text));
     QCOMPARE(TrafficFileFormatForPath(QStringLiteral("/tmp/a.PCAPNG")), TrafficFileFormat::Pcapng);
     QCOMPARE(TrafficFileFormatForPath(QStringLiteral("a.csv")), TrafficFileFormat::Csv);
     QCOMPARE(TrafficFileFormatForPath(QStringLiteral("a.log")), TrafficFileFormat::Text);
@@ -313,7 +314,8 @@ void TestTrafficLog::tsharkReadsTheNamesBack() {
                            QStringLiteral("vkta.name"), QStringLiteral("-e"), QStringLiteral("vkta.problem")});
     QVERIFY(process.waitForFinished(60000));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), records.size());
     for (int i = 0; i < records.size(); ++i) {
         QCOMPARE(lines[i], records[i].decode.name + QLatin1Char('\t'));
