@@ -112,7 +112,7 @@ private slots:
     void findWrapsRound();
     void pcapngFieldByField();
     void textAndCsvFiles();
-    void tsharkReadsTheNamesBack();
+    void tsharkReadsTheNamesAndFieldsBack();
 };
 
 void TestTrafficLog::sessionIsRecordedInOrderWithReplyPairs() {
@@ -288,7 +288,7 @@ void TestTrafficLog::textAndCsvFiles() {
     QCOMPARE(TrafficFileFormatForPath(QStringLiteral("a.log")), TrafficFileFormat::Text);
 }
 
-void TestTrafficLog::tsharkReadsTheNamesBack() {
+void TestTrafficLog::tsharkReadsTheNamesAndFieldsBack() {
     const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
     if (tshark.isEmpty()) {
         QSKIP("tshark is not installed (scripts/setup installs it)");
@@ -308,17 +308,19 @@ void TestTrafficLog::tsharkReadsTheNamesBack() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), dir.path());
     process.setProcessEnvironment(environment);
-    process.start(tshark, {QStringLiteral("-r"), path, QStringLiteral("-X"),
-                           QStringLiteral("lua_script:" VKT_SOURCE_DIR "/packaging/wireshark/vkt-a.lua"),
-                           QStringLiteral("-T"), QStringLiteral("fields"), QStringLiteral("-e"),
-                           QStringLiteral("vkta.name"), QStringLiteral("-e"), QStringLiteral("vkta.problem")});
+    process.start(tshark,
+                  {QStringLiteral("-r"), path, QStringLiteral("-X"),
+                   QStringLiteral("lua_script:" VKT_SOURCE_DIR "/packaging/wireshark/vkt-a.lua"), QStringLiteral("-T"),
+                   QStringLiteral("fields"), QStringLiteral("-e"), QStringLiteral("vkta.name"), QStringLiteral("-e"),
+                   QStringLiteral("vkta.fields"), QStringLiteral("-e"), QStringLiteral("vkta.problem")});
     QVERIFY(process.waitForFinished(60000));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), records.size());
     for (int i = 0; i < records.size(); ++i) {
-        QCOMPARE(lines[i], records[i].decode.name + QLatin1Char('\t'));
+        // Name, fields and (for none of these) a problem, as the program decoded them.
+        QCOMPARE(lines[i], records[i].decode.name + QLatin1Char('\t') + records[i].decode.fields + QLatin1Char('\t'));
     }
 }
 
