@@ -74,7 +74,7 @@ bool CDevLink::SelectFontCommand(const FontUpload& font) {
             return false;
         }
         // 32 x 32 glyphs go in only while the terminal is in mode 0.
-        if (code->height == 32 && m_info.currentMode == kModeCurrentUnset) {
+        if (font.glyphWidth == 32 && font.glyphHeight == 32 && m_info.currentMode == kModeCurrentUnset) {
             if (!SetMode(0) || m_info.currentMode == kModeCurrentUnset) {
                 return false;
             }
