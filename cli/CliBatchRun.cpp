@@ -3,6 +3,7 @@
 #include "CliArguments.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
+#include "CliTrafficLog.h"
 #include "CliUploadMonitor.h"
 
 #include "app/SettingsStore.h"
@@ -300,15 +301,10 @@ private:
     QString m_ending;
 };
 
-TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& options, CConsole& console,
-                              IUploadMonitor& uploads, bool interactive, CBatchSoundPlayer* sound) {
+TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& options, CDevLink& link,
+                             CSettingsStore& settings, CConsole& console, IUploadMonitor& uploads, bool interactive,
+                             CBatchSoundPlayer* sound) {
     TerminalOutcome outcome;
-    outcome.port = options.port;
-    CSettingsStore settings;
-    CDevLink link(protocol::LoadProtocolConstants(settings.Settings()));
-    if (options.log) {
-        link.SetTrafficSink(&console);
-    }
     if (!CConnector(link, console, settings).Connect(options)) {
         outcome.result = QStringLiteral("no terminal");
         return outcome;
@@ -335,6 +331,22 @@ TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& op
     return outcome;
 }
 
+TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& options, CConsole& console,
+                              IUploadMonitor& uploads, bool interactive, CBatchSoundPlayer* sound) {
+    CSettingsStore settings;
+    const protocol::ProtocolConstants constants = protocol::LoadProtocolConstants(settings.Settings());
+    CDevLink link(constants);
+    CTrafficOutput traffic(options, console, constants);
+    link.SetTrafficSink(traffic.Sink());
+    TerminalOutcome outcome = RunConnected(request, options, link, settings, console, uploads, interactive, sound);
+    if (!traffic.Finish(link.Port().DevicePath()) && outcome.exitCode == kExitOk) {
+        outcome.exitCode = kExitFailed;
+        outcome.result = QStringLiteral("log not saved");
+    }
+    outcome.port = options.port;
+    return outcome;
+}
+
 // Every terminal in a thread of its own with its own link; one failing never stops the others.
 int RunSideBySide(const RunRequest& request, const GlobalOptions& options, const QList<PortListEntry>& ports,
                   CConsole& console, CBatchSoundPlayer* sound) {
@@ -344,6 +356,9 @@ int RunSideBySide(const RunRequest& request, const GlobalOptions& options, const
         threads.emplace_back([&, i] {
             GlobalOptions own = options;
             own.port = ports[i].devicePath;
+            if (!own.logFile.isEmpty()) {
+                own.logFile = PortLogFile(options.logFile, own.port);
+            }
             own.ports = {own.port};
             own.allPorts = false;
             CConsole ownConsole(options.quiet);

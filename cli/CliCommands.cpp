@@ -574,7 +574,8 @@ const CommandSpec* FindCommand(const QString& name) {
 
 QString ToolUsage() {
     QString usage = QStringLiteral(
-        "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--quiet] COMMAND [ARGS]\n"
+        "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--log-time]\n"
+        "                   [--log-file FILE [--log-format text|csv|pcapng]] [--quiet] COMMAND [ARGS]\n"
         "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
     for (const CommandSpec& command : kCommands) {
         usage += QStringLiteral("  %1\n      %2\n")
@@ -583,7 +584,11 @@ QString ToolUsage() {
     usage += QStringLiteral("\nPORT is a port list name, a device name (ttyUSB0) or a path. Without --port the\n"
                             "port and rate remembered by the desktop program are tried first, then every port.\n"
                             "--port more than once, or --all-ports, runs a batch on several terminals at once.\n"
-                            "--log writes every packet (>) and reply (<) to stderr.\n"
+                            "--log writes every packet (>) and reply (<) to stderr; --log-time (which implies\n"
+                            "--log) puts the seconds since the start in front of each line.\n"
+                            "--log-file writes every packet, reply and payload chunk of the run, named and\n"
+                            "timed, to FILE as text, CSV or pcapng (by --log-format, else by the extension);\n"
+                            "with several terminals each gets FILE with its port name before the extension.\n"
                             "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments.\n");
     return usage;
 }

@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
+#include "CliTrafficLog.h"
 #include "CliUploadMonitor.h"
 
 #include "link/DevCommands.h"
@@ -42,6 +43,34 @@ std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[]) {
         }
     }
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// Connects, runs the action and remembers the rate it asks for; false when any of it failed.
+bool RunOnTerminal(const cli::Action& action, const cli::GlobalOptions& given, CDevLink& link, cli::CConsole& console,
+                   CSettingsStore& settings) {
+    cli::GlobalOptions options = given;
+    if (action.connectBaud > 0) {
+        options.baud = action.connectBaud;
+    }
+    cli::CConnector connector(link, console, settings);
+    if (!connector.Connect(options, action.connectBaud == 0)) {
+        return false;
+    }
+    cli::CConsoleUploadMonitor uploads(!options.quiet && ::isatty(STDERR_FILENO) != 0, options.log);
+    link.SetUploadMonitor(&uploads);
+    CDevCommands commands(link, console);
+    const bool ok = action.run(&commands, console);
+    link.SetUploadMonitor(nullptr);
+    if (ok && action.rememberBaud > 0) {
+        settings.WriteInt(QStringLiteral("Settings"), QStringLiteral("Baud"), action.rememberBaud);
+        QString reason;
+        // The connection already said so when the settings could not be written.
+        if (!settings.Flush(&reason) && !console.HadFailure()) {
+            console.ShowResultText(ResultKind::Failure,
+                                   QStringLiteral("未能记住波特率 %1：%2").arg(action.rememberBaud).arg(reason));
+        }
+    }
+    return ok;
 }
 
 } // namespace
@@ -86,32 +115,12 @@ int main(int argc, char* argv[]) {
         return action->run(nullptr, console) ? kExitOk : kExitFailed;
     }
     CSettingsStore settings;
-    CDevLink link(protocol::LoadProtocolConstants(settings.Settings()));
-    if (invocation->options.log) {
-        link.SetTrafficSink(&console);
-    }
-    cli::GlobalOptions options = invocation->options;
-    if (action->connectBaud > 0) {
-        options.baud = action->connectBaud;
-    }
-    cli::CConnector connector(link, console, settings);
-    if (!connector.Connect(options, action->connectBaud == 0)) {
-        return kExitFailed;
-    }
-    cli::CConsoleUploadMonitor uploads(!invocation->options.quiet && ::isatty(STDERR_FILENO) != 0,
-                                       invocation->options.log);
-    link.SetUploadMonitor(&uploads);
-    CDevCommands commands(link, console);
-    const bool ok = action->run(&commands, console);
-    if (ok && action->rememberBaud > 0) {
-        settings.WriteInt(QStringLiteral("Settings"), QStringLiteral("Baud"), action->rememberBaud);
-        QString reason;
-        // The connection already said so when the settings could not be written.
-        if (!settings.Flush(&reason) && !console.HadFailure()) {
-            console.ShowResultText(ResultKind::Failure,
-                                   QStringLiteral("未能记住波特率 %1：%2").arg(action->rememberBaud).arg(reason));
-        }
-    }
+    const protocol::ProtocolConstants constants = protocol::LoadProtocolConstants(settings.Settings());
+    CDevLink link(constants);
+    cli::CTrafficOutput traffic(invocation->options, console, constants);
+    link.SetTrafficSink(traffic.Sink());
+    const bool ok = RunOnTerminal(*action, invocation->options, link, console, settings);
+    const bool saved = traffic.Finish(link.Port().DevicePath());
     // A value that could not be remembered fails the run: the next run would not find the terminal.
-    return ok && !console.HadFailure() ? kExitOk : kExitFailed;
+    return ok && saved && !console.HadFailure() ? kExitOk : kExitFailed;
 }

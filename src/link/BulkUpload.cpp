@@ -1,11 +1,12 @@
 #include "link/BulkUpload.h"
 
+#include "link/TrafficSink.h"
+
 #include <QtDebug>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <system_error>
 #include <utility>
 
 CBulkUpload::CBulkUpload(const quint8* payload, int count, UploadMode mode, Writer writer, IUploadMonitor* monitor)
@@ -24,8 +25,10 @@ int CBulkUpload::ChunkSize(int count) {
 
 bool CBulkUpload::Start() {
     try {
+        // At most 199 writes; the worker never allocates while it writes.
+        m_writeTimes.reserve(size_t((m_total + ChunkSize(m_total) - 1) / ChunkSize(m_total)));
         m_thread = std::thread([this] { Run(); });
-    } catch (const std::system_error& e) {
+    } catch (const std::exception& e) {
         qWarning("cannot start the upload thread: %s", e.what());
         return false;
     }
@@ -86,6 +89,7 @@ bool CBulkUpload::WritePayload() {
         if (!m_writer(m_payload + sent, n)) {
             return false;
         }
+        m_writeTimes.push_back(TrafficClockNs());
         sent += n;
         m_sent = sent;
         if (m_monitor != nullptr) {

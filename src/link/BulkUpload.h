@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // The payload phase of one bulk upload. A worker thread writes the payload in
 // chunks of about one hundredth and reports every write to the monitor, while
@@ -53,6 +54,8 @@ public:
     UploadMode Mode() const { return m_mode; }
     int Total() const { return m_total; }
     int Sent() const { return m_sent.load(); }
+    // TrafficClockNs() at the end of every write that succeeded, in order; read only after Join.
+    const std::vector<qint64>& WriteTimes() const { return m_writeTimes; }
 
 private:
     void Run();
@@ -71,6 +74,7 @@ private:
     std::atomic<bool> m_abort{false};
     std::atomic<bool> m_finished{false};
     std::atomic<int> m_sent{0};
+    std::vector<qint64> m_writeTimes;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <array>
+
+class CBulkUpload;
 #include <functional>
 
 // The packet being built: which layout, the command and the length of its data.
@@ -199,6 +201,8 @@ private:
     // Reads the one-byte reply of an upload step and logs it; true when it equals expected.
     bool ReadUploadByte(quint8 expected);
     bool SendPayload(quint8* pixels, int count);
+    // Passes the chunks the worker wrote to the traffic sink when logging is on.
+    void LogPayload(const CBulkUpload& job);
     bool SelectFontCommand(const FontUpload& font);
     // Logs why the line failed; when the device is gone, disconnects and tells the handler.
     void LineFailed(const QString& text);

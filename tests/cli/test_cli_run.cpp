@@ -93,11 +93,18 @@ void TestCliRun::aBatchRunsOnTwoTerminalsAtOnce() {
     const QImage picture = PatternPicture(320, 240);
     const QString batch = Batch("two.obf", EndToEndBatch(SavePicture(picture, m_home.filePath("two.png"))));
 
-    const Run run = Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "--baud",
-                         QString::number(kTopTestBaud), "run", batch, "--no-sound"});
+    const Run run =
+        Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "--baud", QString::number(kTopTestBaud),
+             "--log-file", m_home.filePath("two.csv"), "run", batch, "--no-sound"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
     for (CSimPty* sim : {first.get(), second.get()}) {
         QVERIFY(run.out.contains(sim->DevicePath() + ": step 2 SendPicture"));
+        // Each terminal's traffic in a file of its own, named after its device.
+        QFile log(m_home.filePath("two-" + QFileInfo(sim->DevicePath()).fileName() + ".csv"));
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        const QString csv = QString::fromUtf8(log.readAll());
+        QVERIFY2(csv.contains(",sent,发送图象到区,区=3，宽=320，高=240,,,,14,"), qPrintable(csv.left(2000)));
+        QVERIFY(csv.contains(",received,区号回显,区=3,,"));
         QVERIFY(run.out.contains(
             QRegularExpression(QRegularExpression::escape(sim->DevicePath()) + "\\s+5\\s+completed\\n")));
         QCOMPARE(SlotImage(*sim, 3), picture);
