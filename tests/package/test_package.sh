@@ -58,7 +58,7 @@ done
 # Every page reads without a warning and fits 80 columns.
 for page in vkt-lcd vkt-lcd-cli vkt-sim; do
     file="$root/usr/share/man/man1/$page.1.gz"
-    warnings=$(zcat "$file" | groff -man -Tutf8 -ww -z 2>&1 || true)
+    warnings=$(zcat "$file" | groff -k -man -Tutf8 -ww -z 2>&1 || true)
     [ -z "$warnings" ] || fail "groff warnings in $page: $warnings"
     warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null || true)
     [ -z "$warnings" ] || fail "man --warnings in $page: $warnings"
@@ -83,7 +83,8 @@ done
 module=$(find "$root/usr/lib" -name 'libvktsound.so')
 [ -n "$module" ] || fail "no sound module under usr/lib"
 ldd "$root/usr/bin/vkt-lcd-cli" | grep -i multimedia && fail "vkt-lcd-cli links Qt Multimedia"
-[ -z "$module" ] || ldd "$module" | grep -q Multimedia || fail "the sound module does not link Qt Multimedia"
+module_links=$([ -z "$module" ] || ldd "$module")
+grep -q Multimedia <<<"$module_links" || fail "the sound module does not link Qt Multimedia"
 
 # The control file: description lines as apt shows them, a real maintainer,
 # Recommends only what running needs.
