@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -51,6 +53,41 @@ bool LooksLikePath(const QString& font) {
 
 bool IsInstalledFamily(const QString& family) {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+// The file whose first face (the face a font file opens at) is the regular
+// face of an installed family, as fontconfig finds it; empty for a family that
+// is another face of its file or that fontconfig answers with another family.
+QString FirstFaceFileOf(const QString& family) {
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) {
+        return {};
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) {
+        return {};
+    }
+    QString path;
+    FcChar8* file = nullptr;
+    int index = -1;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch && index == 0) {
+        FcChar8* matched = nullptr;
+        for (int n = 0; FcPatternGetString(match, FC_FAMILY, n, &matched) == FcResultMatch; ++n) {
+            if (QString::fromUtf8(reinterpret_cast<const char*>(matched)).compare(family, Qt::CaseInsensitive) == 0) {
+                path = QFile::decodeName(reinterpret_cast<const char*>(file));
+                break;
+            }
+        }
+    }
+    FcPatternDestroy(match);
+    return path;
 }
 
 } // namespace
@@ -132,6 +169,7 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
     const qreal height = glyphSize.height();
     const QFileInfo file(font);
     m_fontFile.clear();
+    m_font = QRawFont();
     if (file.isFile()) {
         m_fontFile = file.absoluteFilePath();
         // Vertical hinting whatever the desktop's font settings say, so that a
@@ -147,10 +185,17 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
     } else if (font.trimmed().isEmpty() || !IsInstalledFamily(font)) {
         error = QStringLiteral("系统中没有安装字体“%1”").arg(font);
         return false;
-    } else {
+    } else if (const QString path = FirstFaceFileOf(font); !path.isEmpty()) {
+        // Drawn as its file is, which is what the family gives at vertical hinting.
+        m_fontFile = path;
+        m_font = QRawFont(path, height, QFont::PreferVerticalHinting);
+    }
+    if (!m_font.isValid()) {
+        m_fontFile.clear();
         QFont qfont(font);
         qfont.setPixelSize(int(height));
         qfont.setStyleStrategy(QFont::NoFontMerging);
+        qfont.setHintingPreference(QFont::PreferVerticalHinting);
         m_font = QRawFont::fromFont(qfont);
         if (!m_font.isValid()) {
             error = QStringLiteral("不能载入字体“%1”").arg(font);

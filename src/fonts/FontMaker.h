@@ -19,8 +19,8 @@
 //    A1A1 to FEFE; codes that hold no character are blank glyphs.
 //  - ASCII (the half-width sizes, width = height / 2): 128 glyphs, glyph n for
 //    byte code n; the control codes are blank.
-// Rendering needs a QGuiApplication (the font database); everything runs on the
-// thread that uses it.
+// Rendering needs a QGuiApplication (the font database); Qt's part runs on the
+// thread that uses it, FreeType's direct drawing of a whole set on every core.
 enum class GlyphCharset { Gb2312, Ascii };
 
 // The character set the terminal reads a library of this glyph size in: GB2312
