@@ -371,7 +371,8 @@ std::pair<ProcessFigures, ProcessFigures> RunInTurn(CSpawner& spawner, const QSt
 
 // What vkt-lcd-cli convert is given for the same fit as ImageMagickCommand.
 QStringList CliConvertCommand(const QString& in, const QString& out) {
-    return {QStringLiteral(VKT_CLI_PATH), QStringLiteral("convert"), in, out, QStringLiteral("--resolution"),
+    return {QStringLiteral(VKT_CLI_PATH), QStringLiteral("--quiet"), QStringLiteral("convert"), in, out,
+            QStringLiteral("--resolution"),
             QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), QStringLiteral("--bits"), QStringLiteral("16"),
             QStringLiteral("--background"), QStringLiteral("#0000FF")};
 }
