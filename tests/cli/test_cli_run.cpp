@@ -1,6 +1,7 @@
 // "vkt-lcd-cli run" as a user runs it: one terminal or several at once, exit
 // status, the step lines, and what the terminals hold afterwards.
 #include "../batch/BatchFileText.h"
+#include "../batch/WaveFile.h"
 #include "../views/ViewTestSupport.h"
 
 #include "resources/StringTable.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void aBatchRunsOnOneTerminal();
     void aBatchRunsOnTwoTerminalsAtOnce();
     void aTerminalThatFailsDoesNotStopTheOthers();
+    void aSoundStepPlaysThroughTheSoundModule();
     void outcomes_data();
     void outcomes();
     void ctrlCStopsTheRun_data();
@@ -130,6 +132,19 @@ void TestCliRun::aTerminalThatFailsDoesNotStopTheOthers() {
     QVERIFY2(run.out.contains(QRegularExpression(QRegularExpression::escape(missing) + "\\s+0\\s+no terminal\\n")),
              qPrintable(run.out));
     QVERIFY(run.err.contains(missing + ": " + LoadString(20531)));
+}
+
+// The tool links no audio library; the sound step loads the module that plays it.
+void TestCliRun::aSoundStepPlaysThroughTheSoundModule() {
+    const auto sim = StartSimulator();
+    const QString wave = WriteShortWave(m_home.filePath("ding.wav"));
+    QVERIFY(!wave.isEmpty());
+    const QString batch = Batch("sound.obf", {QStringLiteral("<Sound Path=\"%1\"/>").arg(wave), "<ClearScreen/>"});
+
+    const Run run = Cli({"--port", sim->DevicePath(), "run", batch});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("step 1 Sound \"%1\": ok").arg(wave)), qPrintable(run.out));
+    QVERIFY2(!run.err.contains(QStringLiteral("不能播放声音")), qPrintable(run.err));
 }
 
 void TestCliRun::outcomes_data() {
