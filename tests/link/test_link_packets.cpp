@@ -289,7 +289,9 @@ void TestLinkPackets::slotEchoFollowsTheSlotValue() {
     } else {
         QVERIFY(ConnectToPeer(link, peer, TerminalInfoText({"MaxPictures = 512"})));
     }
-    link.SetReadAttempts(5);
+    // The short echo waits every attempt for its second byte; enough attempts that
+    // the peer's first byte arrives even on a loaded machine.
+    link.SetReadAttempts(25);
     RecordingSink sink;
     link.SetTrafficSink(&sink);
     peer.Expect(packet, echo);
