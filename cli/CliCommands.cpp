@@ -584,7 +584,9 @@ QString ToolUsage() {
                             "port and rate remembered by the desktop program are tried first, then every port.\n"
                             "--port more than once, or --all-ports, runs a batch on several terminals at once.\n"
                             "--log writes every packet (>) and reply (<) to stderr.\n"
-                            "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments.\n");
+                            "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments,\n"
+                            "130 stopped by Ctrl+C (SIGINT), 143 stopped by SIGTERM. Either stops whatever the\n"
+                            "terminal is doing within a fifth of a second; a second Ctrl+C ends the tool at once.\n");
     return usage;
 }
 

@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
+#include "CliInterrupt.h"
 #include "CliUploadMonitor.h"
 
 #include "link/DevCommands.h"
@@ -44,6 +45,14 @@ std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[]) {
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// exitCode, or the status of the signal that stopped the command, saying so.
+int Interrupted(const cli::CInterruptWatch& interrupts, cli::CConsole& console, const QString& text, int exitCode) {
+    if (interrupts.Signal() != 0) {
+        console.Note(text);
+    }
+    return interrupts.ExitStatus(exitCode);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,14 +88,17 @@ int main(int argc, char* argv[]) {
                           cli::CommandUsage(*command));
     }
     cli::CConsole console(invocation->options.quiet);
-    if (action->session) {
-        return action->session(invocation->options, console);
-    }
-    if (!action->needsTerminal) {
+    if (!action->session && !action->needsTerminal) {
         return action->run(nullptr, console) ? kExitOk : kExitFailed;
+    }
+    // From here on Ctrl+C and SIGTERM stop what the terminal is doing instead of ending the tool.
+    const cli::CInterruptWatch interrupts;
+    if (action->session) {
+        return interrupts.ExitStatus(action->session(invocation->options, console, interrupts.Token()));
     }
     CSettingsStore settings;
     CDevLink link(protocol::LoadProtocolConstants(settings.Settings()));
+    link.SetStopToken(&interrupts.Token());
     if (invocation->options.log) {
         link.SetTrafficSink(&console);
     }
@@ -96,7 +108,7 @@ int main(int argc, char* argv[]) {
     }
     cli::CConnector connector(link, console, settings);
     if (!connector.Connect(options, action->connectBaud == 0)) {
-        return kExitFailed;
+        return Interrupted(interrupts, console, QStringLiteral("interrupted while connecting"), kExitFailed);
     }
     cli::CConsoleUploadMonitor uploads(!invocation->options.quiet && ::isatty(STDERR_FILENO) != 0,
                                        invocation->options.log);
@@ -113,5 +125,6 @@ int main(int argc, char* argv[]) {
         }
     }
     // A value that could not be remembered fails the run: the next run would not find the terminal.
-    return ok && !console.HadFailure() ? kExitOk : kExitFailed;
+    return Interrupted(interrupts, console, QStringLiteral("interrupted"),
+                       ok && !console.HadFailure() ? kExitOk : kExitFailed);
 }

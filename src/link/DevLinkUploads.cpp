@@ -26,6 +26,11 @@ bool HasGlyphSize(const FontUpload& font, int width, int height) {
     return font.glyphWidth == width && font.glyphHeight == height;
 }
 
+// The bytes the line carries in CDevLink::kMaxChunkLineMs at this rate (10 bits a byte).
+int MaxChunkBytes(int baud) {
+    return int(qint64(baud) * CDevLink::kMaxChunkLineMs / 10000);
+}
+
 } // namespace
 
 bool CDevLink::ReadUploadByte(quint8 expected) {
@@ -124,6 +129,9 @@ bool CDevLink::BulkUpload(const quint8* payload, int count, UploadMode mode) {
     CBulkUpload job(
         payload, count, mode, [this](const quint8* bytes, qint64 n) { return m_port.WriteAtLineRate(bytes, n); },
         m_uploadMonitor);
+    job.SetMaxChunk(MaxChunkBytes(m_port.ConfiguredBaud()));
+    job.SetStopToken(m_stop);
+    m_payloadCutShort = false;
     if (!job.Start()) {
         return false;
     }
@@ -134,7 +142,9 @@ bool CDevLink::BulkUpload(const quint8* payload, int count, UploadMode mode) {
         }
     }
     const bool written = job.Join();
-    if (job.AbortRequested()) {
+    if (job.AbortRequested() || job.Stopped()) {
+        m_payloadCutShort = job.Sent() < job.Total();
+        LogFailure(m_payloadCutShort ? UploadCutShortText() : StoppedText());
         return false;
     }
     // The closing reply's wait starts once the last byte has left.
