@@ -94,16 +94,8 @@ double TimeOneInterrupt(const Kind& kind, const QTemporaryDir& dir) {
     return cli.exitCode() == 130 ? ms : -1;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    UseTemporaryHome(dir);
-    QImage picture(800, 480, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(dir.filePath("picture.png"));
-
+// The kinds of long work, each with a terminal that makes it last.
+std::vector<Kind> Kinds() {
     SimConfig silent;
     silent.delayTimeMs = 60000;
     silent.faults.noAnswerCommand = protocol::CmdSavePicture;
@@ -140,6 +132,19 @@ int main(int argc, char* argv[]) {
         {"batch pause, one terminal", plain, 1, {"PORTS", "run", "BATCH"}, {"<ClearScreen/>", pause}, "step 1 "},
         {"batch pause, three terminals", plain, 3, {"PORTS", "run", "BATCH"}, {"<ClearScreen/>", pause}, "step 1 "},
     };
+    return kinds;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    UseTemporaryHome(dir);
+    QImage picture(800, 480, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(dir.filePath("picture.png"));
+    const std::vector<Kind> kinds = Kinds();
     std::printf("from SIGINT to vkt-lcd-cli ended, median and longest of %d (target at most 200 ms):\n", kRuns);
     for (const Kind& kind : kinds) {
         std::vector<double> times;

@@ -4,6 +4,7 @@
 // 128 + the signal; on several terminals every one of them stops.
 #include "../batch/BatchFileText.h"
 #include "SimTestSupport.h"
+#include "TestSupport.h"
 
 #include "link/LinkFailures.h"
 
@@ -113,12 +114,7 @@ class TestCliInterrupt : public QObject {
 private:
     QTemporaryDir m_home;
 
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", m_home.path());
-        return env;
-    }
+    QProcessEnvironment Environment() const { return PrivateHomeEnvironment(m_home); }
 
 private Q_SLOTS:
     void initTestCase();

@@ -31,12 +31,7 @@ class TestCliRun : public QObject {
 private:
     QTemporaryDir m_home;
 
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", m_home.path());
-        return env;
-    }
+    QProcessEnvironment Environment() const { return PrivateHomeEnvironment(m_home); }
     Run Cli(const QStringList& arguments) {
         QProcess process;
         process.setProcessEnvironment(Environment());
