@@ -366,8 +366,12 @@ TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& op
         link.SetTrafficSink(&console);
     }
     if (!CConnector(link, console, settings).Connect(options)) {
-        outcome.result = link.StopRequested() ? QStringLiteral("interrupted while connecting")
-                                              : QStringLiteral("no terminal");
+        if (!link.StopRequested()) {
+            outcome.result = QStringLiteral("no terminal");
+            return outcome;
+        }
+        outcome.result = QStringLiteral("interrupted while connecting");
+        console.Note(outcome.result);
         return outcome;
     }
     link.SetUploadMonitor(setup.uploads);

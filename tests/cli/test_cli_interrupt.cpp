@@ -160,6 +160,9 @@ void TestCliInterrupt::aSignalStopsWhateverTheTerminalDoes_data() {
     QTest::newRow("Ctrl+C in the baud search")
         << int(Terminal::Hidden) << QStringList{"--port", "PORT", "info"} << QStringList() << "正在以" << SIGINT
         << QStringList{"interrupted while connecting"};
+    QTest::newRow("SIGTERM in a run's baud search")
+        << int(Terminal::Hidden) << QStringList{"--port", "PORT", "run", "BATCH"} << QStringList{"<ClearScreen/>"}
+        << "正在以" << SIGTERM << QStringList{"interrupted while connecting"};
     QTest::newRow("Ctrl+C in a run's paced upload, with the restart advice")
         << int(Terminal::Slow) << QStringList{"--port", "PORT", "--baud", "9600", "--log", "run", "BATCH"}
         << QStringList{"<ClearScreen/>", picture, text} << "< FC" << SIGINT
