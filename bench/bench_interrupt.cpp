@@ -58,8 +58,9 @@ double TimeOneInterrupt(const Kind& kind, const QTemporaryDir& dir) {
     const QString batch = dir.filePath("interrupt.obf");
     QFile file(batch);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(BatchText(QStringList(kind.batch).replaceInStrings("PICTURE", picture), kind.config.resolution)
-                       .toUtf8()) < 0) {
+        file.write(
+            BatchText(QStringList(kind.batch).replaceInStrings("PICTURE", picture), kind.config.resolution).toUtf8()) <
+            0) {
         return -1;
     }
     file.close();

@@ -20,8 +20,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <thread>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 

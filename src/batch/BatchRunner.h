@@ -46,10 +46,10 @@ struct StepResult {
 // list) and where, with the counts of the steps carried out and skipped.
 struct BatchRunSummary {
     StepOutcome ending = StepOutcome::Done;
-    int endStep = 0;   // the file's number of the step the run ended at; 0 when it reached the end
-    QString reason;    // of a failed last step
-    int done = 0;      // steps carried out with success, a repeated step each time
-    int skipped = 0;   // steps skipped, a repeated step each time
+    int endStep = 0; // the file's number of the step the run ended at; 0 when it reached the end
+    QString reason;  // of a failed last step
+    int done = 0;    // steps carried out with success, a repeated step each time
+    int skipped = 0; // steps skipped, a repeated step each time
     bool Completed() const { return ending == StepOutcome::Done; }
 };
 

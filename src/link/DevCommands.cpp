@@ -15,8 +15,7 @@ void CDevCommands::ReportFailure(const QString& text) {
     if (!loss.isEmpty()) {
         m_reporter.ShowResultText(ResultKind::Failure, loss);
     } else if (m_link.StopRequested()) {
-        m_reporter.ShowResultText(ResultKind::Failure,
-                                  m_link.PayloadCutShort() ? UploadCutShortText() : StoppedText());
+        m_reporter.ShowResultText(ResultKind::Failure, m_link.PayloadCutShort() ? UploadCutShortText() : StoppedText());
     } else {
         m_reporter.ShowResultText(ResultKind::Failure, text);
     }

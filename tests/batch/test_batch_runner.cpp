@@ -372,9 +372,8 @@ void TestBatchRunner::observer_data() {
         << QStringList{"clear", "picture a.png keep 1 bk 255 slot 3", "text 40,20 8x16 t"}
         << QList<int>{int(StepOutcome::Done), 0, 3, 1};
     QTest::newRow("a record loaded unread is skipped whatever the terminal says now")
-        << CBatchCmdList{unread, Clear()} << QStringList() << -1
-        << QStringList{"skipped 1 (3)", "start 2", "done 2"} << QStringList{"clear"}
-        << QList<int>{int(StepOutcome::Done), 0, 1, 1};
+        << CBatchCmdList{unread, Clear()} << QStringList() << -1 << QStringList{"skipped 1 (3)", "start 2", "done 2"}
+        << QStringList{"clear"} << QList<int>{int(StepOutcome::Done), 0, 1, 1};
     QTest::newRow("a failed step ends the run with what it reported")
         << CBatchCmdList{Clear(), Baud(CmdKind::SetPCBaud, 7), Clear()} << QStringList{"pcbaud"} << -1
         << QStringList{"start 1", "done 1", "start 2", "failed 2: " + LoadString(20543)}

@@ -136,7 +136,7 @@ void TestCliInterrupt::aSignalStopsWhateverTheTerminalDoes_data() {
     QTest::addColumn<QStringList>("batch");     // elements of BATCH
     QTest::addColumn<QString>("startedWhen");   // in the output once the long part runs
     QTest::addColumn<int>("signal");
-    QTest::addColumn<QStringList>("expected");  // in the output afterwards
+    QTest::addColumn<QStringList>("expected"); // in the output afterwards
 
     const QString save = "<SavePicture ID=\"3\"/>";
     const QString picture = "<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"PICTURE\"/>";
@@ -188,9 +188,9 @@ void TestCliInterrupt::aSignalStopsWhateverTheTerminalDoes() {
     const auto sim = StartTerminal(Terminal(terminal));
     const QString picturePath = m_home.filePath("picture.png");
     const QSize size = sim->Snapshot().screen.size();
-    const QString batchPath = WriteBatchFile(m_home.filePath("interrupted.obf"),
-                                             batch.replaceInStrings("PICTURE", picturePath), size.width(),
-                                             size.height());
+    const QString batchPath =
+        WriteBatchFile(m_home.filePath("interrupted.obf"), batch.replaceInStrings("PICTURE", picturePath), size.width(),
+                       size.height());
     arguments.replaceInStrings("PORT", sim->DevicePath())
         .replaceInStrings("BATCH", batchPath)
         .replaceInStrings("PICTURE", picturePath);
@@ -216,8 +216,8 @@ void TestCliInterrupt::everyTerminalOfARunStops() {
         sims.push_back(StartSimulator());
         arguments << "--port" << sims.back()->DevicePath();
     }
-    const QString batch = WriteBatchFile(m_home.filePath("three.obf"),
-                                         {"<ClearScreen/>", "<Pause Elapse=\"60000\"/>", "<ClearScreen/>"});
+    const QString batch =
+        WriteBatchFile(m_home.filePath("three.obf"), {"<ClearScreen/>", "<Pause Elapse=\"60000\"/>", "<ClearScreen/>"});
     CliProcess cli(Environment(), arguments + QStringList{"--baud", "115200", "run", batch});
     QVERIFY2(cli.WaitFor(": step 1 ClearScreen", 3), qPrintable(cli.Output()));
     cli.Send(SIGINT);

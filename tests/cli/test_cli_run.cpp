@@ -226,12 +226,11 @@ void TestCliRun::stepLinesKeepTheFilesNumbers() {
     config.hardFont = 1;
     const auto sim = StartSimulator(config);
     const QString picture = SavePicture(PatternPicture(32, 24), m_home.filePath("small.png"));
-    const QString batch =
-        WriteBatchFile(m_home.filePath("numbers.obf"),
-                       {"<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"" + picture + "\"/>",
-                        "<SavePicture ID=\"99\"/>", "<SendFont Size=\"1048592\" Path=\"/nonexistent16x16.bin\"/>",
-                        "<ClearScreen/>"},
-                       32, 24);
+    const QString batch = WriteBatchFile(
+        m_home.filePath("numbers.obf"),
+        {"<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"" + picture + "\"/>", "<SavePicture ID=\"99\"/>",
+         "<SendFont Size=\"1048592\" Path=\"/nonexistent16x16.bin\"/>", "<ClearScreen/>"},
+        32, 24);
 
     const Run run = Cli({"--port", sim->DevicePath(), "run", batch, "--no-sound"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
