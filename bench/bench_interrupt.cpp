@@ -136,15 +136,23 @@ std::vector<Kind> Kinds() {
     return kinds;
 }
 
+// The picture the uploads send: 800 x 480, as large as the slow terminals' screens.
+bool WritePicture(const QTemporaryDir& dir) {
+    QImage picture(800, 480, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    return picture.save(dir.filePath("picture.png"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     UseTemporaryHome(dir);
-    QImage picture(800, 480, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(dir.filePath("picture.png"));
+    if (!WritePicture(dir)) {
+        std::fprintf(stderr, "cannot write the picture in %s\n", qPrintable(dir.path()));
+        return 1;
+    }
     const std::vector<Kind> kinds = Kinds();
     std::printf("from SIGINT to vkt-lcd-cli ended, median and longest of %d (target at most 200 ms):\n", kRuns);
     for (const Kind& kind : kinds) {
