@@ -58,7 +58,7 @@ public:
 
     // True once the watcher asked for an abort.
     bool AbortRequested() const { return m_abort.load(); }
-    // True when the stop token ended the worker before every byte was written.
+    // True when the worker ended because of the stop token.
     bool Stopped() const { return m_stopped.load(); }
 
     UploadMode Mode() const { return m_mode; }

@@ -13,7 +13,6 @@
 #include <vector>
 
 class IResultReporter;
-struct pollfd;
 
 // The serial port: one device opened exclusively, raw 8N1 without flow control,
 // reads that return at once. Open and connected are the same test everywhere.
@@ -94,9 +93,6 @@ private:
     // Notes that count more bytes were queued for the line.
     void Queued(qint64 count);
     int WriteStallMs() const;
-    // Polls for events up to timeoutMs in slices short enough to notice a stop:
-    // the poll's result, or -1 with errno ECANCELED when a stop was requested.
-    int PollUnlessStopped(pollfd& pfd, int timeoutMs);
     // Sleeps until the time given; false with ECANCELED noted when a stop was requested.
     bool SleepUntil(Clock::time_point until);
 

@@ -36,6 +36,25 @@ bool MeansDeviceGone(int error) {
     return error == EIO || error == ENXIO || error == ENODEV;
 }
 
+// Polls for events up to timeoutMs in slices short enough to notice a stop: the
+// poll's result, or -1 with errno ECANCELED when a stop was requested.
+int PollUnlessStopped(pollfd& pfd, int timeoutMs, const CStopToken* stop) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (StopRequested(stop)) {
+            errno = ECANCELED;
+            return -1;
+        }
+        const qint64 left =
+            std::max<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        const int ready = ::poll(&pfd, 1, int(stop != nullptr ? std::min<qint64>(left, CStopToken::kCheckMs) : left));
+        if (ready != 0 || left <= 0) {
+            return ready;
+        }
+    }
+}
+
 } // namespace
 
 QString ComPortDevicePath(int number) {
@@ -72,22 +91,6 @@ bool CMyComPort::DeviceGone() const {
 
 bool CMyComPort::WasStopped() const {
     return m_lastError == ECANCELED;
-}
-
-int CMyComPort::PollUnlessStopped(pollfd& pfd, int timeoutMs) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (StopRequested(m_stop)) {
-            errno = ECANCELED;
-            return -1;
-        }
-        const qint64 left =
-            std::max<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-        const int ready = ::poll(&pfd, 1, int(m_stop != nullptr ? std::min<qint64>(left, CStopToken::kCheckMs) : left));
-        if (ready != 0 || left <= 0) {
-            return ready;
-        }
-    }
 }
 
 bool CMyComPort::SleepUntil(Clock::time_point until) {
@@ -209,7 +212,7 @@ bool CMyComPort::WaitReadable(int timeoutMs) {
     pollfd pfd{m_fd, POLLIN, 0};
     int ready = 0;
     do {
-        ready = PollUnlessStopped(pfd, timeoutMs);
+        ready = PollUnlessStopped(pfd, timeoutMs, m_stop);
     } while (ready < 0 && errno == EINTR);
     if (ready < 0 && errno == ECANCELED) {
         SetSystemError(ECANCELED);
@@ -243,7 +246,7 @@ bool CMyComPort::Write(const quint8* bytes, qint64 count) {
             return false;
         }
         pollfd pfd{m_fd, POLLOUT, 0};
-        const int ready = PollUnlessStopped(pfd, WriteStallMs());
+        const int ready = PollUnlessStopped(pfd, WriteStallMs(), m_stop);
         if (ready == 0) {
             SetSystemError(ETIMEDOUT);
             return false;
