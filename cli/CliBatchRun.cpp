@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <poll.h>
 #include <thread>
@@ -74,7 +75,9 @@ struct TerminalOutcome {
 bool WaitForAnswer(const CStopToken& stop) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     while (!stop.IsRequested()) {
-        if (::poll(&input, 1, CStopToken::kCheckMs) != 0) {
+        const int ready = ::poll(&input, 1, CStopToken::kCheckMs);
+        // The signal that asks for the stop may land here, before the token is set: look again.
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
             return true;
         }
     }

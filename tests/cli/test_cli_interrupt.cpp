@@ -17,6 +17,8 @@
 
 #include <csignal>
 #include <memory>
+#include <pty.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,8 +67,12 @@ std::unique_ptr<CSimPty> StartTerminal(Terminal kind) {
 // The tool running against terminals, its output gathered as it comes.
 class CliProcess {
 public:
-    CliProcess(const QProcessEnvironment& environment, const QStringList& arguments) {
+    // input: a file (a terminal's device) the tool reads as its standard input; none when empty.
+    CliProcess(const QProcessEnvironment& environment, const QStringList& arguments, const QString& input = {}) {
         m_process.setProcessEnvironment(environment);
+        if (!input.isEmpty()) {
+            m_process.setStandardInputFile(input);
+        }
         m_process.start(QStringLiteral(VKT_CLI_PATH), arguments);
     }
     ~CliProcess() {
@@ -121,6 +127,7 @@ private Q_SLOTS:
     void aSignalStopsWhateverTheTerminalDoes_data();
     void aSignalStopsWhateverTheTerminalDoes();
     void everyTerminalOfARunStops();
+    void aQuestionOnTheTerminalIsAnsweredByCtrlC();
 };
 
 void TestCliInterrupt::initTestCase() {
@@ -229,6 +236,28 @@ void TestCliInterrupt::everyTerminalOfARunStops() {
                                      "\\s+1\\s+interrupted at step 2\\n");
         QVERIFY2(cli.Out().contains(row), qPrintable(cli.Out()));
     }
+}
+
+void TestCliInterrupt::aQuestionOnTheTerminalIsAnsweredByCtrlC() {
+    // A pseudo-terminal as standard input: the tool asks there instead of taking --answer.
+    int controller = -1;
+    int device = -1;
+    char name[256] = {};
+    QVERIFY(::openpty(&controller, &device, name, nullptr, nullptr) == 0);
+    const auto sim = StartSimulator();
+    const QString batch = WriteBatchFile(m_home.filePath("question.obf"),
+                                         {"<ClearScreen/>", "<Message Text=\"go on?\"/>", "<ClearScreen/>"});
+    {
+        CliProcess cli(Environment(), {"--port", sim->DevicePath(), "--baud", "115200", "run", batch},
+                       QString::fromLocal8Bit(name));
+        QVERIFY2(cli.WaitFor("q = Cancel"), qPrintable(cli.Output()));
+        cli.Send(SIGINT);
+        QVERIFY2(cli.WaitFinished(kLongBeforeItsEndMs), "still asking long after the signal");
+        QCOMPARE(cli.ExitCode(), 130);
+        QVERIFY2(cli.Output().contains("step 2 Message \"go on?\": interrupted at step 2"), qPrintable(cli.Output()));
+    }
+    ::close(device);
+    ::close(controller);
 }
 
 QTEST_MAIN(TestCliInterrupt)
