@@ -589,7 +589,9 @@ QString ToolUsage() {
                             "--log-file writes every packet, reply and payload chunk of the run, named and\n"
                             "timed, to FILE as text, CSV or pcapng (by --log-format, else by the extension);\n"
                             "with several terminals each gets FILE with its port name before the extension.\n"
-                            "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments.\n");
+                            "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments,\n"
+                            "130 stopped by Ctrl+C (SIGINT), 143 stopped by SIGTERM. Either stops whatever the\n"
+                            "terminal is doing within a fifth of a second; a second Ctrl+C ends the tool at once.\n");
     return usage;
 }
 

@@ -18,6 +18,11 @@ const FontUploadCode* FindFontCode(std::span<const FontUploadCode> codes, const 
     return nullptr;
 }
 
+// The bytes the line carries in CDevLink::kMaxChunkLineMs at this rate (10 bits a byte).
+int MaxChunkBytes(int baud) {
+    return int(qint64(baud) * CDevLink::kMaxChunkLineMs / 10000);
+}
+
 } // namespace
 
 bool CDevLink::ReadUploadByte(quint8 expected) {
@@ -106,7 +111,7 @@ void CDevLink::LogPayload(const CBulkUpload& job) {
     if (m_trafficLogging == 0 || m_sink == nullptr) {
         return;
     }
-    const int chunk = CBulkUpload::ChunkSize(job.Total());
+    const int chunk = job.ChunkBytes();
     PayloadChunk entry;
     entry.mode = job.Mode();
     entry.count = (job.Total() + chunk - 1) / chunk;
@@ -125,6 +130,9 @@ bool CDevLink::BulkUpload(const quint8* payload, int count, UploadMode mode) {
     CBulkUpload job(
         payload, count, mode, [this](const quint8* bytes, qint64 n) { return m_port.WriteAtLineRate(bytes, n); },
         m_uploadMonitor);
+    job.SetMaxChunk(MaxChunkBytes(m_port.ConfiguredBaud()));
+    job.SetStopToken(m_stop);
+    m_payloadCutShort = false;
     if (!job.Start()) {
         return false;
     }
@@ -136,7 +144,9 @@ bool CDevLink::BulkUpload(const quint8* payload, int count, UploadMode mode) {
     }
     const bool written = job.Join();
     LogPayload(job);
-    if (job.AbortRequested()) {
+    if (job.AbortRequested() || job.Stopped()) {
+        m_payloadCutShort = job.Sent() < job.Total();
+        LogFailure(m_payloadCutShort ? UploadCutShortText() : StoppedText());
         return false;
     }
     // The closing reply's wait starts once the last byte has left.

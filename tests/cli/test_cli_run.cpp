@@ -32,12 +32,7 @@ class TestCliRun : public QObject {
 private:
     QTemporaryDir m_home;
 
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", m_home.path());
-        return env;
-    }
+    QProcessEnvironment Environment() const { return PrivateHomeEnvironment(m_home); }
     Run Cli(const QStringList& arguments) {
         QProcess process;
         process.setProcessEnvironment(Environment());
@@ -61,6 +56,7 @@ private Q_SLOTS:
     void outcomes();
     void ctrlCStopsTheRun_data();
     void ctrlCStopsTheRun();
+    void stepLinesKeepTheFilesNumbers();
 };
 
 void TestCliRun::aBatchRunsOnOneTerminal() {
@@ -79,7 +75,7 @@ void TestCliRun::aBatchRunsOnOneTerminal() {
     QCOMPARE(lines[2], "step 4 ShowText 100,100 8x16 \"Hi\": " + LoadString(20620));
     QCOMPARE(lines[3], QStringLiteral("step 5 Sound \"/nonexistent/ding.wav\": ok"));
     QCOMPARE(lines[4], "step 6 SetColor #FF0000 #0000FF: " + LoadString(20630));
-    QCOMPARE(lines[5], QStringLiteral("5 steps done, completed"));
+    QCOMPARE(lines[5], QStringLiteral("5 done, completed"));
 
     QCOMPARE(SlotImage(*sim, 3), picture);
     const SimSnapshot shown = sim->Snapshot();
@@ -163,12 +159,16 @@ void TestCliRun::outcomes_data() {
         << "step 1 SendFont \"/nonexistent16x16.bin\" 16x16: 打开字库文件错误";
     QTest::newRow("a message answered Cancel ends the run")
         << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"} << QStringList{"--answer", "cancel"} << 1
-        << "0 steps done, cancelled at step 1";
+        << "0 done, cancelled at step 1";
     QTest::newRow("a message answered OK goes on")
-        << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"} << QStringList() << 0 << "2 steps done";
+        << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"} << QStringList() << 0 << "2 done, completed";
     QTest::newRow("repeat answers OK the given number of times")
         << QStringList{"<Anchor Name=\"a\"/>", text, "<Repeat Anchor=\"A\" Prompt=\"\"/>"}
-        << QStringList{"--repeat", "2"} << 0 << "9 steps done, completed";
+        << QStringList{"--repeat", "2"} << 0 << "9 done, completed";
+    QTest::newRow("a step the terminal cannot do is skipped in its place")
+        << QStringList{"<SetMode Mode=\"1\"/>", "<ClearScreen/>"} << QStringList() << 0
+        << "step 1 SetMode: skipped (terminal has no working modes)\nstep 2 ClearScreen: " + LoadString(20550) +
+               "\n1 done, 1 skipped, completed\n";
     QTest::newRow("a file for another resolution does not load")
         << QStringList{"RES 800x480", "<ClearScreen/>"} << QStringList() << 2 << LoadString(20705);
     QTest::newRow("unknown answer") << QStringList{"<ClearScreen/>"} << QStringList{"--answer", "maybe"} << 2
@@ -201,9 +201,9 @@ void TestCliRun::ctrlCStopsTheRun_data() {
     QTest::addColumn<int>("baud");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("during a pause: stops before the next step")
+    QTest::newRow("during a pause: the pause ends at once")
         << QStringList{"<ClearScreen/>", "<Pause Elapse=\"30000\"/>", "<ClearScreen/>"} << 115200
-        << "interrupted before step 3";
+        << "interrupted at step 2";
     // 153,600 bytes at 38,400 baud take 40 seconds.
     QTest::newRow("during an upload: the upload is aborted")
         << QStringList{"<ClearScreen/>", "<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"PICTURE\"/>",
@@ -237,9 +237,31 @@ void TestCliRun::ctrlCStopsTheRun() {
     out += process.readAllStandardOutput();
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.exitCode(), 130);
     QVERIFY2((QString::fromUtf8(out) + err).contains(expected), qPrintable(QString::fromUtf8(out) + err));
     QVERIFY(!out.contains("step 3"));
+}
+
+void TestCliRun::stepLinesKeepTheFilesNumbers() {
+    SimConfig config;
+    config.resolution = QSize(32, 24);
+    config.hardFont = 1;
+    const auto sim = StartSimulator(config);
+    const QString picture = SavePicture(PatternPicture(32, 24), m_home.filePath("small.png"));
+    const QString batch = WriteBatchFile(
+        m_home.filePath("numbers.obf"),
+        {"<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"" + picture + "\"/>", "<SavePicture ID=\"99\"/>",
+         "<SendFont Size=\"1048592\" Path=\"/nonexistent16x16.bin\"/>", "<ClearScreen/>"},
+        32, 24);
+
+    const Run run = Cli({"--port", sim->DevicePath(), "run", batch, "--no-sound"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("step 1 SendPicture \"%1\" shown, not stored (slot 99 is not one of the "
+                                         "terminal's slots 0-63): 图象发送完毕 %1")
+                              .arg(picture),
+                          "step 3 SendFont: skipped (terminal has built-in fonts)",
+                          "step 4 ClearScreen: " + LoadString(20550), "2 done, 1 skipped, completed"}));
 }
 
 QTEST_MAIN(TestCliRun)
