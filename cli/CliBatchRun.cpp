@@ -219,7 +219,7 @@ public:
         m_stepsDone += ok ? 1 : 0;
         // Only a Message answered Cancel ends without a report of its own.
         const bool cancelled = !ok && step.record.kind == CmdKind::Message;
-        QString report = m_steps.Take();
+        QString report = m_console.WithLineCause(m_steps.Take());
         if (report.isEmpty()) {
             report = ok ? QStringLiteral("ok") : cancelled ? QStringLiteral("cancelled") : QStringLiteral("failed");
         }
@@ -305,7 +305,8 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
                              CSettingsStore& settings, CConsole& console, IUploadMonitor& uploads, bool interactive,
                              CBatchSoundPlayer* sound) {
     TerminalOutcome outcome;
-    if (!CConnector(link, console, settings).Connect(options)) {
+    CConnector connector(link, console, settings);
+    if (!connector.Connect(options)) {
         outcome.result = QStringLiteral("no terminal");
         return outcome;
     }
@@ -324,10 +325,12 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     CCliRunHost host(commands, steps, console, request, interactive, sound);
     const bool completed = RunBatchCommands(list, host);
     outcome.steps = host.StepsDone();
-    outcome.exitCode = completed ? kExitOk : kExitFailed;
-    outcome.result = completed ? QStringLiteral("completed") : host.Ending();
+    outcome.exitCode = completed && !connector.RememberFailed() ? kExitOk : kExitFailed;
+    outcome.result = !completed                  ? host.Ending()
+                     : connector.RememberFailed() ? QStringLiteral("completed, terminal not remembered")
+                                                  : QStringLiteral("completed");
     const QString summary = QStringLiteral("%1 steps done, %2").arg(outcome.steps).arg(outcome.result);
-    completed ? console.Print(summary) : console.Note(summary);
+    outcome.exitCode == kExitOk ? console.Print(summary) : console.Note(summary);
     return outcome;
 }
 

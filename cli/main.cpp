@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -76,6 +77,8 @@ bool RunOnTerminal(const cli::Action& action, const cli::GlobalOptions& given, C
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Past a file-size limit a write fails with EFBIG, which is reported, instead of ending the tool unheard.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
     QCoreApplication& app = *application;
     CAppImage imaging;
@@ -108,13 +111,17 @@ int main(int argc, char* argv[]) {
                           cli::CommandUsage(*command));
     }
     cli::CConsole console(invocation->options.quiet);
+    // The first store of a run replaces a settings file that does not parse; the tool says so once.
+    CSettingsStore settings;
+    if (!settings.RepairNotice().isEmpty()) {
+        console.Note(settings.RepairNotice());
+    }
     if (action->session) {
         return action->session(invocation->options, console);
     }
     if (!action->needsTerminal) {
         return action->run(nullptr, console) ? kExitOk : kExitFailed;
     }
-    CSettingsStore settings;
     const protocol::ProtocolConstants constants = protocol::LoadProtocolConstants(settings.Settings());
     CDevLink link(constants);
     cli::CTrafficOutput traffic(invocation->options, console, constants);

@@ -3,6 +3,7 @@
 #include "link/BaudTable.h"
 #include "link/PortNames.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -30,6 +31,10 @@ public:
 
     // Closes the device when it is open; safe to call when closed.
     virtual void Close();
+    // Puts back the line settings the device had before Open, then closes it:
+    // for a device that turned out to be no terminal (another program's terminal,
+    // left raw, would no longer take Ctrl+C).
+    void CloseRestoringSettings();
 
     // Opens and configures the device and clears both directions; no detection.
     // Fails at once for baud 0, an open port (error 5), no path (error 87), and a
@@ -87,6 +92,7 @@ private:
     int WriteStallMs() const;
 
     int m_fd = -1;
+    QByteArray m_settingsBeforeOpen;
     int m_baud = 0;
     QString m_devicePath;
     // When the bytes written so far will all have left the line.

@@ -163,7 +163,7 @@ bool CDevLink::Open(const OpenRequest& request) {
         return false;
     }
     if (!Detect()) {
-        m_port.Close();
+        m_port.CloseRestoringSettings();
         return false;
     }
     m_port.DiscardBoth();
@@ -234,7 +234,8 @@ bool CDevLink::QueryInfo() {
     if (!parsed) {
         return false;
     }
-    m_readAttempts = delayTimeMs / kDefaultPollIntervalMs;
+    // A DelayTime shorter than one poll still waits one poll for the reply.
+    m_readAttempts = std::max(1, (delayTimeMs + kDefaultPollIntervalMs - 1) / kDefaultPollIntervalMs);
     SetPacketVariant(m_info.cmdSizeField);
     m_info.legacyTerminal = 0;
 

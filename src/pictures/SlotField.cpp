@@ -15,5 +15,9 @@ int ReadSlotField(const QString& text, const SlotRange& range) {
 }
 
 QString InvalidSlotText(const SlotRange& range) {
+    // A terminal that answered only the handshake stores no pictures at all.
+    if (range.highest < range.lowest) {
+        return QStringLiteral("该终端没有图象存储位置");
+    }
     return QStringLiteral("图象编号无效 (%1-%2)").arg(range.lowest).arg(range.highest);
 }
