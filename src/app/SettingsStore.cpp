@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -25,10 +26,37 @@ std::unique_ptr<QSettings> OpenSettings() {
                                        QString::fromLatin1(CSettingsStore::kApplication));
 }
 
+// Whether the bytes read as a settings file: every line empty, a comment, a
+// "[section]" or a "key=value", a line ending in "\\" carrying on to the next.
+// QSettings stops reporting FormatError once Qt's image plugins are loaded, so
+// the program judges the file itself.
+bool ParsesAsSettings(const QByteArray& bytes) {
+    if (bytes.contains('\0')) {
+        return false;
+    }
+    bool continued = false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const bool wasContinued = std::exchange(continued, line.endsWith('\\'));
+        if (wasContinued || line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.contains('=')) {
+            continue;
+        }
+        if (!line.startsWith('[') || !line.endsWith(']')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FileParsesAsSettings(const QString& path) {
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || ParsesAsSettings(file.readAll());
+}
+
 } // namespace
 
 CSettingsStore::CSettingsStore() : m_settings(OpenSettings()) {
-    if (m_settings->status() == QSettings::FormatError) {
+    if (m_settings->status() == QSettings::FormatError || !FileParsesAsSettings(m_settings->fileName())) {
         ReplaceUnparsedFile();
     }
 }
