@@ -84,11 +84,15 @@ bool CDevCommands::ShowPicture(int slot) {
 }
 
 bool CDevCommands::ClearPicture(int slot) {
+    CWaitCursor wait(m_reporter);
+    // The screen is cleared whatever the slot; only the store that follows needs one the terminal has.
+    if (!m_link.ClearScreen()) {
+        return Report(false, 20590, 20591);
+    }
     if (const QString problem = SlotProblem(slot); !problem.isEmpty()) {
         return Refuse(LoadString(20591), problem);
     }
-    CWaitCursor wait(m_reporter);
-    return Report(m_link.ClearScreen() && m_link.SavePicture(slot), 20590, 20591);
+    return Report(m_link.SavePicture(slot), 20590, 20591);
 }
 
 bool CDevCommands::ClearAllPictures() {

@@ -3,6 +3,7 @@
 // pictures cut short, impossible rates and hostile batch files. Each ends
 // promptly with its reason and leaves the user's files as they were.
 #include "../batch/BatchFileText.h"
+#include "FullDisk.h"
 #include "SimTestSupport.h"
 
 #include "sim/SimPortPublisher.h"
@@ -81,6 +82,9 @@ private Q_SLOTS:
     void failuresNameTheirCause_data();
     void failuresNameTheirCause();
     void fileSizeLimitIsReported();
+    void settingsThatCannotBeWrittenFailEveryCommand_data();
+    void settingsThatCannotBeWrittenFailEveryCommand();
+    void terminalDeviceWithoutATerminalIsNotMissing();
     void terminalWithoutSlotsSaysSo_data();
     void terminalWithoutSlotsSaysSo();
 
@@ -401,6 +405,35 @@ void TestCliBadInput::fileSizeLimitIsReported() {
 
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(out) && run.err.contains(qt_error_string(EFBIG)), qPrintable(run.err));
+}
+
+void TestCliBadInput::settingsThatCannotBeWrittenFailEveryCommand_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("info") << QStringList{"info"};
+    QTest::newRow("run") << QStringList{"run", Batch("remember.obf", {QStringLiteral("<ClearScreen/>")})};
+}
+
+// The terminal did the work, but the next run would not find it: one rule for every command.
+void TestCliBadInput::settingsThatCannotBeWrittenFailEveryCommand() {
+    QFETCH(QStringList, arguments);
+    const auto sim = StartSimulator();
+    QTemporaryDir config;
+    QVERIFY(QDir(config.path()).mkpath("ZKW"));
+    QVERIFY(WriteBytes(config.filePath("ZKW/VKT-LCD.conf"), "[Settings]\nBaud=9600\nPort=COM1\n"));
+
+    const Run run = Cli(QStringList{"--port", sim->DevicePath()} + arguments, [] { FileSizeLimit::ApplyInChild(16); },
+                        config.path());
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("未能记住")), qPrintable(run.err));
+}
+
+// Without a controlling terminal /dev/tty exists but opens to ENXIO.
+void TestCliBadInput::terminalDeviceWithoutATerminalIsNotMissing() {
+    const Run run = Cli({"--port", "/dev/tty", "--baud", "9600", "clear"}, [] { ::setsid(); });
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("/dev/tty") && !run.err.contains(QStringLiteral("不存在")), qPrintable(run.err));
 }
 
 void TestCliBadInput::terminalWithoutSlotsSaysSo_data() {
