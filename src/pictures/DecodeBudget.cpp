@@ -7,25 +7,25 @@
 
 namespace {
 
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kBytesPerMiB = 1024 * 1024;
 
-std::mutex g_mutex;
-std::condition_variable g_released;
-qint64 g_held = 0;
+std::mutex g_budgetMutex;
+std::condition_variable g_budgetReleased;
+qint64 g_budgetHeld = 0;
 
-qint64 Budget() {
-    return qint64(QImageReader::allocationLimit()) * kMiB;
+qint64 DecodeBudgetBytes() {
+    return qint64(QImageReader::allocationLimit()) * kBytesPerMiB;
 }
 
 } // namespace
 
 CDecodeReservation::CDecodeReservation(qint64 bytes) : m_bytes(qMax<qint64>(bytes, 0)) {
-    std::unique_lock lock(g_mutex);
-    g_released.wait(lock, [this] {
-        const qint64 budget = Budget();
-        return budget <= 0 || g_held == 0 || g_held + m_bytes <= budget;
+    std::unique_lock lock(g_budgetMutex);
+    g_budgetReleased.wait(lock, [this] {
+        const qint64 budget = DecodeBudgetBytes();
+        return budget <= 0 || g_budgetHeld == 0 || g_budgetHeld + m_bytes <= budget;
     });
-    g_held += m_bytes;
+    g_budgetHeld += m_bytes;
 }
 
 CDecodeReservation& CDecodeReservation::operator=(CDecodeReservation&& other) noexcept {
@@ -42,14 +42,14 @@ void CDecodeReservation::Release() {
         return;
     }
     {
-        const std::lock_guard lock(g_mutex);
-        g_held -= m_bytes;
+        const std::lock_guard lock(g_budgetMutex);
+        g_budgetHeld -= m_bytes;
         m_bytes = 0;
     }
-    g_released.notify_all();
+    g_budgetReleased.notify_all();
 }
 
 qint64 CDecodeReservation::HeldBytes() {
-    const std::lock_guard lock(g_mutex);
-    return g_held;
+    const std::lock_guard lock(g_budgetMutex);
+    return g_budgetHeld;
 }
