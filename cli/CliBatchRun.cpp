@@ -326,7 +326,7 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     const bool completed = RunBatchCommands(list, host);
     outcome.steps = host.StepsDone();
     outcome.exitCode = completed && !connector.RememberFailed() ? kExitOk : kExitFailed;
-    outcome.result = !completed                  ? host.Ending()
+    outcome.result = !completed                   ? host.Ending()
                      : connector.RememberFailed() ? QStringLiteral("completed, terminal not remembered")
                                                   : QStringLiteral("completed");
     const QString summary = QStringLiteral("%1 steps done, %2").arg(outcome.steps).arg(outcome.result);

@@ -77,8 +77,9 @@ void CSettingsStore::ReplaceUnparsedFile() {
     WriteFileChecked(path, QByteArray(), nullptr);
     m_settings = OpenSettings();
     m_settings->clear();
-    m_repairNotice = keptCopy ? QStringLiteral("设置文件 %1 已损坏，已另存为 %2，改用默认设置").arg(path, kept)
-                              : QStringLiteral("设置文件 %1 已损坏，改用默认设置（无法另存：%2）").arg(path, keepReason);
+    m_repairNotice = keptCopy
+                         ? QStringLiteral("设置文件 %1 已损坏，已另存为 %2，改用默认设置").arg(path, kept)
+                         : QStringLiteral("设置文件 %1 已损坏，改用默认设置（无法另存：%2）").arg(path, keepReason);
 }
 
 QString CSettingsStore::GetString(const QString& section, const QString& key, const QString& fallback) const {

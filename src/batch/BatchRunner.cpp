@@ -59,7 +59,8 @@ bool RunSound(const CBatchCmdData& record, IBatchRunHost& host) {
     const QString path = record.path.Text();
     QString reason;
     if (QFileInfo::exists(path) && !IsRegularFile(path, &reason)) {
-        host.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("无法播放声音文件 %1：%2").arg(path, reason));
+        host.Reporter().ShowResultText(ResultKind::Failure,
+                                       QStringLiteral("无法播放声音文件 %1：%2").arg(path, reason));
         return false;
     }
     host.PlaySound(path);

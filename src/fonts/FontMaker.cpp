@@ -105,7 +105,10 @@ bool IsReadableFontFile(const QString& path, QString& error) {
         return false;
     }
     if (file.size() > kMaxFontFileBytes) {
-        error = QStringLiteral("字体文件 %1 有 %2 字节，最多可用 %3 字节").arg(path).arg(file.size()).arg(kMaxFontFileBytes);
+        error = QStringLiteral("字体文件 %1 有 %2 字节，最多可用 %3 字节")
+                    .arg(path)
+                    .arg(file.size())
+                    .arg(kMaxFontFileBytes);
         return false;
     }
     return true;

@@ -45,8 +45,8 @@ namespace {
 // The folder is the user's and closed to everyone else, so nobody else can have put a link there.
 bool IsPrivateFolder(const QString& folder) {
     struct stat st {};
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
 }
 
 bool IsOwnLink(const QFileInfo& entry) {

@@ -140,7 +140,8 @@ bool JpegRunsToItsEnd(const QByteArray& bytes) {
         if (marker != 0xDA) {
             continue;
         }
-        while (i + 1 < bytes.size() && !(at(i) == 0xFF && at(i + 1) != 0x00 && (at(i + 1) < 0xD0 || at(i + 1) > 0xD7))) {
+        while (i + 1 < bytes.size() &&
+               !(at(i) == 0xFF && at(i + 1) != 0x00 && (at(i + 1) < 0xD0 || at(i + 1) > 0xD7))) {
             ++i;
         }
     }

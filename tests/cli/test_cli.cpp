@@ -654,14 +654,13 @@ void TestCli::portRefusedForPermission() {
     QProcess reach;
     reach.start(setpriv, asOtherUser + QStringList{tool, "--help"});
     if (!reach.waitForFinished(30000) || reach.exitCode() != 0) {
-        QSKIP(qPrintable(QStringLiteral("user 65534 cannot run the tool from %1 (exit %2)")
-                             .arg(home.path())
-                             .arg(reach.exitCode())));
+        QSKIP(qPrintable(
+            QStringLiteral("user 65534 cannot run the tool from %1 (exit %2)").arg(home.path()).arg(reach.exitCode())));
     }
     QProcess cli;
-    cli.start(setpriv, asOtherUser + QStringList{"env", "XDG_CONFIG_HOME=" + home.path(),
-                                                 "XDG_RUNTIME_DIR=" + home.path(), tool, "--port",
-                                                 sim.DevicePath(), "clear"});
+    cli.start(setpriv,
+              asOtherUser + QStringList{"env", "XDG_CONFIG_HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(), tool,
+                                        "--port", sim.DevicePath(), "clear"});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 1);
     const QString err = QString::fromUtf8(cli.readAllStandardError());

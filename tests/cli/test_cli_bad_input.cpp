@@ -89,8 +89,7 @@ private Q_SLOTS:
     void terminalWithoutSlotsSaysSo();
 
 private:
-    Run Cli(const QStringList& arguments, const std::function<void()>& childSetup = {},
-            const QString& configHome = {});
+    Run Cli(const QStringList& arguments, const std::function<void()>& childSetup = {}, const QString& configHome = {});
     QString Batch(const QString& name, const QStringList& elements) {
         return WriteBatchFile(m_home.filePath(name), elements);
     }
@@ -191,8 +190,8 @@ void TestCliBadInput::convertNeverOverwritesItsInputs_data() {
     const QString picture = m_home.filePath("photos/a.png");
     QTest::newRow("output named as the input") << QStringList{"convert", picture, picture} << picture;
     QTest::newRow("output folder holding the inputs")
-        << QStringList{"convert", picture, m_home.filePath("photos/b.png"), m_home.filePath("photos/"), "--format",
-                       "png"}
+        << QStringList{"convert",  picture, m_home.filePath("photos/b.png"), m_home.filePath("photos/"),
+                       "--format", "png"}
         << picture;
     QTest::newRow("output through a link to the input")
         << QStringList{"convert", picture, m_home.filePath("link.png")} << picture;
@@ -368,8 +367,7 @@ void TestCliBadInput::failuresNameTheirCause_data() {
     QTest::newRow("slot out of range in a batch")
         << QStringList{"run", WriteBatchFile(m_home.filePath("slot.obf"), {QStringLiteral("<SavePicture ID=\"9\"/>")})}
         << QStringLiteral("图象编号无效 (0-7)");
-    QTest::newRow("reply that never comes")
-        << QStringList{"save", "2"} << QStringLiteral("等待应答超时");
+    QTest::newRow("reply that never comes") << QStringList{"save", "2"} << QStringLiteral("等待应答超时");
 }
 
 // Without --log, or where nothing was sent, a failure says why instead of pointing at a log.
@@ -421,8 +419,8 @@ void TestCliBadInput::settingsThatCannotBeWrittenFailEveryCommand() {
     QVERIFY(QDir(config.path()).mkpath("ZKW"));
     QVERIFY(WriteBytes(config.filePath("ZKW/VKT-LCD.conf"), "[Settings]\nBaud=9600\nPort=COM1\n"));
 
-    const Run run = Cli(QStringList{"--port", sim->DevicePath()} + arguments, [] { FileSizeLimit::ApplyInChild(16); },
-                        config.path());
+    const Run run = Cli(
+        QStringList{"--port", sim->DevicePath()} + arguments, [] { FileSizeLimit::ApplyInChild(16); }, config.path());
 
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("未能记住")), qPrintable(run.err));

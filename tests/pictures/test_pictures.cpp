@@ -9,9 +9,9 @@
 #include "pictures/PictureTransfer.h"
 
 #include <QImageReader>
-#include <QScopeGuard>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>

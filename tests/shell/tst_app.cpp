@@ -58,7 +58,8 @@ private Q_SLOTS:
         QVERIFY2(status.contains(path + ".bad"), qPrintable(status));
         CMyOutput& log = app.MainFrame()->Log();
         QVERIFY(log.count() > 0);
-        QVERIFY2(log.item(log.count() - 1)->text().contains(path + ".bad"), qPrintable(log.item(log.count() - 1)->text()));
+        QVERIFY2(log.item(log.count() - 1)->text().contains(path + ".bad"),
+                 qPrintable(log.item(log.count() - 1)->text()));
         QCOMPARE(app.ExitInstance(0), 0);
         QFile kept(path + ".bad");
         QVERIFY(kept.open(QIODevice::ReadOnly));
