@@ -1,7 +1,6 @@
 #include "link/DevCommands.h"
 
 #include "app/ResultReporter.h"
-#include "pictures/SlotField.h"
 
 namespace {
 
@@ -17,6 +16,13 @@ QString FailureWithCause(const QString& text, const QString& cause) {
     return QStringLiteral("%1：%2").arg(shown, cause);
 }
 
+QString InvalidSlotRangeText(int lowest, int highest) {
+    if (highest < lowest) {
+        return QStringLiteral("该终端没有图象存储位置");
+    }
+    return QStringLiteral("图象编号无效 (%1-%2)").arg(lowest).arg(highest);
+}
+
 bool CDevCommands::Refuse(const QString& failureText, const QString& cause) {
     ReportFailure(FailureWithCause(failureText, cause));
     return false;
@@ -25,7 +31,7 @@ bool CDevCommands::Refuse(const QString& failureText, const QString& cause) {
 QString CDevCommands::SlotProblem(int slot) const {
     const int capacity = m_link.Info().maxPictures;
     const bool exists = !m_link.IsConnected() || (slot >= 0 && slot < capacity);
-    return exists ? QString() : InvalidSlotText(SlotRangeForCapacity(capacity));
+    return exists ? QString() : InvalidSlotRangeText(0, capacity - 1);
 }
 
 void CDevCommands::ReportFailure(const QString& text) {

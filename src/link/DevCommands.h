@@ -8,6 +8,10 @@ class IResultReporter;
 // to the communication log, for where the log holds nothing about it.
 QString FailureWithCause(const QString& text, const QString& cause);
 
+// The failure text for a slot outside lowest … highest: that range, or that the
+// terminal has no slots at all (highest below lowest: it answered only the handshake).
+QString InvalidSlotRangeText(int lowest, int highest);
+
 // The reporting operations: each runs one link operation (or a short sequence)
 // and tells the user how it ended through the result reporter, with the same
 // texts wherever it is called from (menus, dialogs, the batch runner, the

@@ -1,6 +1,7 @@
 #include "pictures/SlotField.h"
 
 #include "dialogs/NumberField.h"
+#include "link/DevCommands.h"
 
 SlotRange SlotRangeForCapacity(int capacity) {
     return {0, capacity - 1};
@@ -15,9 +16,5 @@ int ReadSlotField(const QString& text, const SlotRange& range) {
 }
 
 QString InvalidSlotText(const SlotRange& range) {
-    // A terminal that answered only the handshake stores no pictures at all.
-    if (range.highest < range.lowest) {
-        return QStringLiteral("该终端没有图象存储位置");
-    }
-    return QStringLiteral("图象编号无效 (%1-%2)").arg(range.lowest).arg(range.highest);
+    return InvalidSlotRangeText(range.lowest, range.highest);
 }
