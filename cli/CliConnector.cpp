@@ -108,7 +108,8 @@ void CConnector::Remember(const QString& listedName, int baud) {
     }
     m_settings.WriteInt(kSection, QStringLiteral("Baud"), baud);
     QString reason;
-    if (!m_settings.Flush(&reason)) {
+    m_rememberFailed = !m_settings.Flush(&reason);
+    if (m_rememberFailed) {
         m_console.ShowResultText(ResultKind::Failure,
                                  QStringLiteral("未能记住端口和波特率 %1：%2").arg(baud).arg(reason));
     }

@@ -24,6 +24,9 @@ public:
     // Reports 20531 when no terminal answers. `walk` allows the search over other ports and rates.
     // A stop requested on the link's token ends the search at once, with nothing reported.
     bool Connect(const GlobalOptions& options, bool walk = true);
+    // Whether the terminal found could not be remembered; every command then exits 1,
+    // since the next run would not find the terminal.
+    bool RememberFailed() const { return m_rememberFailed; }
 
 private:
     bool WalkPort(const QString& devicePath, const QString& displayText);
@@ -32,6 +35,7 @@ private:
     CDevLink& m_link;
     CConsole& m_console;
     CSettingsStore& m_settings;
+    bool m_rememberFailed = false;
 };
 
 } // namespace cli

@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace cli {
 
 namespace {
@@ -89,6 +92,42 @@ bool PlanOutputs(ConvertJob& job, const QString& out, const QString& kind, QStri
     return true;
 }
 
+// An output that is one of the inputs would replace a picture with its preview.
+bool OutputsSpareInputs(const ConvertJob& job, QString& error) {
+    QSet<QString> inputs;
+    for (const QString& input : job.inputs) {
+        inputs.insert(QFileInfo(input).canonicalFilePath());
+    }
+    for (const QString& output : job.outputs) {
+        const QString existing = QFileInfo(output).canonicalFilePath();
+        if (!existing.isEmpty() && inputs.contains(existing)) {
+            error = QStringLiteral("%1 is one of the inputs and would be overwritten").arg(output);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes the folder and the missing ones above it; false with the system's reason.
+bool MakeFolder(const QString& path, QString& reason) {
+    const QFileInfo folder(path);
+    if (folder.isDir()) {
+        return true;
+    }
+    if (!folder.exists() && !folder.isSymLink() && !MakeFolder(folder.absolutePath(), reason)) {
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    if (!QFileInfo(path).isDir()) {
+        reason = qt_error_string(ENOTDIR);
+        return false;
+    }
+    return true;
+}
+
 bool ConvertAll(const ConvertJob& job, CConsole& console) {
     const CSettingsStore settings;
     const TerminalScreen remembered = RememberedTerminalScreen(settings);
@@ -96,9 +135,10 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
     const QImage::Format format = job.format.value_or(remembered.pixelFormat);
     PictureFit fit{size.width(), size.height(), format, job.background, !job.stretch};
     fit.dither = job.dither;
-    if (!job.outputs.isEmpty() && !QDir().mkpath(QFileInfo(job.outputs.first()).absolutePath())) {
-        console.ShowResultText(ResultKind::Failure,
-                               QStringLiteral("无法建立文件夹 %1").arg(QFileInfo(job.outputs.first()).absolutePath()));
+    QString folderReason;
+    const QString folder = job.outputs.isEmpty() ? QString() : QFileInfo(job.outputs.first()).absolutePath();
+    if (!folder.isEmpty() && !MakeFolder(folder, folderReason)) {
+        console.ShowResultText(ResultKind::Failure, QStringLiteral("无法建立文件夹 %1：%2").arg(folder, folderReason));
         return false;
     }
     bool allDone = true;
@@ -176,7 +216,7 @@ std::optional<Action> ParseConvert(const QStringList& args, QString& error) {
         }
         job.inputs.append(path);
     }
-    if (!PlanOutputs(job, out, kind, error)) {
+    if (!PlanOutputs(job, out, kind, error) || !OutputsSpareInputs(job, error)) {
         return std::nullopt;
     }
     Action action;

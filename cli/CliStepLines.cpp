@@ -143,7 +143,7 @@ QString SummaryText(const BatchRunSummary& summary) {
 }
 
 void CStepLines::StepEnded(const BatchStep& step, const StepResult& result) {
-    const QString report = m_reports.Take();
+    const QString report = m_console.WithLineCause(m_reports.Take());
     QString outcome;
     switch (result.outcome) {
     case StepOutcome::Done:

@@ -9,7 +9,10 @@ class QSettings;
 // The per-user settings store below the company key "ZKW" and the application
 // key "VKT-LCD": section, then key, then a text or a 32-bit integer. A value that
 // is missing or cannot be read as the asked type gives the caller's default, so a
-// hand-edited or corrupt file never stops the program.
+// hand-edited or corrupt file never stops the program. A file that does not parse
+// at all (what a crash or a power loss leaves) is kept beside it as
+// "VKT-LCD.conf.bad" and replaced by an empty one: the store starts from the
+// defaults and says so once, in RepairNotice().
 class CSettingsStore {
 public:
     static constexpr const char* kCompany = "ZKW";
@@ -32,6 +35,12 @@ public:
 
     QSettings& Settings() { return *m_settings; }
 
+    // What the load did about a file that did not parse, for the user; empty when it parsed.
+    QString RepairNotice() const { return m_repairNotice; }
+
 private:
+    void ReplaceUnparsedFile();
+
     std::unique_ptr<QSettings> m_settings;
+    QString m_repairNotice;
 };

@@ -1,6 +1,7 @@
 #include "batch/BatchFile.h"
 
 #include "app/CheckedSave.h"
+#include "app/RegularFile.h"
 #include "app/ResultReporter.h"
 #include "batch/BatchAttributes.h"
 #include "batch/BatchDocumentParser.h"
@@ -96,7 +97,7 @@ bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLi
 bool ReadFileBounded(const QString& path, QByteArray& bytes, bool& tooLarge) {
     tooLarge = false;
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!OpenRegularFile(file, nullptr)) {
         return false;
     }
     // The file's own size bounds the buffer, so a small file does not cost a
@@ -135,6 +136,12 @@ bool ReadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
     }
     if (tooLarge) {
         ReportFailure(reporter, QStringLiteral("批处理文件太大（超过 %1 字节）").arg(kMaxBatchFileBytes));
+        return false;
+    }
+    if (const int attributes = MostAttributesOfAnElement(bytes); attributes > kMaxBatchElementAttributes) {
+        ReportFailure(reporter, QStringLiteral("批处理文件中有元素带 %1 个属性（最多 %2 个）")
+                                    .arg(attributes)
+                                    .arg(kMaxBatchElementAttributes));
         return false;
     }
     ParsedBatchDocument document;

@@ -24,6 +24,10 @@ public:
 constexpr qint64 kMaxBatchFileBytes = 4 * 1024 * 1024;
 // Elements nested deeper than this make a file unreadable.
 constexpr int kMaxBatchFileDepth = 64;
+// No element of the format has a tenth of this many attributes. The XML reader
+// compares every attribute of an element with every other, so a file with more
+// is refused before it is parsed: 200,000 of them would cost a minute.
+constexpr int kMaxBatchElementAttributes = 64;
 
 // The screen resolution as batch files store it: height x 65536 + width, each taken modulo 65536.
 qint32 PackedResolution(const CDevInfo& info);

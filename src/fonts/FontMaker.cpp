@@ -1,10 +1,12 @@
 #include "fonts/FontMaker.h"
 
 #include "app/CheckedSave.h"
+#include "app/RegularFile.h"
 
 #include "fonts/FontLibrary.h"
 #include "link/TerminalText.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -90,6 +92,28 @@ QString FirstFaceFileOf(const QString& family) {
     return path;
 }
 
+// Fonts, CJK ones included, stay far below this; a font file is read whole.
+constexpr qint64 kMaxFontFileBytes = 64 * 1024 * 1024;
+
+// Whether a font file may be read: a regular file (a pipe would block the read
+// for ever) no larger than any font; false with the reason in error.
+bool IsReadableFontFile(const QString& path, QString& error) {
+    QFile file(path);
+    QString reason;
+    if (!OpenRegularFile(file, &reason)) {
+        error = QStringLiteral("无法读取字体文件 %1：%2").arg(path, reason);
+        return false;
+    }
+    if (file.size() > kMaxFontFileBytes) {
+        error = QStringLiteral("字体文件 %1 有 %2 字节，最多可用 %3 字节")
+                    .arg(path)
+                    .arg(file.size())
+                    .arg(kMaxFontFileBytes);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<GlyphCharset> CharsetForGlyphSize(QSize glyphSize) {
@@ -170,7 +194,10 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
     const QFileInfo file(font);
     m_fontFile.clear();
     m_font = QRawFont();
-    if (file.isFile()) {
+    if (file.exists()) {
+        if (!IsReadableFontFile(file.absoluteFilePath(), error)) {
+            return false;
+        }
         m_fontFile = file.absoluteFilePath();
         // Vertical hinting whatever the desktop's font settings say, so that a
         // library comes out the same everywhere and the direct raster matches it.
@@ -179,7 +206,7 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
             error = QStringLiteral("%1 不是可用的字体文件").arg(file.absoluteFilePath());
             return false;
         }
-    } else if (LooksLikePath(font) || file.exists()) {
+    } else if (LooksLikePath(font)) {
         error = QStringLiteral("找不到字体文件 %1").arg(font);
         return false;
     } else if (font.trimmed().isEmpty() || !IsInstalledFamily(font)) {

@@ -5,6 +5,7 @@
 #include "app/SettingsStore.h"
 #include "frame/AppFrame.h"
 #include "panes/MyList.h"
+#include "panes/MyOutput.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
 #include "workbench/Workbench.h"
@@ -59,6 +60,10 @@ bool CApp::InitInstance(const QStringList& paths) {
     m_frame->resize(1180, 760);
     m_frame->show();
     m_frame->repaint();
+    if (const QString notice = m_settings->RepairNotice(); !notice.isEmpty()) {
+        m_frame->Log().LogFailure(notice);
+        m_frame->ShowResultText(ResultKind::Failure, notice);
+    }
     for (const QString& path : paths) {
         OpenDocument(path);
     }
@@ -73,6 +78,8 @@ int CApp::ExitInstance(int exitCode) {
         QString reason;
         if (!m_settings->Flush(&reason)) {
             qWarning("The settings could not be written; this run's choices are lost: %s", qUtf8Printable(reason));
+            // The window is gone by now; a box of its own tells the user what was lost.
+            QMessageBox::warning(nullptr, LoadString(57344), QStringLiteral("%1，本次的设置没有保存").arg(reason));
         }
     }
     return exitCode;

@@ -4,6 +4,7 @@
 #include "link/PortNames.h"
 #include "link/StopToken.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -33,6 +34,10 @@ public:
 
     // Closes the device when it is open; safe to call when closed.
     virtual void Close();
+    // Puts back the line settings the device had before Open, then closes it:
+    // for a device that turned out to be no terminal (another program's terminal,
+    // left raw, would no longer take Ctrl+C).
+    void CloseRestoringSettings();
 
     // Opens and configures the device and clears both directions; no detection.
     // Fails at once for baud 0, an open port (error 5), no path (error 87), and a
@@ -97,6 +102,7 @@ private:
     bool SleepUntil(Clock::time_point until);
 
     int m_fd = -1;
+    QByteArray m_settingsBeforeOpen;
     int m_baud = 0;
     QString m_devicePath;
     // When the bytes written so far will all have left the line.

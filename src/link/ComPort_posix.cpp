@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +75,14 @@ void CMyComPort::Close() {
         ::close(m_fd); // also drops the exclusive lock
         m_fd = -1;
     }
+}
+
+void CMyComPort::CloseRestoringSettings() {
+    if (IsOpen() && !m_settingsBeforeOpen.isEmpty()) {
+        serialline::DiscardBoth(m_fd);
+        serialline::RestoreSettings(m_fd, m_settingsBeforeOpen);
+    }
+    Close();
 }
 
 void CMyComPort::SetError(int code, const QString& text) {
@@ -142,6 +151,7 @@ bool CMyComPort::Open(const QString& devicePath, int baud) {
         SetSystemError(error);
         return false;
     }
+    const QByteArray settingsBeforeOpen = serialline::Settings(fd);
     if (!serialline::ConfigureRaw(fd, baud)) {
         const int error = errno;
         ::close(fd);
@@ -149,6 +159,7 @@ bool CMyComPort::Open(const QString& devicePath, int baud) {
         return false;
     }
     m_fd = fd;
+    m_settingsBeforeOpen = settingsBeforeOpen;
     m_baud = baud;
     m_devicePath = devicePath;
     m_lineFreeAt = Clock::now();
@@ -158,7 +169,12 @@ bool CMyComPort::Open(const QString& devicePath, int baud) {
 }
 
 bool CMyComPort::SetPcBaud(int baud) {
-    if (!IsOpen() || baud <= 0) {
+    if (!IsOpen()) {
+        return false;
+    }
+    // POSIX takes any rate, but a terminal speaks only the table's.
+    if (FindBaudRow(baud) == nullptr) {
+        SetError(kErrorInvalidParameter, SystemErrorText(EINVAL));
         return false;
     }
     const int current = serialline::Speed(m_fd);
@@ -174,7 +190,13 @@ bool CMyComPort::SetPcBaud(int baud) {
         SetSystemError(errno);
         return false;
     }
-    m_baud = baud;
+    // A driver may round the rate to one its clock makes; only the rate asked for counts as set.
+    const int taken = serialline::Speed(m_fd);
+    m_baud = taken > 0 ? taken : m_baud;
+    if (taken != baud) {
+        SetSystemError(taken < 0 ? errno : EINVAL);
+        return false;
+    }
     return true;
 }
 

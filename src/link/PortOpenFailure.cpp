@@ -16,7 +16,6 @@ QString PortOpenFailureReason(const QString& portName, int error, const QString&
         break;
     case ENOENT:
     case ENODEV:
-    case ENXIO:
         reason = QStringLiteral("该端口不存在");
         break;
     default:

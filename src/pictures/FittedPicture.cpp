@@ -1,6 +1,7 @@
 #include "pictures/FittedPicture.h"
 
 #include "app/ColorRef.h"
+#include "app/RegularFile.h"
 #include "pictures/Dither.h"
 #include "pictures/PictureDecoder.h"
 
@@ -175,7 +176,9 @@ std::optional<CFittedPicture> Fitted(QImage source, const PictureFit& fit) {
 
 std::optional<CFittedPicture> DecodedAndFitted(QIODevice& device, const QString& name, const PictureFit& fit,
                                                QString* error) {
-    QImage source = DecodePicture(device, name, fit, error);
+    // Held until the decoded source is gone, once the fitting is done.
+    CDecodeReservation held;
+    QImage source = DecodePicture(device, name, fit, error, held);
     if (source.isNull()) {
         return std::nullopt;
     }
@@ -192,9 +195,10 @@ std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const Pictu
         }
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!OpenRegularFile(file, &reason)) {
         if (error != nullptr) {
-            *error = QStringLiteral("无法读取文件：%1").arg(file.errorString());
+            *error = QStringLiteral("无法读取文件：%1").arg(reason);
         }
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "pictures/SlotField.h"
 
 #include "dialogs/NumberField.h"
+#include "link/DevCommands.h"
 
 SlotRange SlotRangeForCapacity(int capacity) {
     return {0, capacity - 1};
@@ -15,5 +16,5 @@ int ReadSlotField(const QString& text, const SlotRange& range) {
 }
 
 QString InvalidSlotText(const SlotRange& range) {
-    return QStringLiteral("图象编号无效 (%1-%2)").arg(range.lowest).arg(range.highest);
+    return InvalidSlotRangeText(range.lowest, range.highest);
 }

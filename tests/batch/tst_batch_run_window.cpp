@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Answers the modal dialogs of a run: the file dialog with a path (or Cancel when
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void theWindowIsPutBackAfterTheRun();
     void thePauseReportIsOnTheScreenWhileThePauseBlocks();
     void ctrlBRunsABatchOnTheSimulator();
+    void aPipeNamedAsAPictureEndsTheRun();
 };
 
 void TestBatchRunWindow::runBatchFile_data() {
@@ -199,7 +202,7 @@ void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
     // A picture that no longer opens is reported when the view is put back; the
     // failed step's report is the one left standing.
     const CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
-    QCOMPARE(pane->Text(), LoadString(20581));
+    QCOMPARE(pane->Text(), QStringLiteral("显示图象失败：图象编号无效 (0-63)"));
     QCOMPARE(pane->LeftColour(), CBarStatus::ResultColours(ResultKind::Failure).first);
     QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), path);
 }
@@ -267,6 +270,27 @@ void TestBatchRunWindow::ctrlBRunsABatchOnTheSimulator() {
     QCOMPARE(qRed(shown.state.foreground), 255);
     QCOMPARE(qBlue(shown.state.background), 255);
     QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20630));
+}
+
+// A pipe never gets a writer: opening it as a picture would block the window for ever.
+void TestBatchRunWindow::aPipeNamedAsAPictureEndsTheRun() {
+    FrameFixture f;
+    f.frame.show();
+    const auto sim = StartSimulator(TopRateConfig());
+    QVERIFY(ConnectSimulator(f.frame, *sim));
+    const QString pipe = m_files.filePath(QStringLiteral("pipe.png"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString path =
+        Batch(QStringLiteral("pipe.obf"),
+              {QStringLiteral("<SendPicture KeepAspectRatio=\"1\" BkColor=\"0\" Path=\"%1\"/>").arg(pipe),
+               QStringLiteral("<ClearScreen/>")});
+
+    f.frame.RunBatchFile(path);
+
+    const QString report = f.frame.StatusBar().Pane(0)->Text();
+    QVERIFY2(report.contains(pipe) && report.contains(QStringLiteral("不是普通文件")), qPrintable(report));
+    QTest::qWait(50);
+    QVERIFY(!sim->Snapshot().state.lastCommand.startsWith("0x02"));
 }
 
 QTEST_MAIN(TestBatchRunWindow)

@@ -645,10 +645,22 @@ void TestCli::portRefusedForPermission() {
     QTemporaryDir home;
     QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    // The build may lie in a folder only root enters (a clone in /root): the other
+    // user runs a copy of the tool from the temporary folder.
+    const QString tool = home.filePath("vkt-lcd-cli");
+    QVERIFY(QFile::copy(QStringLiteral(VKT_CLI_PATH), tool));
+    QVERIFY(QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QStringList asOtherUser = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    QProcess reach;
+    reach.start(setpriv, asOtherUser + QStringList{tool, "--help"});
+    if (!reach.waitForFinished(30000) || reach.exitCode() != 0) {
+        QSKIP(qPrintable(
+            QStringLiteral("user 65534 cannot run the tool from %1 (exit %2)").arg(home.path()).arg(reach.exitCode())));
+    }
     QProcess cli;
     cli.start(setpriv,
-              {"--reuid=65534", "--regid=65534", "--clear-groups", "env", "XDG_CONFIG_HOME=" + home.path(),
-               "XDG_RUNTIME_DIR=" + home.path(), QStringLiteral(VKT_CLI_PATH), "--port", sim.DevicePath(), "clear"});
+              asOtherUser + QStringList{"env", "XDG_CONFIG_HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(), tool,
+                                        "--port", sim.DevicePath(), "clear"});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 1);
     const QString err = QString::fromUtf8(cli.readAllStandardError());

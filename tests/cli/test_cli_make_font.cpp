@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kFamily = QStringLiteral("WenQuanYi Micro Hei");
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void aFontThatCannotBeUsedFailsWithItsReason();
+    void fontFilesAreCheckedBeforeTheyAreRead_data();
+    void fontFilesAreCheckedBeforeTheyAreRead();
     void madeLibrariesDrawTextOnTheTerminal_data();
     void madeLibrariesDrawTextOnTheTerminal();
 
@@ -111,6 +115,35 @@ void TestCliMakeFont::aFontThatCannotBeUsedFailsWithItsReason() {
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("保存字库失败 " + m_home->filePath("missing/lib_16x16.bin")), qPrintable(run.err));
     }
+}
+
+void TestCliMakeFont::fontFilesAreCheckedBeforeTheyAreRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("larger than any font") << "sparse" << QStringLiteral("最多可用");
+    QTest::newRow("a pipe") << "pipe" << QStringLiteral("不是普通文件");
+}
+
+// A font file is read whole: a huge one is refused by its size, a pipe never opened.
+void TestCliMakeFont::fontFilesAreCheckedBeforeTheyAreRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString font = m_home->filePath(kind + ".ttf");
+    QFile::remove(font);
+    if (kind == "pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(font).constData(), 0600) == 0);
+    } else {
+        QFile file(font);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(100) << 20));
+    }
+    const QString out = m_home->filePath("refused_16x16.bin");
+
+    const Run run = Cli({"make-font", "--font", font, "--size", "16x16", out});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(font) && run.err.contains(reason), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(out));
+    QFile::remove(font);
 }
 
 void TestCliMakeFont::madeLibrariesDrawTextOnTheTerminal_data() {

@@ -173,7 +173,7 @@ private slots:
         DialogTestTerminal terminal({"MaxPictures = 0"});
         CDlgShowPicture dialog(terminal.commands);
         QCOMPARE(terminal.reporter.LastKind(), ResultKind::Failure);
-        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("图象编号无效 (0--1)"));
+        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("该终端没有图象存储位置"));
         ShowAndWait(dialog);
         Click(dialog, 8084);
         QCOMPARE(terminal.reporter.results.size(), 2);
