@@ -16,6 +16,7 @@
 #include "panes/MyOutput.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
+#include "panes/TrafficTableModel.h"
 #include "pictures/MyPictureList.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
@@ -341,6 +342,8 @@ void CAppFrame::EndWait() {
 }
 
 void CAppFrame::RepaintMainWindow() {
+    // The log's newest rows belong to what the user sees between the steps.
+    Log().Model().ShowPending();
     repaint();
 }
 

@@ -166,8 +166,10 @@ void CMyOutput::OnRowsInserted() {
     if (m_following) {
         ScrollToNewest();
     }
-    // The link may keep the thread busy for a long exchange; the new rows must show now.
-    if (m_table->isVisible()) {
+    // The link may keep the thread busy for a long exchange; the new rows must show
+    // then too, though a burst need not be painted more often than the eye follows.
+    if (m_table->isVisible() && (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= kBusyPaintIntervalMs)) {
+        m_sincePaint.start();
         m_table->viewport()->repaint();
     }
 }

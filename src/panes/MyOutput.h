@@ -2,6 +2,7 @@
 
 #include "link/TrafficFiles.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class CTrafficFilterBar;
@@ -20,6 +21,8 @@ class CMyOutput : public QWidget {
 public:
     // The command that saves the log, in the File menu and the log's context menu.
     static constexpr int kSaveLogId = 32843;
+    // New rows are painted at once at most this often, even while the link keeps the thread busy.
+    static constexpr int kBusyPaintIntervalMs = 50;
 
     explicit CMyOutput(CWorkbench& bench, QWidget* parent = nullptr);
 
@@ -79,6 +82,7 @@ private:
     QAction* m_clear;
     QAction* m_save;
     QString m_lastSavePath;
+    QElapsedTimer m_sincePaint;
     bool m_following = true;
     // Set while the log itself moves the scroll bar, so only the user's scrolling pauses following.
     bool m_scrolling = false;
