@@ -145,15 +145,8 @@ void CTrafficFilterBar::FocusFind() {
 }
 
 QCheckBox* CTrafficFilterBar::DirectionBox(TrafficKind kind) const {
-    switch (kind) {
-    case TrafficKind::Packet:
-    case TrafficKind::Payload:
-        return m_sent;
-    case TrafficKind::Reply:
+    if (kind == TrafficKind::Reply) {
         return m_received;
-    case TrafficKind::Note:
-    case TrafficKind::Failure:
-        break;
     }
-    return m_notes;
+    return kind == TrafficKind::Note || kind == TrafficKind::Failure ? m_notes : m_sent;
 }

@@ -12,48 +12,26 @@
 
 namespace {
 
-bool IsSent(const TrafficRecord& record) {
-    return record.kind == TrafficKind::Packet || record.kind == TrafficKind::Payload;
+// How a record's kind shows: its direction mark, its colour and its icon.
+struct KindLook {
+    const char* mark;
+    QRgb colour;
+    const char* icon; // nullptr for none
+};
+
+const KindLook& LookOf(const TrafficRecord& record) {
+    // In the order of TrafficKind: packet, reply, payload chunk, note, failure.
+    static constexpr KindLook kLooks[] = {{"→", qRgb(0x1d, 0x4e, 0xc8), "log-sent"},
+                                          {"←", qRgb(0x16, 0x7a, 0x3a), "log-received"},
+                                          {"→", qRgb(0x1d, 0x4e, 0xc8), "log-sent"},
+                                          {"!", qRgb(0x6b, 0x72, 0x80), nullptr},
+                                          {"!", qRgb(0xc0, 0x20, 0x20), "log-error"}};
+    return kLooks[int(record.kind)];
 }
 
-QColor KindColour(const TrafficRecord& record) {
-    switch (record.kind) {
-    case TrafficKind::Packet:
-    case TrafficKind::Payload:
-        return QColor(0x1d, 0x4e, 0xc8);
-    case TrafficKind::Reply:
-        return QColor(0x16, 0x7a, 0x3a);
-    case TrafficKind::Note:
-        return QColor(0x6b, 0x72, 0x80);
-    case TrafficKind::Failure:
-        break;
-    }
-    return QColor(0xc0, 0x20, 0x20);
-}
-
-QString DirectionMark(const TrafficRecord& record) {
-    if (IsSent(record)) {
-        return QStringLiteral("→");
-    }
-    return record.kind == TrafficKind::Reply ? QStringLiteral("←") : QStringLiteral("!");
-}
-
-QIcon DirectionIcon(const TrafficRecord& record) {
-    static const QIcon sent = CMyTheme::Icon(QStringLiteral("log-sent"));
-    static const QIcon received = CMyTheme::Icon(QStringLiteral("log-received"));
-    static const QIcon failure = CMyTheme::Icon(QStringLiteral("log-error"));
-    switch (record.kind) {
-    case TrafficKind::Packet:
-    case TrafficKind::Payload:
-        return sent;
-    case TrafficKind::Reply:
-        return received;
-    case TrafficKind::Failure:
-        return failure;
-    case TrafficKind::Note:
-        break;
-    }
-    return {};
+QIcon KindIcon(const TrafficRecord& record) {
+    const char* name = LookOf(record).icon;
+    return name != nullptr ? CMyTheme::Icon(QString::fromLatin1(name)) : QIcon();
 }
 
 QString FieldsText(const TrafficRecord& record) {
@@ -146,7 +124,7 @@ QVariant CTrafficTableModel::data(const QModelIndex& index, int role) const {
         case Time:
             return TimeText(index.row(), *record);
         case Direction:
-            return DirectionMark(*record);
+            return QString::fromUtf8(LookOf(*record).mark);
         case Name:
             return record->decode.name;
         case Fields:
@@ -163,9 +141,10 @@ QVariant CTrafficTableModel::data(const QModelIndex& index, int role) const {
         case Time:
             return TrafficLocalTime(record->wallNs) + QLatin1Char(' ') + TrafficSinceStart(*record, m_startMonotonicNs);
         case Name:
-        case Fields:
-            return FieldsText(*record).isEmpty() ? record->decode.name
-                                                 : record->decode.name + QLatin1Char('\n') + FieldsText(*record);
+        case Fields: {
+            const QString fields = FieldsText(*record);
+            return fields.isEmpty() ? record->decode.name : record->decode.name + QLatin1Char('\n') + fields;
+        }
         case Hex:
             return record->bytes.isEmpty() ? QVariant() : TrafficHex(record->bytes);
         case Latency:
@@ -176,9 +155,9 @@ QVariant CTrafficTableModel::data(const QModelIndex& index, int role) const {
             return {};
         }
     case Qt::DecorationRole:
-        return column == Direction ? QVariant(DirectionIcon(*record)) : QVariant();
+        return column == Direction ? QVariant(KindIcon(*record)) : QVariant();
     case Qt::ForegroundRole:
-        return KindColour(*record);
+        return QColor(LookOf(*record).colour);
     case Qt::BackgroundRole:
         return record->IsMalformed() ? QVariant(QColor(0xfd, 0xec, 0xea)) : QVariant();
     case Qt::FontRole:
