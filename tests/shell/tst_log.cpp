@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -362,21 +363,22 @@ private Q_SLOTS:
     void ctrlFInTheLogWinsOverTheWindowsShortcut() {
         LogFixture f;
         QWidget window;
-        f.log.setParent(&window);
+        auto* layout = new QVBoxLayout(&window);
+        auto* log = new CMyOutput(f.bench);
+        layout->addWidget(log);
         QAction windowFind(&window);
         windowFind.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
         window.addAction(&windowFind);
         QSignalSpy fired(&windowFind, &QAction::triggered);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        f.log.Table()->setFocus();
-        QTest::keyClick(f.log.Table(), Qt::Key_F, Qt::ControlModifier);
+        log->Table()->setFocus();
+        QTest::keyClick(log->Table(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(fired.size(), 0);
-        QVERIFY(f.log.FilterBar()->FindBox()->hasFocus());
+        QVERIFY(log->FilterBar()->FindBox()->hasFocus());
         window.setFocus();
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(fired.size(), 1);
-        f.log.setParent(nullptr);
     }
 
     void savesInTheTypeChosenInTheDialog_data() {
