@@ -16,6 +16,7 @@
 #include "panes/MyOutput.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
+#include "panes/TrafficTableModel.h"
 #include "pictures/MyPictureList.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
@@ -98,7 +99,6 @@ CAppFrame::~CAppFrame() {
     // list), so they go while the frame is still whole, not with its child widgets.
     delete m_views;
     m_views = nullptr;
-    m_bench.Link().SetTrafficSink(nullptr);
     m_bench.Link().SetLinkLostHandler({});
     m_bench.Link().SetTerminalBaudHandler({});
     m_bench.AttachWindow(nullptr, nullptr);
@@ -106,7 +106,6 @@ CAppFrame::~CAppFrame() {
 
 void CAppFrame::WatchLink() {
     CDevLink& link = m_bench.Link();
-    link.SetTrafficSink(this);
     link.SetLinkLostHandler([this] {
         ShowResultText(ResultKind::Failure, m_bench.Link().LossText());
         // The window follows once the failed operation has unwound.
@@ -134,7 +133,7 @@ void CAppFrame::CreateMenus() {
     auto add = [this](QMenu* menu, int id) { menu->addAction(m_commands->Action(id)); };
 
     m_fileMenu = bar->addMenu(QStringLiteral("文件(&F)"));
-    for (int id : {32900, 35100, CDlgMakeFont::kCommandId, 32810, 32811}) {
+    for (int id : {32900, 35100, CDlgMakeFont::kCommandId, 32810, 32811, CMyOutput::kSaveLogId}) {
         add(m_fileMenu, id);
     }
     m_fileMenu->addSeparator();
@@ -225,7 +224,7 @@ void CAppFrame::ShowPictureBackground(quint32 colour) {
 
 void CAppFrame::CreatePanes() {
     m_filePane = new CPaneWorkspace(*this, this);
-    m_logPane = new CPaneOutput(this);
+    m_logPane = new CPaneOutput(m_bench, this);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     addDockWidget(Qt::LeftDockWidgetArea, m_filePane);
@@ -343,19 +342,9 @@ void CAppFrame::EndWait() {
 }
 
 void CAppFrame::RepaintMainWindow() {
+    // The log's newest rows belong to what the user sees between the steps.
+    Log().Model().ShowPending();
     repaint();
-}
-
-void CAppFrame::LogTraffic(TrafficDirection direction, const quint8* bytes, int count) {
-    Log().LogTraffic(direction, bytes, count);
-}
-
-void CAppFrame::LogNote(const QString& text) {
-    Log().LogNote(text);
-}
-
-void CAppFrame::LogFailure(const QString& text) {
-    Log().LogFailure(text);
 }
 
 bool CAppFrame::event(QEvent* event) {

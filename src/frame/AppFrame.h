@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ResultReporter.h"
-#include "link/TrafficSink.h"
 #include "panes/MyList.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/CommandTarget.h"
@@ -36,14 +35,13 @@ struct PictureFileRules {
 // The main window. It works on the application's workbench and owns the menus,
 // the bars, the panes and the views; it carries every command of the menus,
 // toolbars and keys along the route active view → document → frame → application,
-// shows results in the status bar and logs the link's traffic. The views, bars,
+// shows results in the status bar and shows the link's traffic log. The views, bars,
 // panes and dialogs see it only as their frame host.
 class CAppFrame : public QMainWindow,
                   public CCommandTarget,
                   public ICommandRouter,
                   public IFrameHost,
                   public IResultReporter,
-                  public ITrafficSink,
                   private IFileListHost {
     Q_OBJECT
 public:
@@ -127,11 +125,6 @@ public:
     void BeginWait() override;
     void EndWait() override;
     void RepaintMainWindow() override;
-
-    // Traffic sink: every packet and reply goes to the log.
-    void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
-    void LogNote(const QString& text) override;
-    void LogFailure(const QString& text) override;
 
 protected:
     bool event(QEvent* event) override;

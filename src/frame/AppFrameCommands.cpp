@@ -11,6 +11,7 @@
 #include "dialogs/DlgSetTouch.h"
 #include "fonts/DlgMakeFont.h"
 #include "frame/BarToggles.h"
+#include "panes/MyOutput.h"
 #include "pictures/DlgSavePicture.h"
 #include "pictures/DlgShowPicture.h"
 #include "resources/StringTable.h"
@@ -39,6 +40,7 @@ const CommandDef kCommandDefs[] = {
     {CDlgMakeFont::kCommandId, "生成字库(&M)...", nullptr, nullptr},
     {32810, "关闭文件(&C)", nullptr, "close-file"},
     {32811, "全部关闭(&A)", nullptr, "close-all"},
+    {CMyOutput::kSaveLogId, "保存通信日志...", nullptr, nullptr},
     {57665, "退出(&X)", nullptr, nullptr},
     {32824, "显示主页(&H)", nullptr, "home"},
     {32825, "列表窗口(&W)", nullptr, "pane-files"},
@@ -100,6 +102,9 @@ void CAppFrame::RegisterHandlers() {
     map.Add(
         32811, [this](int) { FileList().ClearFileList(); },
         [this](CCmdUI& ui) { ui.Enable(FileList().FileCount() > 0); });
+    map.Add(
+        CMyOutput::kSaveLogId, [this](int) { Log().ChooseSaveFile(); },
+        [this](CCmdUI& ui) { ui.Enable(!m_bench.TrafficLog().IsEmpty()); });
     map.Add(32824, [this](int) { ShowHomeView(); });
     for (int id : bar_toggles::kAll) {
         map.Add(
