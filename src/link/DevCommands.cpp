@@ -1,5 +1,7 @@
 #include "link/DevCommands.h"
 
+#include "link/RestartWait.h"
+
 #include "app/ResultReporter.h"
 
 namespace {
@@ -11,7 +13,17 @@ constexpr quint32 kBlack = 0x000000;
 
 void CDevCommands::ReportFailure(const QString& text) {
     const QString& loss = m_link.LossText();
-    m_reporter.ShowResultText(ResultKind::Failure, loss.isEmpty() ? text : loss);
+    if (!loss.isEmpty()) {
+        m_reporter.ShowResultText(ResultKind::Failure, loss);
+    } else if (m_link.NothingAnswered()) {
+        m_reporter.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(text, SilentTerminalText()));
+    } else {
+        m_reporter.ShowResultText(ResultKind::Failure, text);
+    }
+}
+
+QString SilentTerminalText() {
+    return QStringLiteral("终端没有任何应答，它的波特率可能已经改变；请重新连接以搜索终端");
 }
 
 bool CDevCommands::Report(bool ok, int successId, int failureId) {
@@ -33,7 +45,7 @@ bool CDevCommands::SetBaud(int baud) {
     }
     // The terminal takes the new rate only after it restarts.
     m_reporter.ShowResultText(ResultKind::Success,
-                              QStringLiteral("%1，请重新启动终端，之后以 %2 连接").arg(LoadString(20540)).arg(baud));
+                              QStringLiteral("%1，%2").arg(LoadString(20540), RestartPromptText(baud)));
     return true;
 }
 

@@ -40,7 +40,8 @@ public:
     // Uploads a font library; reports with the library's path.
     bool SendFont(const FontUpload& font, const QString& path);
 
-    // Shows a failure: why the link ended when the terminal went away, otherwise the text given.
+    // Shows a failure: why the link ended when the terminal went away; the text
+    // given with SilentTerminalText when not one byte of the reply came; otherwise the text given.
     void ReportFailure(const QString& text);
 
 private:
@@ -49,3 +50,6 @@ private:
     CDevLink& m_link;
     IResultReporter& m_reporter;
 };
+
+// Why a terminal that answers nothing at all may still be there: it took another rate.
+QString SilentTerminalText();

@@ -120,6 +120,9 @@ public:
     // Why the link ended by itself ("终端连接已断开（…）"); empty while connected
     // and after an ordinary Disconnect.
     const QString& LossText() const { return m_lossText; }
+    // True when the last packet's reply did not come at all (not one byte) while
+    // the port stayed usable: the terminal may have taken another rate.
+    bool NothingAnswered() const { return m_nothingAnswered; }
     // Called after the terminal accepted a new rate, which it takes when it restarts.
     void SetTerminalBaudHandler(std::function<void(int baud)> handler) { m_terminalBaudSet = std::move(handler); }
 
@@ -218,4 +221,5 @@ private:
     std::function<void()> m_linkLost;
     std::function<void(int)> m_terminalBaudSet;
     QString m_lossText;
+    bool m_nothingAnswered = false;
 };
