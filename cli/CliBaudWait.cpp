@@ -17,11 +17,12 @@ bool SetTerminalBaud(CDevCommands& commands, int baud, bool wait) {
     }
     CRestartWait restart(commands.Link(), baud);
     while (!restart.TimeIsUp()) {
+        // The pause comes first: the terminal reads the rate command before the line changes rate.
+        QThread::msleep(CRestartWait::kPauseMs);
         if (restart.TryOnce()) {
             commands.Reporter().ShowResultText(ResultKind::Success, QStringLiteral("终端已以 %1 连接").arg(baud));
             return true;
         }
-        QThread::msleep(CRestartWait::kPauseMs);
     }
     commands.Reporter().ShowResultText(
         ResultKind::Failure,

@@ -1,6 +1,5 @@
 #include "dialogs/DlgSendText.h"
 
-#include "batch/BatchCmdRules.h"
 #include "dialogs/ControlId.h"
 #include "dialogs/DeviceSettings.h"
 #include "link/DevCommands.h"
@@ -73,8 +72,8 @@ CDlgSendText::CDlgSendText(CDevCommands& commands, QSettings& settings, QWidget*
     m_x->setValue(remembered.x);
     m_y->setValue(remembered.y);
     m_size = WithControlId(new QComboBox(this), 8062);
-    for (const BATCHCMD::CmdSize size : BATCHCMD::TextFontSizes()) {
-        m_size->addItem(BATCHCMD::SizeEntryText(size), QSize(size.width, size.height));
+    for (const FontSize size : CDevLink::TextFontSizes()) {
+        m_size->addItem(QStringLiteral("%1 x %2").arg(size.width).arg(size.height), QSize(size.width, size.height));
     }
     m_size->setCurrentIndex(
         std::max(0, m_size->findData(QSize(remembered.font.width, remembered.font.height))));

@@ -186,6 +186,8 @@ public:
 
     // The command code of a text font size, or -1 for a size the terminal does not have.
     static int TextCommandForFont(FontSize font);
+    // Every text font size the terminal has a text command for.
+    static QList<FontSize> TextFontSizes();
     // A colour (0x00BBGGRR) as the terminal's 16-bit 5-6-5 value.
     static quint16 ToRgb565(quint32 color);
 

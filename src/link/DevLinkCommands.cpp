@@ -18,22 +18,36 @@ quint16 CDevLink::ToRgb565(quint32 color) {
     return quint16(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
 }
 
+namespace {
+
+struct FontCommand {
+    int width;
+    int height;
+    quint8 command;
+};
+
+constexpr FontCommand kTextFonts[] = {
+    {6, 10, CmdText6x10},   {8, 16, CmdText8x16},   {16, 16, CmdText16x16}, {32, 32, CmdText32x32},
+    {24, 24, CmdText24x24}, {12, 24, CmdText12x24}, {16, 32, CmdText16x32},
+};
+
+} // namespace
+
 int CDevLink::TextCommandForFont(FontSize font) {
-    struct FontCommand {
-        int width;
-        int height;
-        quint8 command;
-    };
-    static constexpr FontCommand kFonts[] = {
-        {6, 10, CmdText6x10},   {8, 16, CmdText8x16},   {16, 16, CmdText16x16}, {32, 32, CmdText32x32},
-        {24, 24, CmdText24x24}, {12, 24, CmdText12x24}, {16, 32, CmdText16x32},
-    };
-    for (const FontCommand& f : kFonts) {
+    for (const FontCommand& f : kTextFonts) {
         if (f.width == font.width && f.height == font.height) {
             return f.command;
         }
     }
     return -1;
+}
+
+QList<FontSize> CDevLink::TextFontSizes() {
+    QList<FontSize> sizes;
+    for (const FontCommand& f : kTextFonts) {
+        sizes.append({f.width, f.height});
+    }
+    return sizes;
 }
 
 bool CDevLink::SendCommand(quint8 command) {

@@ -290,7 +290,9 @@ void TestCli::baudWaitConnectsOnceTheTerminalRestarts() {
     env.insert("XDG_RUNTIME_DIR", m_home.path());
     cli.setProcessEnvironment(env);
     cli.start(QStringLiteral(VKT_CLI_PATH), {"--port", sim.DevicePath(), "--log", "baud", "57600", "--wait"});
-    QTRY_COMPARE(sim.Snapshot().state.pendingRate, 57600);
+    QTRY_VERIFY2(sim.Snapshot().state.pendingRate == 57600 || cli.state() == QProcess::NotRunning,
+                 qPrintable(QString::fromUtf8(cli.readAllStandardError())));
+    QVERIFY2(cli.state() == QProcess::Running, qPrintable(QString::fromUtf8(cli.readAllStandardError())));
     // The tool keeps waiting while the terminal has not restarted.
     QTest::qWait(1500);
     QCOMPARE(cli.state(), QProcess::Running);

@@ -19,6 +19,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -422,7 +423,8 @@ private Q_SLOTS:
         QVERIFY(f.frame.DeviceBar().isVisibleTo(&f.frame));
         QCOMPARE(f.frame.Workbench().Folders().picture, QStringLiteral("/data/pics/"));
         QCOMPARE(f.frame.Workbench().Folders().batch, QStringLiteral("/data/batch/"));
-        QVERIFY(f.frame.Workbench().Folders().font.isEmpty());
+        // Never chosen: the font dialog starts at home.
+        QCOMPARE(f.frame.Workbench().Folders().font, QDir::toNativeSeparators(QDir::homePath() + "/"));
         QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), QStringLiteral("/data/batch/run.obf"));
     }
 
