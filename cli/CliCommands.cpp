@@ -2,6 +2,7 @@
 
 #include "CliArguments.h"
 #include "CliBatchRun.h"
+#include "CliBaudWait.h"
 #include "CliConsole.h"
 #include "CliConvert.h"
 
@@ -186,7 +187,7 @@ std::optional<Action> ParseClock(const QStringList& args, QString& error) {
     if (args.size() == 1 && args[0] == QLatin1String("off")) {
         Action action;
         action.run = [](CDevCommands* c, CConsole&) {
-            return Plain(c->Link().CloseRtc(), *c, QStringLiteral("终端RTC显示已经关闭。"));
+            return Plain(c->Link().CloseRtc(), *c, QStringLiteral("终端RTC显示已经关闭"));
         };
         return action;
     }
@@ -300,7 +301,9 @@ std::optional<Action> ParseMode(const QStringList& args, QString& error) {
     });
 }
 
-std::optional<Action> ParseBaudCommand(const QStringList& args, QString& error) {
+std::optional<Action> ParseBaudCommand(const QStringList& given, QString& error) {
+    QStringList args = given;
+    const bool wait = args.removeAll(QStringLiteral("--wait")) > 0;
     if (!ArgumentCount(args, 1, 1, error)) {
         return std::nullopt;
     }
@@ -309,7 +312,7 @@ std::optional<Action> ParseBaudCommand(const QStringList& args, QString& error) 
         return std::nullopt;
     }
     const int value = *baud;
-    Action action = Run([value](CDevCommands& c) { return c.SetBaud(value); });
+    Action action = Run([value, wait](CDevCommands& c) { return SetTerminalBaud(c, value, wait); });
     action.rememberBaud = value;
     return action;
 }
@@ -428,13 +431,6 @@ std::optional<Action> ParseFont(const QStringList& args, QString& error) {
     });
 }
 
-// The library's path: OUT itself, or a name of our own inside OUT when it is a folder.
-QString MadeFontPath(const QString& out, const QString& family, QSize size, GlyphCharset charset) {
-    const QFileInfo info(out);
-    return info.isDir() ? QDir(info.absoluteFilePath()).filePath(MadeFontFileName(family, size, charset))
-                        : info.absoluteFilePath();
-}
-
 std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
     QString font;
     std::optional<FontSize> size;
@@ -490,7 +486,7 @@ std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
     const QString out = outputs.first();
     // The font view and the font command take the glyph size from the path, so the path must name it
     // (a folder's own pair, such as 2010-12, would come first).
-    if (ParseGlyphSize(MadeFontPath(out, QString(), glyphSize, *charset)) != glyphSize) {
+    if (ParseGlyphSize(MadeFontLibraryPath(out, QString(), glyphSize, *charset)) != glyphSize) {
         error = QStringLiteral("the first WxH in the path %1 must be the glyph size, as in name_%2x%3.bin "
                                "(or give a folder and a name is made)")
                     .arg(QFileInfo(out).absoluteFilePath())
@@ -507,7 +503,7 @@ std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
             console.ShowResultText(ResultKind::Failure, QStringLiteral("生成字库失败：%1").arg(reason));
             return false;
         }
-        const QString path = MadeFontPath(out, library.family, glyphSize, charset);
+        const QString path = MadeFontLibraryPath(out, library.family, glyphSize, charset);
         if (!WriteWholeFile(path, library.bytes, reason)) {
             console.ShowResultText(ResultKind::Failure, QStringLiteral("保存字库失败 %1").arg(reason));
             return false;
@@ -556,7 +552,8 @@ const CommandSpec kCommands[] = {
     {"touch", "touch MODE | touch calibrate | touch demo on|off",
      "set the touch mode (0 off, 1-4 on), start calibration, or start or stop the touch demonstration", ParseTouch},
     {"mode", "mode 0|1", "switch a terminal with working modes to mode 0 or 1", ParseMode},
-    {"baud", "baud RATE", "switch the terminal to RATE; later runs connect at RATE", ParseBaudCommand},
+    {"baud", "baud RATE [--wait]", "switch the terminal to RATE; later runs connect at RATE; --wait then closes "
+     "the port and connects at RATE once the terminal has restarted (up to a minute)", ParseBaudCommand},
     {"pc-baud", "pc-baud RATE", "connect at RATE (for a terminal already switched) and remember it", ParsePcBaud},
     {"run", kRunSynopsis, kRunDescription, ParseRun},
 };

@@ -57,10 +57,12 @@ std::optional<QImage::Format> ParseBits(const QString& text, QString& error) {
 }
 
 // One output per input: OUT itself for one input that is not a folder, else
-// OUT/<input name>.<kind> (the folder is made when missing).
+// OUT/<input name>.<kind> (the folder is made when missing). A path ending in
+// '/' or without an extension names a folder.
 bool PlanOutputs(ConvertJob& job, const QString& out, const QString& kind, QString& error) {
     const QFileInfo target(out);
-    const bool toFolder = job.inputs.size() > 1 || target.isDir() || out.endsWith(QLatin1Char('/'));
+    const bool toFolder = job.inputs.size() > 1 || target.isDir() || out.endsWith(QLatin1Char('/')) ||
+                          target.suffix().isEmpty();
     if (!toFolder) {
         if (!kind.isEmpty()) {
             error = QStringLiteral("--format is for an output folder; the file name's extension decides");

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +63,8 @@ QLineEdit* NumberEdit(QWidget* parent, int controlId) {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
+
+constexpr int kPcTimeTickMs = 500;
 
 } // namespace
 
@@ -142,7 +145,30 @@ QWidget* CDlgSetTime::CreateButtons() {
     add(1040, "清屏(&C)", &CDlgSetTime::OnClearScreen, 0, 2, 1);
     add(8064, "使彩屏时间与当前电脑相同(&L)", &CDlgSetTime::OnLocalTime, 1, 0, 3);
     add(8066, "使彩屏时间与格林威治时间（UTC/GMT）相同(&U)", &CDlgSetTime::OnUtcTime, 2, 0, 3);
+
+    // The PC's time, as the two buttons above would send it, kept current.
+    m_pcTime = new QLabel(panel);
+    m_pcTime->setObjectName(QStringLiteral("PcTime"));
+    grid->addWidget(m_pcTime, 3, 0, 1, 3);
+    ShowPcTime();
+    auto* ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, &CDlgSetTime::ShowPcTime);
+    ticker->start(kPcTimeTickMs);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = WithControlId(new QPushButton(QStringLiteral("确定"), panel), 1);
+    auto* close = WithControlId(new QPushButton(QStringLiteral("关闭"), panel), 2);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    grid->addLayout(buttons, 4, 0, 1, 3);
     return panel;
+}
+
+void CDlgSetTime::ShowPcTime() {
+    m_pcTime->setText(QStringLiteral("电脑时间：%1").arg(m_services.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
 }
 
 void CDlgSetTime::ShowSettings(const ClockDisplaySettings& display) {

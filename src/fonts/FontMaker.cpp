@@ -6,6 +6,7 @@
 #include "fonts/FontLibrary.h"
 #include "link/TerminalText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -419,7 +420,21 @@ QString MadeFontFileName(const QString& family, QSize glyphSize, GlyphCharset ch
         .arg(CharsetName(charset));
 }
 
+QString MadeFontLibraryPath(const QString& out, const QString& family, QSize glyphSize, GlyphCharset charset) {
+    const QFileInfo info(out);
+    const bool folder = info.isDir() || out.endsWith(QLatin1Char('/')) ||
+                        (!ParseGlyphSize(out) && info.suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) != 0);
+    return folder ? QDir(info.absoluteFilePath()).filePath(MadeFontFileName(family, glyphSize, charset))
+                  : info.absoluteFilePath();
+}
+
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
+    // A folder named for the library (make-font … ~/fonts/) may not exist yet.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("无法建立文件夹 %1").arg(folder);
+        return false;
+    }
     QString reason;
     if (WriteFileChecked(path, bytes, &reason)) {
         return true;

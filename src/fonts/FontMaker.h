@@ -113,6 +113,12 @@ QImage GlyphImage(const uchar* bits, QSize glyphSize);
 // size is found in it: "WenQuanYiMicroHei_16x16_gb2312.bin".
 QString MadeFontFileName(const QString& family, QSize glyphSize, GlyphCharset charset);
 
-// Writes bytes to path through the checked save path; false with the path and
-// the system's reason in error.
+// Where a made library goes when OUT is given: OUT itself, or a name of our own
+// inside OUT when OUT is a folder. An existing folder, a path ending in '/' and a
+// path that names no glyph size (and does not end in .bin) are folders, made
+// when the library is written.
+QString MadeFontLibraryPath(const QString& out, const QString& family, QSize glyphSize, GlyphCharset charset);
+
+// Writes bytes to path through the checked save path, making its folder when
+// missing; false with the path (or folder) and the system's reason in error.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error);

@@ -57,7 +57,7 @@ bool CApp::InitInstance(const QStringList& paths) {
     m_frame = std::make_unique<CAppFrame>(*m_bench, pictures);
     m_frame->SetRouteTargets(&m_document, this);
     RegisterHandlers();
-    m_frame->resize(1180, 760);
+    m_frame->PlaceOnScreen();
     m_frame->show();
     m_frame->repaint();
     if (const QString notice = m_settings->RepairNotice(); !notice.isEmpty()) {

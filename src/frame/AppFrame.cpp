@@ -7,6 +7,8 @@
 #include "bars/BarStd.h"
 #include "bars/Connect.h"
 #include "batch/BatchCfgCommands.h"
+#include "dialogs/DlgSendText.h"
+#include "dialogs/DlgSetColor.h"
 #include "fonts/DlgMakeFont.h"
 #include "fonts/MyFontView.h"
 #include "frame/BarToggles.h"
@@ -31,7 +33,10 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 
@@ -42,6 +47,10 @@ namespace {
 constexpr int kPaneWidth = 200;
 constexpr int kPaneHeight = 200;
 constexpr int kStatusBarWindowId = 59393;
+constexpr QSize kFirstStartSize{1180, 760};
+// Room left around the window on a first start for the window manager's frame and title.
+constexpr QSize kWindowFrameAllowance{16, 48};
+const QString kGeometryKey = QStringLiteral("Window/Geometry");
 
 // The window id of the bar or pane each view command shows and hides, in the order of bar_toggles::kAll.
 constexpr std::array<int, bar_toggles::kAll.size()> kBarWindowIds = {
@@ -99,6 +108,7 @@ CAppFrame::~CAppFrame() {
     // list), so they go while the frame is still whole, not with its child widgets.
     delete m_views;
     m_views = nullptr;
+    m_homeView = nullptr;
     m_bench.Link().SetLinkLostHandler({});
     m_bench.Link().SetTerminalBaudHandler({});
     m_bench.AttachWindow(nullptr, nullptr);
@@ -146,17 +156,23 @@ void CAppFrame::CreateMenus() {
     view->addSeparator();
     add(view, bar_toggles::kFilePaneId);
     add(view, bar_toggles::kLogPaneId);
+    view->addSeparator();
+    for (int id : {bar_toggles::kStdBarId, bar_toggles::kDevBarId, bar_toggles::kPicBarId, bar_toggles::kStatusBarId}) {
+        add(view, id);
+    }
     // A menu draws an icon in place of the check mark; these two must show whether their pane is shown.
     for (int id : {bar_toggles::kFilePaneId, bar_toggles::kLogPaneId}) {
         m_commands->Action(id)->setIconVisibleInMenu(false);
     }
 
     m_deviceMenu = bar->addMenu(QStringLiteral("设备(&D)"));
-    for (int id : {32857, CBarStd::kSendAndSaveId, 32858, 32859, 32855, 32854, 32856}) {
+    for (int id : {32857, CBarStd::kSendAndSaveId, 32858, 32859, CDlgSendText::kCommandId, CDlgSetColor::kCommandId,
+                   32855, 32854, 32856}) {
         add(m_deviceMenu, id);
     }
     m_deviceMenu->addSeparator();
     add(m_deviceMenu, 32853);
+    m_devBar->AddCommandMenu(m_deviceMenu);
 
     QMenu* batch = bar->addMenu(QStringLiteral("批处理(&B)"));
     add(batch, 32830);
@@ -275,8 +291,32 @@ void CAppFrame::LoadSettings() {
     }
 }
 
+void CAppFrame::PlaceOnScreen() {
+    const QByteArray kept = m_bench.Settings().Settings().value(kGeometryKey).toByteArray();
+    // A kept geometry is moved onto a screen that is there now.
+    if (!kept.isEmpty() && restoreGeometry(kept)) {
+        return;
+    }
+    const QRect available = screen()->availableGeometry();
+    const QSize size = kFirstStartSize.boundedTo(available.size() - kWindowFrameAllowance);
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void CAppFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // Labels need room: without it, buttons show their image only (their tooltip names them).
+    auto shownWidth = [this](CMyToolBar* bar) { return bar->isVisibleTo(this) ? bar->LabelledWidth() : 0; };
+    const int needed = std::max(shownWidth(m_stdBar), shownWidth(m_devBar) + shownWidth(m_picBar));
+    for (CMyToolBar* bar : {static_cast<CMyToolBar*>(m_stdBar), static_cast<CMyToolBar*>(m_devBar),
+                            static_cast<CMyToolBar*>(m_picBar)}) {
+        bar->SetLabelsShown(width() >= needed);
+    }
+}
+
 void CAppFrame::SaveSettings() {
     m_bench.SaveSettings();
+    m_bench.Settings().Settings().setValue(kGeometryKey, saveGeometry());
     m_devBar->SaveDeviceBarSettings();
     CSettingsStore& settings = m_bench.Settings();
     for (int id : bar_toggles::kAll) {
@@ -305,6 +345,9 @@ void CAppFrame::UpdateConnectionUi() {
     connect->setCheckable(true);
     connect->setChecked(connected);
     connect->setText(LoadString(connected ? 20002 : 20001));
+    if (m_homeView != nullptr) {
+        m_homeView->Page().ShowConnected(connected);
+    }
     if (m_activeView != nullptr && m_activeView == m_pictureView) {
         if (IPictureFileView* view = PictureFileView()) {
             const CDevInfo& info = m_bench.Link().Info();
@@ -321,6 +364,30 @@ void CAppFrame::ShowResultText(ResultKind kind, const QString& text) {
     if (m_statusBar != nullptr) {
         m_statusBar->ShowResultKind(kind, text);
     }
+    if (kind == ResultKind::Failure && IsConnected() && m_bench.Link().NothingAnswered()) {
+        OfferSearchAgain();
+    }
+}
+
+void CAppFrame::OfferSearchAgain() {
+    if (m_searchOffer != nullptr) {
+        return;
+    }
+    // Not modal: a batch run or an upload that reported the failure goes on unwinding.
+    auto* box = new QMessageBox(QMessageBox::Question, LoadString(57344),
+                                SilentTerminalText() + QStringLiteral("。现在重新搜索终端吗？"),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("SearchAgainOffer"));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this](int answer) {
+        if (answer == QMessageBox::Yes) {
+            Disconnect();
+            Connect();
+        }
+    });
+    m_searchOffer = box;
+    box->show();
 }
 
 void CAppFrame::SetPaneProgress(int percent, const QString& text) {

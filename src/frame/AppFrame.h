@@ -8,6 +8,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <functional>
 
@@ -108,6 +110,12 @@ public:
     bool Disconnect() override;
     // Connect button text and check, picture refit, working-mode menu items.
     void UpdateConnectionUi();
+    // After the terminal accepted a new rate: closes the port and reconnects at the
+    // new rate once the terminal restarts (up to a minute, or until cancelled).
+    void AwaitTerminalRestart(int baud);
+    // After a command to which the terminal answered nothing at all: asks, without
+    // blocking, whether to search for the terminal again (at every rate).
+    void OfferSearchAgain();
 
     // Picture files as the file list and the open dialog see them.
     bool IsPictureFile(const QString& path) override;
@@ -126,8 +134,13 @@ public:
     void EndWait() override;
     void RepaintMainWindow() override;
 
+    // Before the first show: the size kept from the last run, or on a first start
+    // the usual size cut to the screen's free area, centred there.
+    void PlaceOnScreen();
+
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -171,6 +184,7 @@ private:
     QMenu* m_deviceMenu = nullptr;
     QStackedWidget* m_views = nullptr;
     CMyHomeView* m_homeView = nullptr;
+    QPointer<QMessageBox> m_searchOffer;
     CMyViewBase* m_pictureView = nullptr;
     CMyViewBase* m_fontView = nullptr;
     CMyViewBase* m_activeView = nullptr;

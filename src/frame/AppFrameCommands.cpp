@@ -5,8 +5,11 @@
 #include "bars/BarDev.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
+#include "bars/DlgAwaitRestart.h"
 #include "dialogs/DlgSetBacklight.h"
+#include "dialogs/DlgSendText.h"
 #include "dialogs/DlgSetBaud.h"
+#include "dialogs/DlgSetColor.h"
 #include "dialogs/DlgSetTime.h"
 #include "dialogs/DlgSetTouch.h"
 #include "fonts/DlgMakeFont.h"
@@ -55,6 +58,8 @@ const CommandDef kCommandDefs[] = {
     {32855, "背光设置(&L)...", "Shift+L", "backlight"},
     {32854, "时间设置(&T)...", "Shift+T", "clock"},
     {32856, "触控设置(&U)...", "Shift+U", "touch"},
+    {CDlgSendText::kCommandId, "发送文字(&X)...", nullptr, nullptr},
+    {CDlgSetColor::kCommandId, "设置颜色(&O)...", nullptr, nullptr},
     {32853, "设置波特率(&B)...", "Shift+B", "baud"},
     {32830, "新建批处理(&N)...", nullptr, "batch-new"},
     {32831, "配置批处理(&C)...", nullptr, "batch-edit"},
@@ -165,7 +170,29 @@ void CAppFrame::RegisterTerminalDialogs() {
     SetCommandAction(32855, [this] { CDlgSetBacklight(m_bench.Link(), this).exec(); });
     SetCommandAction(32854, [this, &commands, &settings] { CDlgSetTime(commands, settings, this).exec(); });
     SetCommandAction(32856, [this, &commands, &settings] { CDlgSetTouch(commands, settings, this).exec(); });
-    SetCommandAction(32853, [this, &commands] { CDlgSetBaud(commands, this).exec(); });
+    SetCommandAction(32853, [this, &commands] {
+        CDlgSetBaud dialog(commands, this);
+        if (dialog.exec() == QDialog::Accepted && dialog.AcceptedRate() > 0) {
+            AwaitTerminalRestart(dialog.AcceptedRate());
+        }
+    });
+    SetCommandAction(CDlgSendText::kCommandId,
+                     [this, &commands, &settings] { CDlgSendText(commands, settings, this).exec(); });
+    SetCommandAction(CDlgSetColor::kCommandId,
+                     [this, &commands, &settings] { CDlgSetColor(commands, settings, this).exec(); });
+}
+
+void CAppFrame::AwaitTerminalRestart(int baud) {
+    CDlgAwaitRestart dialog(m_bench.Link(), baud, this);
+    UpdateConnectionUi();
+    ShowResultText(ResultKind::Success, dialog.PromptText());
+    const bool reconnected = dialog.exec() == QDialog::Accepted;
+    UpdateConnectionUi();
+    if (reconnected) {
+        ShowResult(ResultKind::Success, 20530);
+    } else {
+        ShowResultText(ResultKind::Failure, dialog.FailureText());
+    }
 }
 
 void CAppFrame::SetCommandAction(int id, std::function<void()> action) {

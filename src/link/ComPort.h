@@ -87,6 +87,9 @@ public:
     static std::optional<quint32> SettableBaudMask(const QString& devicePath);
     // Why a port cannot be opened for a query: the errno and its text; 0 when it can.
     static int QueryOpenError(const QString& devicePath, QString& errorText);
+    // True for a built-in port (ttyS*) the kernel lists although no UART answers
+    // behind it (its serial type reads unknown): probing it only costs time.
+    static bool IsBuiltinPortWithoutUart(const QString& devicePath);
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -4,12 +4,14 @@
 #include "link/SerialLine.h"
 #include "link/SimulatorPorts.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -348,6 +350,20 @@ int CMyComPort::QueryOpenError(const QString& devicePath, QString& errorText) {
     ::close(fd);
     errorText.clear();
     return 0;
+}
+
+bool CMyComPort::IsBuiltinPortWithoutUart(const QString& devicePath) {
+    if (!QFileInfo(devicePath).fileName().startsWith(QLatin1String("ttyS"))) {
+        return false;
+    }
+    const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    serial_struct serial{};
+    const bool unknown = ::ioctl(fd, TIOCGSERIAL, &serial) == 0 && serial.type == PORT_UNKNOWN;
+    ::close(fd);
+    return unknown;
 }
 
 std::optional<quint32> CMyComPort::SettableBaudMask(const QString& devicePath) {

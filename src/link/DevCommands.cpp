@@ -1,5 +1,7 @@
 #include "link/DevCommands.h"
 
+#include "link/RestartWait.h"
+
 #include "app/ResultReporter.h"
 #include "link/LinkFailures.h"
 
@@ -41,9 +43,15 @@ void CDevCommands::ReportFailure(const QString& text) {
         m_reporter.ShowResultText(ResultKind::Failure, loss);
     } else if (m_link.StopRequested()) {
         m_reporter.ShowResultText(ResultKind::Failure, m_link.PayloadCutShort() ? UploadCutShortText() : StoppedText());
+    } else if (m_link.NothingAnswered()) {
+        m_reporter.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(text, SilentTerminalText()));
     } else {
         m_reporter.ShowResultText(ResultKind::Failure, text);
     }
+}
+
+QString SilentTerminalText() {
+    return QStringLiteral("终端没有任何应答，它的波特率可能已经改变；请重新连接以搜索终端");
 }
 
 bool CDevCommands::Report(bool ok, int successId, int failureId) {
@@ -65,7 +73,7 @@ bool CDevCommands::SetBaud(int baud) {
     }
     // The terminal takes the new rate only after it restarts.
     m_reporter.ShowResultText(ResultKind::Success,
-                              QStringLiteral("%1，请重新启动终端，之后以 %2 连接").arg(LoadString(20540)).arg(baud));
+                              QStringLiteral("%1，%2").arg(LoadString(20540), RestartPromptText(baud)));
     return true;
 }
 

@@ -49,7 +49,8 @@ public:
     bool SendFont(const FontUpload& font, const QString& path);
 
     // Shows a failure: why the link ended when the terminal went away; that the operation
-    // was stopped (with the restart advice when an upload stopped midway); otherwise the text given.
+    // was stopped (with the restart advice when an upload stopped midway); the text given
+    // with SilentTerminalText when not one byte of the reply came; otherwise the text given.
     void ReportFailure(const QString& text);
 
 private:
@@ -62,3 +63,6 @@ private:
     CDevLink& m_link;
     IResultReporter& m_reporter;
 };
+
+// Why a terminal that answers nothing at all may still be there: it took another rate.
+QString SilentTerminalText();

@@ -55,6 +55,7 @@ void CDevLink::PutDataByte(quint8 byte) {
 }
 
 bool CDevLink::SendPacket() {
+    m_nothingAnswered = false;
     m_buffer[0] = kStartByte;
     m_buffer[1] = quint8(m_packet.command & 0xFF);
     if (m_packet.sizeField != 0) {
@@ -152,6 +153,7 @@ bool CDevLink::ReadLoggedReply(quint8* buffer, int count) {
     } else if (StopRequested()) {
         LogFailure(StoppedText());
     } else {
+        m_nothingAnswered = got == 0;
         LogFailure(ReplyMissingText(got, count, m_readAttempts * m_pollIntervalMs));
     }
     return false;

@@ -117,7 +117,7 @@ const TerminalCase kTerminalCases[] = {
     {"clock",
      {"clock", "8", "5", "10", "200", "#FF0000"},
      0,
-     "设置终端RTC显示格式已经完毕。",
+     "设置终端RTC显示格式已经完毕",
      [](const SimState& s) {
          return s.clockDisplay.on && s.clockDisplay.format == 8 && s.clockDisplay.font == 5 &&
                 s.clockDisplay.position == QPoint(10, 200) && Near(qRed(s.clockDisplay.color), 255);
@@ -153,6 +153,7 @@ private Q_SLOTS:
     void logFileHoldsTheRun();
     void logFileThatCannotBeWrittenFailsTheRun();
     void baudChangeIsFollowedByLaterRuns();
+    void baudWaitConnectsOnceTheTerminalRestarts();
     void settingsThatCannotBeWrittenFailTheRun_data();
     void settingsThatCannotBeWrittenFailTheRun();
     void noTerminalFailsWithTheConnectMessage();
@@ -161,6 +162,8 @@ private Q_SLOTS:
     void uploadArgumentErrors();
     void convertWritesWhatTheUploadSends();
     void convertManyIntoAFolder();
+    void convertIntoAMissingFolder_data();
+    void convertIntoAMissingFolder();
     void sidewaysPhotoArrivesUpright();
     void slotsAboveOneByte_data();
     void slotsAboveOneByte();
@@ -334,6 +337,35 @@ void TestCli::logFileThatCannotBeWrittenFailsTheRun() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.out.contains("清除终端屏幕完毕"), qPrintable(run.out));
     QVERIFY2(run.err.contains("未能保存通信日志 " + path + "："), qPrintable(run.err));
+}
+
+void TestCli::baudWaitConnectsOnceTheTerminalRestarts() {
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_home.filePath("config-wait"));
+    env.insert("XDG_RUNTIME_DIR", m_home.path());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(VKT_CLI_PATH), {"--port", sim.DevicePath(), "--log", "baud", "57600", "--wait"});
+    QTRY_VERIFY2(sim.Snapshot().state.pendingRate == 57600 || cli.state() == QProcess::NotRunning,
+                 qPrintable(QString::fromUtf8(cli.readAllStandardError())));
+    QVERIFY2(cli.state() == QProcess::Running, qPrintable(QString::fromUtf8(cli.readAllStandardError())));
+    // The tool keeps waiting while the terminal has not restarted.
+    QTest::qWait(1500);
+    QCOMPARE(cli.state(), QProcess::Running);
+    sim.Restart();
+    QVERIFY(cli.waitForFinished(30000));
+    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(cli.exitCode() == 0, qPrintable(err));
+    QVERIFY2(out.contains("请重新启动终端；重启后将以 57600 连接"), qPrintable(out));
+    QVERIFY2(out.contains("终端已以 57600 连接"), qPrintable(out));
+    // The next run connects at once at the new rate: one information query.
+    const Run run = Cli({"--port", sim.DevicePath(), "--log", "clear"}, m_home.filePath("config-wait"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.count("> FD 03"), 1);
 }
 
 void TestCli::baudChangeIsFollowedByLaterRuns() {
@@ -532,6 +564,24 @@ void TestCli::convertManyIntoAFolder() {
     QVERIFY2(run.err.contains("打开图象文件错误 " + broken + "："), qPrintable(run.err));
     QVERIFY2(run.err.contains("打开图象文件错误 " + m_home.filePath("plain.txt") + "："), qPrintable(run.err));
     QVERIFY(!QFile::exists(folder + "/many-broken.h"));
+}
+
+void TestCli::convertIntoAMissingFolder_data() {
+    QTest::addColumn<QString>("out");
+    QTest::newRow("trailing slash") << "new-a/";
+    QTest::newRow("no extension") << "new-b";
+    QTest::newRow("nested") << "new-c/deeper/";
+}
+
+void TestCli::convertIntoAMissingFolder() {
+    QFETCH(QString, out);
+    const QString picture = m_home.filePath("to-folder.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(picture));
+    const Run run = Cli({"convert", picture, m_home.filePath(out), "--resolution", "4x4", "--bits", "16"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(FileBytes(QDir(m_home.filePath(out)).filePath("to-folder.bin")).size(), 4 * 4 * 2);
 }
 
 void TestCli::sidewaysPhotoArrivesUpright() {

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void fontFilesAreCheckedBeforeTheyAreRead();
     void madeLibrariesDrawTextOnTheTerminal_data();
     void madeLibrariesDrawTextOnTheTerminal();
+    void aMissingOutputFolderIsMade_data();
+    void aMissingOutputFolderIsMade();
 
 private:
     Run Cli(const QStringList& arguments);
@@ -110,10 +112,14 @@ void TestCliMakeFont::aFontThatCannotBeUsedFailsWithItsReason() {
     QVERIFY2(run.err.contains("生成字库失败：系统中没有安装字体“No Such Family Here”"), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(out));
 
-    run = Cli({"make-font", "--font", kFamily, "--size", "16x16", m_home->filePath("missing/lib_16x16.bin")});
+    // A folder cannot be made inside a plain file.
+    QFile plain(m_home->filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    run = Cli({"make-font", "--font", kFamily, "--size", "16x16", m_home->filePath("plain/lib_16x16.bin")});
     if (QFontDatabase::families().contains(kFamily)) {
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains("保存字库失败 " + m_home->filePath("missing/lib_16x16.bin")), qPrintable(run.err));
+        QVERIFY2(run.err.contains("保存字库失败 无法建立文件夹 " + m_home->filePath("plain")), qPrintable(run.err));
     }
 }
 
@@ -144,6 +150,28 @@ void TestCliMakeFont::fontFilesAreCheckedBeforeTheyAreRead() {
     QVERIFY2(run.err.contains(font) && run.err.contains(reason), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(out));
     QFile::remove(font);
+}
+
+void TestCliMakeFont::aMissingOutputFolderIsMade_data() {
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("made");
+    const QString library = QStringLiteral("WenQuanYiMicroHei_16x16_gb2312.bin");
+    QTest::newRow("trailing slash") << "fonts-a/" << "fonts-a/" + library;
+    QTest::newRow("a path without the size") << "fonts-b" << "fonts-b/" + library;
+    QTest::newRow("nested, trailing slash") << "fonts-c/deeper/" << "fonts-c/deeper/" + library;
+    QTest::newRow("a file in a missing folder") << "fonts-d/lib_16x16.bin" << "fonts-d/lib_16x16.bin";
+}
+
+void TestCliMakeFont::aMissingOutputFolderIsMade() {
+    QFETCH(QString, out);
+    QFETCH(QString, made);
+    if (!QFontDatabase::families().contains(kFamily)) {
+        QSKIP("WenQuanYi Micro Hei is not installed (scripts/setup installs fonts-wqy-microhei)");
+    }
+    const Run run = Cli({"make-font", "--font", kFamily, "--size", "16x16", m_home->filePath(out)});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("字库生成完毕 " + m_home->filePath(made)), qPrintable(run.out));
+    QVERIFY(QFileInfo(m_home->filePath(made)).size() > 0);
 }
 
 void TestCliMakeFont::madeLibrariesDrawTextOnTheTerminal_data() {

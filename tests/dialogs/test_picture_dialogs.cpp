@@ -108,7 +108,8 @@ private slots:
         Control<QComboBox>(dialog, 8070)->setCurrentIndex(3);
         Click(dialog, 1);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(terminal.reporter.LastText(), LoadString(20571));
+        // Not one byte came back: the text says why that may be.
+        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("%1（%2）").arg(LoadString(20571), SilentTerminalText()));
     }
 
     void saveEscapeSendsNothing() {

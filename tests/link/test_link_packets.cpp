@@ -398,7 +398,7 @@ void TestLinkPackets::reportingOperationsShowTheirMessages() {
     QVERIFY(commands.SetTouchMode(3));
     QCOMPARE(reporter.LastText(), QStringLiteral("触摸打开命令已经发出"));
     QVERIFY(!commands.SetClockTime({2026, 2, 30, 24, 0, 0, 0}));
-    QCOMPARE(reporter.LastText(), QStringLiteral("设置终端时间失败。"));
+    QCOMPARE(reporter.LastText(), QStringLiteral("设置终端时间失败"));
     QVERIFY(!commands.SetMode(1));
     QCOMPARE(reporter.LastText(), QStringLiteral("设置模式失败，请查看通信日志"));
 }

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -425,7 +426,8 @@ private Q_SLOTS:
         QVERIFY(f.frame.DeviceBar().isVisibleTo(&f.frame));
         QCOMPARE(f.frame.Workbench().Folders().picture, QStringLiteral("/data/pics/"));
         QCOMPARE(f.frame.Workbench().Folders().batch, QStringLiteral("/data/batch/"));
-        QVERIFY(f.frame.Workbench().Folders().font.isEmpty());
+        // Never chosen: the font dialog starts at home.
+        QCOMPARE(f.frame.Workbench().Folders().font, QDir::toNativeSeparators(QDir::homePath() + "/"));
         QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), QStringLiteral("/data/batch/run.obf"));
     }
 
