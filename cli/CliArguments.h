@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/DevLink.h"
+#include "pictures/FittedPicture.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ struct Invocation {
 // Splits the global options off the command and its arguments.
 std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString& error);
 
+// A file that exists and can be read; otherwise the reason, naming the path.
+bool ReadableFile(const QString& path, QString& error);
 // A whole decimal number (a leading minus allowed), nothing else.
 std::optional<int> ParseInteger(const QString& text, const QString& what, QString& error);
 // A picture slot: a non-negative decimal number.
@@ -41,6 +44,9 @@ std::optional<FontSize> ParseTextFontSize(const QString& text, QString& error);
 std::optional<FontSize> ParseGlyphSizeText(const QString& text, QString& error);
 // "#RRGGBB" as a colour value 0x00BBGGRR.
 std::optional<quint32> ParseColor(const QString& text, QString& error);
+// --dither at args[i]: the kind named after it (none, diffusion, ordered), taken
+// by moving i on; alone it means diffusion, as it did before there were kinds.
+DitherKind TakeDitherKind(const QStringList& args, int& i);
 // A rate of the baud table.
 std::optional<int> ParseBaud(const QString& text, QString& error);
 // "YYYY-MM-DD HH:MM:SS" as a clock record.

@@ -110,6 +110,8 @@ bool IsBlue(QColor c) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(DitherKind)
+
 class TestPictureWorkshop : public QObject {
     Q_OBJECT
 
@@ -176,10 +178,9 @@ void TestPictureWorkshop::ditheringBringsGradientsCloser() {
 
 void TestPictureWorkshop::exactColoursAreNeverDithered_data() {
     QTest::addColumn<QImage>("source");
-    QTest::newRow("colour bars") << ColourBars(320, 240);
+    QTest::addColumn<DitherKind>("kind");
     QImage flat(320, 240, QImage::Format_RGB32);
     flat.fill(qRgb(Level5(10), Level6(33), Level5(20)));
-    QTest::newRow("flat 5-6-5 colour") << flat;
     // Bars beside a gradient: the gradient's error must not spill into them.
     QImage mixed = Gradient(320, 240);
     const QImage bars = ColourBars(160, 240);
@@ -188,16 +189,21 @@ void TestPictureWorkshop::exactColoursAreNeverDithered_data() {
             mixed.setPixel(160 + x, y, bars.pixel(x, y));
         }
     }
-    QTest::newRow("bars beside a gradient") << mixed;
+    for (const auto& [kind, name] : {std::pair(DitherKind::Diffusion, "diffusion"), std::pair(DitherKind::Ordered, "ordered")}) {
+        QTest::addRow("colour bars, %s", name) << ColourBars(320, 240) << kind;
+        QTest::addRow("flat 5-6-5 colour, %s", name) << flat << kind;
+        QTest::addRow("bars beside a gradient, %s", name) << mixed << kind;
+    }
 }
 
 void TestPictureWorkshop::exactColoursAreNeverDithered() {
     QFETCH(QImage, source);
+    QFETCH(DitherKind, kind);
     const QString path = m_dir.filePath(QStringLiteral("exact.png"));
     QVERIFY(source.save(path));
     PictureFit fit{320, 240, QImage::Format_RGB16, kBlack, true};
     auto plain = LoadFittedPicture(path, fit);
-    fit.dither = true;
+    fit.dither = kind;
     auto dithered = LoadFittedPicture(path, fit);
     QVERIFY(plain && dithered);
 
@@ -223,7 +229,7 @@ void TestPictureWorkshop::ditheringLeavesOther24BitBytesAlone() {
     QVERIFY(Gradient(64, 48).save(path));
     PictureFit fit{64, 48, QImage::Format_BGR888, kBlack, true};
     auto plain = LoadFittedPicture(path, fit);
-    fit.dither = true;
+    fit.dither = DitherKind::Diffusion;
     auto dithered = LoadFittedPicture(path, fit);
     QVERIFY(plain && dithered);
     QCOMPARE(*GetPictureBytes(*dithered, QImage::Format_BGR888), *GetPictureBytes(*plain, QImage::Format_BGR888));
