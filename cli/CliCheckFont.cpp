@@ -39,16 +39,14 @@ bool CheckFont(const CheckRequest& request, CConsole& console) {
         console.ShowResultText(ResultKind::Failure, error);
         return false;
     }
-    const QList<UnshownCharacter> unshown =
-        FindUnshownCharacters({library.Content(), glyphSize, *charset}, texts);
+    const QList<UnshownCharacter> unshown = FindUnshownCharacters({library.Content(), glyphSize, *charset}, texts);
     for (const UnshownCharacter& character : unshown) {
         console.Print(DescribeUnshown(character));
     }
     if (!unshown.isEmpty()) {
-        console.ShowResultText(ResultKind::Failure, QStringLiteral("%1 中有 %2 个字符 %3 不能显示")
-                                                         .arg(request.file)
-                                                         .arg(unshown.size())
-                                                         .arg(request.library));
+        console.ShowResultText(
+            ResultKind::Failure,
+            QStringLiteral("%1 中有 %2 个字符 %3 不能显示").arg(request.file).arg(unshown.size()).arg(request.library));
         return false;
     }
     console.ShowResultText(ResultKind::Success,

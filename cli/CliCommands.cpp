@@ -332,7 +332,6 @@ std::optional<Action> ParsePcBaud(const QStringList& args, QString& error) {
     return action;
 }
 
-
 std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
     if (args.isEmpty()) {
         error = QStringLiteral("missing arguments");
@@ -533,8 +532,8 @@ const CommandSpec kCommands[] = {
      "(--format, default bin); the resolution and bits default to the terminal connected last, else 800x480 at "
      "16. A pixel is a number with red in its top bits (--channel-order bgr: blue) stored high byte first "
      "(--byte-order le: low byte first); by default the terminal's own order: high byte first at 16 bits, low "
-     "byte first (blue, green, red) at 24. --preset starts from options saved in the window (导出 → 保存为预设); "
-     "the other options change them",
+     "byte first (blue, green, red) at 24. --preset starts from options saved in the window (the export dialog "
+     "saves presets); the other options change them",
      ParseConvert},
     {"font", "font FILE [--size WxH]", "send a font library; the glyph size comes from the file name unless given",
      ParseFont},

@@ -176,7 +176,7 @@ std::optional<Action> ParseConvert(const QStringList& args, QString& error) {
             positional.append(option);
             continue;
         }
-        static const QStringList kValued = {"--resolution", "--bits",       "--background",    "--format",
+        static const QStringList kValued = {"--resolution", "--bits",       "--background",   "--format",
                                             "--preset",     "--byte-order", "--channel-order"};
         if (kValued.contains(option) && i + 1 >= args.size()) {
             error = QStringLiteral("%1 needs a value").arg(option);

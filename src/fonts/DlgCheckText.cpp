@@ -50,8 +50,8 @@ CDlgCheckText::CDlgCheckText(const CFontLibrary& library, TextsReader reader, co
 
 void CDlgCheckText::Browse() {
     const QString start = m_path->text().isEmpty() ? m_path->property("folder").toString() : m_path->text();
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("检查文本"), start, QStringLiteral("文本或批处理文件 (*.txt *.obf);;所有文件 (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("检查文本"), start,
+                                                      QStringLiteral("文本或批处理文件 (*.txt *.obf);;所有文件 (*)"));
     if (!path.isEmpty()) {
         m_path->setText(path);
         Check();

@@ -89,11 +89,12 @@ QList<UnshownCharacter> FindUnshownCharacters(const CheckedLibrary& library, con
 }
 
 QString DescribeUnshown(const UnshownCharacter& unshown) {
-    const QString where = QStringLiteral("%1第 %2 字 “%3” U+%4：")
-                              .arg(unshown.place)
-                              .arg(unshown.position)
-                              .arg(unshown.character)
-                              .arg(QStringLiteral("%1").arg(unshown.character.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper());
+    const QString where =
+        QStringLiteral("%1第 %2 字 “%3” U+%4：")
+            .arg(unshown.place)
+            .arg(unshown.position)
+            .arg(unshown.character)
+            .arg(QStringLiteral("%1").arg(unshown.character.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper());
     switch (unshown.reason) {
     case UnshownCharacter::Reason::MissingGlyph:
         return where + QStringLiteral("字库在字模 %1 之前结束").arg(unshown.glyph);

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -67,7 +68,9 @@ CDlgExportPicture::CDlgExportPicture(CSettingsStore& settings, IResultReporter& 
     form->addRow(QStringLiteral("格式(&F):"), m_kind);
     form->addRow(QStringLiteral("字节顺序(&Y):"), m_byteOrder);
     form->addRow(QStringLiteral("颜色顺序(&C):"), m_channelOrder);
-    form->addRow(QStringLiteral("文件(&N):"), file);
+    auto* fileLabel = new QLabel(QStringLiteral("文件(&N):"), this);
+    fileLabel->setBuddy(m_path);
+    form->addRow(fileLabel, file);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("导出"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
@@ -190,7 +193,8 @@ void CDlgExportPicture::SaveAsPreset() {
 
 void CDlgExportPicture::accept() {
     if (!ExportKindForPath(Path())) {
-        m_reporter.ShowResultText(ResultKind::Failure, QStringLiteral("导出文件须以 .bin、.h 或 .png 结尾：%1").arg(Path()));
+        m_reporter.ShowResultText(ResultKind::Failure,
+                                  QStringLiteral("导出文件须以 .bin、.h 或 .png 结尾：%1").arg(Path()));
         m_path->setFocus();
         return;
     }

@@ -22,7 +22,7 @@ struct PictureFit {
     QImage::Format format = QImage::Format_Invalid; // Invalid keeps the picture's own format
     quint32 background = kNoBackground;             // 0x00BBGGRR; kNoBackground composes on white
     bool keepAspect = true;                         // off: stretched over the whole target
-    DitherKind dither = DitherKind::None; // 5-6-5 targets only
+    DitherKind dither = DitherKind::None;           // 5-6-5 targets only
     bool applyOrientation = true; // turn the picture upright as its file says (EXIF); off: pixels as stored
 };
 

@@ -17,8 +17,8 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusTipEvent>
@@ -110,8 +110,9 @@ void CMyPictureView::AddDitherCommands() {
     map.Add(
         kDitherId, [this](int) { SetDither(m_dither == DitherKind::None ? m_lastDither : DitherKind::None); },
         [this](CCmdUI& ui) { ui.SetCheck(m_dither != DitherKind::None); });
-    const std::pair<int, DitherKind> kinds[] = {
-        {kDitherNoneId, DitherKind::None}, {kDitherDiffusionId, DitherKind::Diffusion}, {kDitherOrderedId, DitherKind::Ordered}};
+    const std::pair<int, DitherKind> kinds[] = {{kDitherNoneId, DitherKind::None},
+                                                {kDitherDiffusionId, DitherKind::Diffusion},
+                                                {kDitherOrderedId, DitherKind::Ordered}};
     for (const auto& [id, kind] : kinds) {
         map.Add(
             id, [this, kind = kind](int) { SetDither(kind); },
@@ -178,8 +179,8 @@ void CMyPictureView::ReloadPicture() {
     Forget();
     // Without a file there is nothing to compose, and nothing that failed to open.
     if (!path.isEmpty()) {
-        const PictureFit fit = CurrentPreset({}, PictureExportKind::TerminalBytes)
-                                   .FitFor(requested, m_bench.Link().Info().pixelFormat);
+        const PictureFit fit =
+            CurrentPreset({}, PictureExportKind::TerminalBytes).FitFor(requested, m_bench.Link().Info().pixelFormat);
         // A large photo takes a second or more to decode.
         CWaitCursor wait(m_bench.Reporter());
         m_picture = OpenFittedPicture(path, fit, m_bench.Reporter());

@@ -106,7 +106,7 @@ QString ExportKindName(PictureExportKind kind) {
 
 std::optional<PictureExportKind> ExportKindFromName(const QString& name) {
     return name.isEmpty() || name.contains(QLatin1Char('.')) ? std::nullopt
-                                                               : ExportKindForPath(QStringLiteral("x.") + name);
+                                                             : ExportKindForPath(QStringLiteral("x.") + name);
 }
 
 QString ByteOrderName(PixelByteOrder order) {

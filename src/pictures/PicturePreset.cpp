@@ -69,8 +69,8 @@ std::optional<DitherKind> DitherKindFromName(const QString& name) {
 }
 
 QString PresetText(const PicturePreset& preset) {
-    const QString byteOrder = preset.layout.byteOrder ? ByteOrderName(*preset.layout.byteOrder)
-                                                      : QStringLiteral("terminal");
+    const QString byteOrder =
+        preset.layout.byteOrder ? ByteOrderName(*preset.layout.byteOrder) : QStringLiteral("terminal");
     return QStringLiteral("keep-aspect=%1;background=%2;dither=%3;orientation=%4;byte-order=%5;channel-order=%6;"
                           "format=%7")
         .arg(preset.keepAspect ? 1 : 0)
@@ -94,7 +94,8 @@ std::optional<PicturePreset> PresetFromText(const QString& text) {
     const std::optional<bool> orientation = FlagFromText(values.value(QStringLiteral("orientation")));
     const QString byteOrderText = values.value(QStringLiteral("byte-order"));
     const std::optional<PixelByteOrder> byteOrder = ByteOrderFromName(byteOrderText);
-    const std::optional<PixelChannelOrder> channels = ChannelOrderFromName(values.value(QStringLiteral("channel-order")));
+    const std::optional<PixelChannelOrder> channels =
+        ChannelOrderFromName(values.value(QStringLiteral("channel-order")));
     const std::optional<PictureExportKind> format = ExportKindFromName(values.value(QStringLiteral("format")));
     const bool byteOrderRead = byteOrder || byteOrderText == QLatin1String("terminal");
     if (!keepAspect || !background || !dither || !orientation || !byteOrderRead || !channels || !format) {

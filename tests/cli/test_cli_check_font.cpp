@@ -71,20 +71,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("findings");
         // 好 (BA C3) is glyph 2384; 們 is in GBK but not in GB2312; A is drawn by the half-width library.
-        QTest::newRow("batch file")
-            << "steps.obf"
-            << QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                          R"(<Document Ver="1.1" Model="VKT-A" Res="15728960"><Commands>)"
-                          R"(<ShowText Font="1048592" Position="0" Text="你好"/>)"
-                          R"(<SetColor Fore="255" Back="0"/>)"
-                          R"(<ShowText Font="1048592" Position="0" Text="A 們"/>)"
-                          "</Commands></Document>")
-            << QStringList{"第 1 步第 2 字 “好” U+597D：字模 2384 为空",
-                           "第 3 步第 3 字 “們” U+5011：不在终端的字符集（ASCII 与 GB2312）内"};
-        QTest::newRow("text file")
-            << "lines.txt" << QByteArray("你好\r\nok 😀\n")
-            << QStringList{"第 1 行第 2 字 “好” U+597D：字模 2384 为空",
-                           "第 2 行第 4 字 “😀” U+1F600：不在终端的字符集（ASCII 与 GB2312）内"};
+        QTest::newRow("batch file") << "steps.obf"
+                                    << QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                                                  R"(<Document Ver="1.1" Model="VKT-A" Res="15728960"><Commands>)"
+                                                  R"(<ShowText Font="1048592" Position="0" Text="你好"/>)"
+                                                  R"(<SetColor Fore="255" Back="0"/>)"
+                                                  R"(<ShowText Font="1048592" Position="0" Text="A 們"/>)"
+                                                  "</Commands></Document>")
+                                    << QStringList{"第 1 步第 2 字 “好” U+597D：字模 2384 为空",
+                                                   "第 3 步第 3 字 “們” U+5011：不在终端的字符集（ASCII 与 GB2312）内"};
+        QTest::newRow("text file") << "lines.txt" << QByteArray("你好\r\nok 😀\n")
+                                   << QStringList{"第 1 行第 2 字 “好” U+597D：字模 2384 为空",
+                                                  "第 2 行第 4 字 “😀” U+1F600：不在终端的字符集（ASCII 与 GB2312）内"};
     }
 
     void charactersTheLibraryCannotShowAreListedWithTheirPlaces() {
@@ -119,7 +117,8 @@ private Q_SLOTS:
         QTest::newRow("one file") << QStringList{"check-font", "x.bin"} << "expected LIBRARY";
         QTest::newRow("missing text") << QStringList{"check-font", "/nonexistent16x16.bin", "/nonexistent.txt"}
                                       << "no such file";
-        QTest::newRow("unknown charset") << QStringList{"check-font", "a", "b", "--charset", "big5"} << "gb2312 or ascii";
+        QTest::newRow("unknown charset") << QStringList{"check-font", "a", "b", "--charset", "big5"}
+                                         << "gb2312 or ascii";
     }
 
     void argumentErrors() {

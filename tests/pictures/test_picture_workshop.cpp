@@ -9,8 +9,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,7 +187,8 @@ void TestPictureWorkshop::exactColoursAreNeverDithered_data() {
             mixed.setPixel(160 + x, y, bars.pixel(x, y));
         }
     }
-    for (const auto& [kind, name] : {std::pair(DitherKind::Diffusion, "diffusion"), std::pair(DitherKind::Ordered, "ordered")}) {
+    for (const auto& [kind, name] :
+         {std::pair(DitherKind::Diffusion, "diffusion"), std::pair(DitherKind::Ordered, "ordered")}) {
         QTest::addRow("colour bars, %s", name) << ColourBars(320, 240) << kind;
         QTest::addRow("flat 5-6-5 colour, %s", name) << flat << kind;
         QTest::addRow("bars beside a gradient, %s", name) << mixed << kind;
@@ -302,10 +301,6 @@ void TestPictureWorkshop::exportedBytesAreWhatTheTerminalReceives() {
 }
 
 void TestPictureWorkshop::exportedHeaderCompilesToTheSameBytes() {
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
-    if (compiler.isEmpty()) {
-        QSKIP("no C compiler");
-    }
     QVERIFY(Gradient(40, 30).save(m_dir.filePath(QStringLiteral("g.png"))));
     auto picture = LoadFittedPicture(m_dir.filePath(QStringLiteral("g.png")), {40, 30, QImage::Format_RGB16, kBlack, true});
     QVERIFY(picture);
@@ -321,18 +316,15 @@ void TestPictureWorkshop::exportedHeaderCompilesToTheSameBytes() {
                                   "_Static_assert(_2ND_LOGO_WIDTH == 40 && _2ND_LOGO_HEIGHT == 30, \"size\");\n"
                                   "_Static_assert(_2ND_LOGO_BITS_PER_PIXEL == 16, \"format\");\n"
                                   "int main(void) { fwrite(_2nd_logo, 1, sizeof _2nd_logo, stdout); return 0; }\n");
-    const QString executable = m_dir.filePath(QStringLiteral("dump"));
-    QProcess cc;
-    cc.start(compiler, {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
-                        QStringLiteral("-I"), m_dir.path(), program, QStringLiteral("-o"), executable});
-    QVERIFY(cc.waitForFinished(60000));
-    QVERIFY2(cc.exitCode() == 0, cc.readAllStandardError().constData());
-    QProcess dump;
-    dump.start(executable, QStringList());
-    QVERIFY(dump.waitForFinished(10000));
+    QString error;
+    const std::optional<QByteArray> dumped = CompileAndRunC(program, error);
+    if (!dumped && error.isEmpty()) {
+        QSKIP("no C compiler");
+    }
+    QVERIFY2(dumped, qPrintable(error));
     QFile file(bin);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(dump.readAllStandardOutput(), file.readAll());
+    QCOMPARE(*dumped, file.readAll());
 }
 
 QTEST_MAIN(TestPictureWorkshop)

@@ -8,8 +8,6 @@
 #include "pictures/PictureExport.h"
 #include "pictures/PicturePreset.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,16 +29,6 @@ PixelLayout Layout(const QString& byteOrder, const QString& channelOrder) {
     layout.byteOrder = ByteOrderFromName(byteOrder);
     layout.channelOrder = *ChannelOrderFromName(channelOrder);
     return layout;
-}
-
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, qRgb(x * 255 / (width - 1), y * 255 / (height - 1), 100));
-        }
-    }
-    return image;
 }
 
 // How far the picture as shown is from the source as the eye sees it: the mean
@@ -83,16 +71,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("byteOrder"); // "" for the terminal's
         QTest::addColumn<QString>("channelOrder");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("16 terminal's order") << 16 << "" << "rgb" << Hex("FC 08 00 1F");
-        QTest::newRow("16 be rgb") << 16 << "be" << "rgb" << Hex("FC 08 00 1F");
-        QTest::newRow("16 le rgb") << 16 << "le" << "rgb" << Hex("08 FC 1F 00");
-        QTest::newRow("16 be bgr") << 16 << "be" << "bgr" << Hex("44 1F F8 00");
-        QTest::newRow("16 le bgr") << 16 << "le" << "bgr" << Hex("1F 44 00 F8");
-        QTest::newRow("24 terminal's order") << 24 << "" << "rgb" << Hex("42 82 FF FF 00 00");
-        QTest::newRow("24 be rgb") << 24 << "be" << "rgb" << Hex("FF 82 42 00 00 FF");
-        QTest::newRow("24 le rgb") << 24 << "le" << "rgb" << Hex("42 82 FF FF 00 00");
-        QTest::newRow("24 be bgr") << 24 << "be" << "bgr" << Hex("42 82 FF FF 00 00");
-        QTest::newRow("24 le bgr") << 24 << "le" << "bgr" << Hex("FF 82 42 00 00 FF");
+        QTest::newRow("16 terminal's order") << 16 << ""
+                                             << "rgb" << Hex("FC 08 00 1F");
+        QTest::newRow("16 be rgb") << 16 << "be"
+                                   << "rgb" << Hex("FC 08 00 1F");
+        QTest::newRow("16 le rgb") << 16 << "le"
+                                   << "rgb" << Hex("08 FC 1F 00");
+        QTest::newRow("16 be bgr") << 16 << "be"
+                                   << "bgr" << Hex("44 1F F8 00");
+        QTest::newRow("16 le bgr") << 16 << "le"
+                                   << "bgr" << Hex("1F 44 00 F8");
+        QTest::newRow("24 terminal's order") << 24 << ""
+                                             << "rgb" << Hex("42 82 FF FF 00 00");
+        QTest::newRow("24 be rgb") << 24 << "be"
+                                   << "rgb" << Hex("FF 82 42 00 00 FF");
+        QTest::newRow("24 le rgb") << 24 << "le"
+                                   << "rgb" << Hex("42 82 FF FF 00 00");
+        QTest::newRow("24 be bgr") << 24 << "be"
+                                   << "bgr" << Hex("42 82 FF FF 00 00");
+        QTest::newRow("24 le bgr") << 24 << "le"
+                                   << "bgr" << Hex("FF 82 42 00 00 FF");
     }
 
     void goldenBytesOfTwoPixels() {
@@ -116,14 +114,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("channelOrder");
         QTest::addColumn<QString>("comment");
         QTest::addColumn<QString>("firstPixel"); // width height bits red green blue, in the depth's levels
-        QTest::newRow("16 terminal's order")
-            << 16 << "" << "rgb" << "RGB 5-6-5, each pixel high byte first" << "2 1 16 31 32 8";
-        QTest::newRow("16 le bgr") << 16 << "le" << "bgr" << "BGR 5-6-5, each pixel low byte first" << "2 1 16 31 32 8";
-        QTest::newRow("24 terminal's order")
-            << 24 << "" << "rgb" << "RGB 8-8-8, each pixel low byte first (blue, green, red)" << "2 1 24 255 130 66";
-        QTest::newRow("24 be rgb")
-            << 24 << "be" << "rgb" << "RGB 8-8-8, each pixel high byte first (red, green, blue)" << "2 1 24 255 130 66";
-        QTest::newRow("24 be bgr") << 24 << "be" << "bgr" << "(blue, green, red)" << "2 1 24 255 130 66";
+        QTest::newRow("16 terminal's order") << 16 << ""
+                                             << "rgb"
+                                             << "RGB 5-6-5, each pixel high byte first"
+                                             << "2 1 16 31 32 8";
+        QTest::newRow("16 le bgr") << 16 << "le"
+                                   << "bgr"
+                                   << "BGR 5-6-5, each pixel low byte first"
+                                   << "2 1 16 31 32 8";
+        QTest::newRow("24 terminal's order") << 24 << ""
+                                             << "rgb"
+                                             << "RGB 8-8-8, each pixel low byte first (blue, green, red)"
+                                             << "2 1 24 255 130 66";
+        QTest::newRow("24 be rgb") << 24 << "be"
+                                   << "rgb"
+                                   << "RGB 8-8-8, each pixel high byte first (red, green, blue)"
+                                   << "2 1 24 255 130 66";
+        QTest::newRow("24 be bgr") << 24 << "be"
+                                   << "bgr"
+                                   << "(blue, green, red)"
+                                   << "2 1 24 255 130 66";
     }
 
     void headerMacrosAgreeWithTheFirstPixel() {
@@ -132,10 +142,6 @@ private Q_SLOTS:
         QFETCH(QString, channelOrder);
         QFETCH(QString, comment);
         QFETCH(QString, firstPixel);
-        const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
-        if (compiler.isEmpty()) {
-            QSKIP("no C compiler");
-        }
         const QImage::Format format = bits == 16 ? QImage::Format_RGB16 : QImage::Format_BGR888;
         CFittedPicture picture = TwoPixels(format);
         QString reason;
@@ -163,31 +169,27 @@ private Q_SLOTS:
                      "           PIC_CHANNEL_ORDER == 1 ? top : low, mid, PIC_CHANNEL_ORDER == 1 ? low : top);\n"
                      "    return PIC_BITS_PER_PIXEL == PIC_BITS ? 0 : 1;\n}\n");
         source.close();
-        const QString executable = m_dir.filePath(QStringLiteral("first"));
-        QProcess cc;
-        cc.start(compiler, {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
-                            QStringLiteral("-I"), m_dir.path(), program, QStringLiteral("-o"), executable});
-        QVERIFY(cc.waitForFinished(60000));
-        QVERIFY2(cc.exitCode() == 0, cc.readAllStandardError().constData());
-        QProcess run;
-        run.start(executable, QStringList());
-        QVERIFY(run.waitForFinished(10000));
-        QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(QString::fromLatin1(run.readAllStandardOutput()), firstPixel);
+        QString error;
+        const std::optional<QByteArray> printed = CompileAndRunC(program, error);
+        if (!printed && error.isEmpty()) {
+            QSKIP("no C compiler");
+        }
+        QVERIFY2(printed, qPrintable(error));
+        QCOMPARE(QString::fromLatin1(*printed), firstPixel);
     }
 
     void orderedDitheringIsRepeatableAndCloser() {
         const QString path = m_dir.filePath(QStringLiteral("gradient.png"));
-        QVERIFY(Gradient(256, 192).save(path));
+        QVERIFY(DitherGradient(256, 192).save(path));
         PictureFit fit{256, 192, QImage::Format_RGB16, kNoBackground, true};
         fit.dither = DitherKind::Ordered;
         auto first = LoadFittedPicture(path, fit);
         auto second = LoadFittedPicture(path, fit);
         QVERIFY(first && second);
         QCOMPARE(*GetPictureBytes(*first, QImage::Format_RGB16), *GetPictureBytes(*second, QImage::Format_RGB16));
-        QCOMPARE(first->image, OrderedDitherTo565(Gradient(256, 192)));
+        QCOMPARE(first->image, OrderedDitherTo565(DitherGradient(256, 192)));
 
-        const QImage source = Gradient(256, 192);
+        const QImage source = DitherGradient(256, 192);
         const double plain = MeanError(source.convertToFormat(QImage::Format_RGB16), source);
         const double ordered = MeanError(first->image, source);
         QVERIFY2(ordered < plain, qPrintable(QStringLiteral("ordered %1, plain %2").arg(ordered).arg(plain)));

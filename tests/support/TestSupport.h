@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class CDevLink;
@@ -23,6 +24,11 @@ class ScriptedPeer;
 QByteArray Hex(const char* text);
 // Shows bytes as "FD 02 00 00", for readable failure messages.
 QString ToHex(const QByteArray& bytes);
+
+// Compiles a C11 program (warnings are errors) with its own folder on the include
+// path and runs it: its standard output, or nothing with what failed in error.
+// An empty error with nothing means there is no C compiler.
+std::optional<QByteArray> CompileAndRunC(const QString& sourcePath, QString& error);
 
 // Remembers every result the core reports.
 class RecordingReporter : public IResultReporter {
