@@ -2,12 +2,13 @@
 
 #include "link/DevLink.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -21,30 +22,6 @@ QByteArray Hex(const char* text) {
 
 QString ToHex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
-std::optional<QByteArray> CompileAndRunC(const QString& sourcePath, QString& error) {
-    error.clear();
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
-    if (compiler.isEmpty()) {
-        return std::nullopt;
-    }
-    const QFileInfo source(sourcePath);
-    const QString executable = source.dir().filePath(source.completeBaseName());
-    QProcess cc;
-    cc.start(compiler, {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
-                        QStringLiteral("-I"), source.absolutePath(), sourcePath, QStringLiteral("-o"), executable});
-    if (!cc.waitForFinished(60000) || cc.exitCode() != 0) {
-        error = QStringLiteral("cc: ") + QString::fromLocal8Bit(cc.readAllStandardError());
-        return std::nullopt;
-    }
-    QProcess run;
-    run.start(executable, QStringList());
-    if (!run.waitForFinished(10000) || run.exitCode() != 0) {
-        error = QStringLiteral("%1 ended with %2").arg(executable).arg(run.exitCode());
-        return std::nullopt;
-    }
-    return run.readAllStandardOutput();
 }
 
 ScriptedPeer::ScriptedPeer() {
@@ -205,4 +182,28 @@ QImage DitherGradient(int width, int height) {
         }
     }
     return image;
+}
+
+std::optional<QByteArray> CompileAndRunC(const QString& sourcePath, QString& error) {
+    error.clear();
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo source(sourcePath);
+    const QString executable = source.dir().filePath(source.completeBaseName());
+    QProcess cc;
+    cc.start(compiler, {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
+                        QStringLiteral("-I"), source.absolutePath(), sourcePath, QStringLiteral("-o"), executable});
+    if (!cc.waitForFinished(60000) || cc.exitCode() != 0) {
+        error = QStringLiteral("cc: ") + QString::fromLocal8Bit(cc.readAllStandardError());
+        return std::nullopt;
+    }
+    QProcess run;
+    run.start(executable, QStringList());
+    if (!run.waitForFinished(10000) || run.exitCode() != 0) {
+        error = QStringLiteral("%1 ended with %2").arg(executable).arg(run.exitCode());
+        return std::nullopt;
+    }
+    return run.readAllStandardOutput();
 }

@@ -25,10 +25,6 @@ QByteArray Hex(const char* text);
 // Shows bytes as "FD 02 00 00", for readable failure messages.
 QString ToHex(const QByteArray& bytes);
 
-// Compiles a C11 program (warnings are errors) with its own folder on the include
-// path and runs it: its standard output, or nothing with what failed in error.
-// An empty error with nothing means there is no C compiler.
-std::optional<QByteArray> CompileAndRunC(const QString& sourcePath, QString& error);
 
 // Remembers every result the core reports.
 class RecordingReporter : public IResultReporter {
@@ -153,3 +149,8 @@ std::unique_ptr<QTemporaryDir> FolderWithoutSizePair();
 
 // Red across, green down, blue 100: colours that 5-6-5 cannot hold exactly, so dithering changes them.
 QImage DitherGradient(int width, int height);
+
+// Compiles a C11 program (warnings are errors) with its own folder on the include
+// path and runs it: its standard output, or nothing with what failed in error.
+// An empty error with nothing means there is no C compiler.
+std::optional<QByteArray> CompileAndRunC(const QString& sourcePath, QString& error);
