@@ -25,7 +25,6 @@ QByteArray Hex(const char* text);
 // Shows bytes as "FD 02 00 00", for readable failure messages.
 QString ToHex(const QByteArray& bytes);
 
-
 // Remembers every result the core reports.
 class RecordingReporter : public IResultReporter {
 public:
