@@ -1,12 +1,13 @@
 #pragma once
 
 #include "link/DevLink.h"
-#include "pictures/FittedPicture.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+enum class DitherKind; // pictures/FittedPicture.h
 
 // Parsing of the command-line tool's arguments: each function takes the text as
 // typed and answers the value, or nothing with a one-line reason in `error`.
