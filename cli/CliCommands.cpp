@@ -3,6 +3,7 @@
 #include "CliArguments.h"
 #include "CliBatchRun.h"
 #include "CliBaudWait.h"
+#include "CliCheckFont.h"
 #include "CliConsole.h"
 #include "CliConvert.h"
 
@@ -334,19 +335,6 @@ std::optional<Action> ParsePcBaud(const QStringList& args, QString& error) {
     return action;
 }
 
-bool ReadableFile(const QString& path, QString& error) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("%1: no such file").arg(path);
-        return false;
-    }
-    if (!info.isFile() || !info.isReadable()) {
-        error = QStringLiteral("%1: not a readable file").arg(path);
-        return false;
-    }
-    return true;
-}
-
 std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
     if (args.isEmpty()) {
         error = QStringLiteral("missing arguments");
@@ -358,7 +346,7 @@ std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
     }
     int slot = -1;
     bool stretch = false;
-    bool dither = false;
+    DitherKind dither = DitherKind::None;
     quint32 background = kNoBackground;
     for (int i = 1; i < args.size(); ++i) {
         const QString& option = args[i];
@@ -382,7 +370,7 @@ std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
         } else if (option == QLatin1String("--stretch")) {
             stretch = true;
         } else if (option == QLatin1String("--dither")) {
-            dither = true;
+            dither = TakeDitherKind(args, i);
         } else {
             error = QStringLiteral("unknown picture option %1").arg(option);
             return std::nullopt;
@@ -527,19 +515,28 @@ const CommandSpec kCommands[] = {
     {"delete", "delete SLOT", "clear the screen and store the blank screen in SLOT",
      [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ClearPicture); }},
     {"delete-all", "delete-all", "clear the screen and store it in every slot", ParseDeleteAll},
-    {"picture", "picture FILE [--slot N] [--stretch] [--background #RRGGBB] [--dither]",
-     "fit a picture to the terminal and send it; with --slot also store it there; --dither diffuses the "
-     "5-6-5 rounding error",
+    {"picture", "picture FILE [--slot N] [--stretch] [--background #RRGGBB] [--dither [none|diffusion|ordered]]",
+     "fit a picture to the terminal and send it; with --slot also store it there; --dither reduces to 5-6-5 by "
+     "error diffusion (the default kind, for photos) or an 8x8 ordered pattern (the same pixels every run, for "
+     "interface art); colours 5-6-5 holds exactly stay",
      ParsePicture},
     {"convert",
-     "convert IN... OUT [--resolution WxH] [--bits 16|24] [--stretch] [--background #RRGGBB] [--dither] "
-     "[--format bin|h|png]",
+     "convert IN... OUT [--preset NAME] [--resolution WxH] [--bits 16|24] [--stretch] [--background #RRGGBB] "
+     "[--dither [none|diffusion|ordered]] [--byte-order be|le] [--channel-order rgb|bgr] [--format bin|h|png]",
      "fit pictures as for the terminal without one and write what it would receive: OUT.bin the bytes, OUT.h a C "
-     "array, OUT.png the preview; with several inputs OUT is a folder (--format, default bin); the resolution "
-     "and bits default to the terminal connected last, else 800x480 at 16",
+     "array with its size and layout as macros, OUT.png the preview; with several inputs OUT is a folder "
+     "(--format, default bin); the resolution and bits default to the terminal connected last, else 800x480 at "
+     "16. A pixel is a number with red in its top bits (--channel-order bgr: blue) stored high byte first "
+     "(--byte-order le: low byte first); by default the terminal's own order: high byte first at 16 bits, low "
+     "byte first (blue, green, red) at 24. --preset starts from options saved in the window (the export dialog "
+     "saves presets); the other options change them",
      ParseConvert},
     {"font", "font FILE [--size WxH]", "send a font library; the glyph size comes from the file name unless given",
      ParseFont},
+    {"check-font", "check-font LIBRARY TEXTFILE|BATCHFILE [--size WxH] [--charset gb2312|ascii]",
+     "list the characters of a text file, or of the ShowText steps of a batch file (.obf), that the library "
+     "cannot show: outside ASCII and GB2312, or with an empty glyph; exit status 1 when there are any",
+     ParseCheckFont},
     {"make-font", "make-font --font FAMILY|FILE --size WxH [--charset gb2312|ascii] OUT",
      "make a font library from an installed font or a font file, without a terminal; the charset follows "
      "the size (square from 12x12: gb2312, half as wide as high: ascii); OUT names the size or is a folder",

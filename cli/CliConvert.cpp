@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "link/RememberedTerminal.h"
 #include "pictures/PictureExport.h"
+#include "pictures/PicturePreset.h"
 #include "pictures/PictureTransfer.h"
 
 #include <QDir>
@@ -28,9 +29,7 @@ struct ConvertJob {
     QStringList outputs;
     std::optional<QSize> resolution; // none: the remembered terminal's
     std::optional<QImage::Format> format;
-    quint32 background = kNoBackground;
-    bool stretch = false;
-    bool dither = false;
+    PicturePreset options; // the fit, dither and layout; --preset fills it, the other options then change it
 };
 
 std::optional<QSize> ParseResolution(const QString& text, QString& error) {
@@ -59,10 +58,19 @@ std::optional<QImage::Format> ParseBits(const QString& text, QString& error) {
 // One output per input: OUT itself for one input that is not a folder, else
 // OUT/<input name>.<kind> (the folder is made when missing). A path ending in
 // '/' or without an extension names a folder.
+bool IsFolderOutput(qsizetype inputs, const QString& out) {
+    const QFileInfo target(out);
+    return inputs > 1 || target.isDir() || out.endsWith(QLatin1Char('/')) || target.suffix().isEmpty();
+}
+
+// IN... OUT as given on the command line.
+bool IsFolderOutput(const QStringList& positional) {
+    return IsFolderOutput(positional.size() - 1, positional.last());
+}
+
 bool PlanOutputs(ConvertJob& job, const QString& out, const QString& kind, QString& error) {
     const QFileInfo target(out);
-    const bool toFolder = job.inputs.size() > 1 || target.isDir() || out.endsWith(QLatin1Char('/')) ||
-                          target.suffix().isEmpty();
+    const bool toFolder = IsFolderOutput(job.inputs.size(), out);
     if (!toFolder) {
         if (!kind.isEmpty()) {
             error = QStringLiteral("--format is for an output folder; the file name's extension decides");
@@ -135,8 +143,7 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
     const TerminalScreen remembered = RememberedTerminalScreen(settings);
     const QSize size = job.resolution.value_or(remembered.resolution);
     const QImage::Format format = job.format.value_or(remembered.pixelFormat);
-    PictureFit fit{size.width(), size.height(), format, job.background, !job.stretch};
-    fit.dither = job.dither;
+    const PictureFit fit = job.options.FitFor(size, format);
     QString folderReason;
     const QString folder = job.outputs.isEmpty() ? QString() : QFileInfo(job.outputs.first()).absolutePath();
     if (!folder.isEmpty() && !MakeFolder(folder, folderReason)) {
@@ -149,7 +156,7 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
         QString reason;
         if (!picture) {
             allDone = false;
-        } else if (!ExportPicture(*picture, format, job.outputs[i], &reason)) {
+        } else if (!ExportPicture(*picture, format, job.outputs[i], &reason, job.options.layout)) {
             console.ShowResultText(ResultKind::Failure,
                                    QStringLiteral("图象导出失败 %1：%2").arg(job.outputs[i], reason));
             allDone = false;
@@ -160,21 +167,60 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
     return allDone;
 }
 
+// Starts from the preset named on the command line, wherever it stands, so that the other options change it.
+bool TakePreset(const QStringList& args, ConvertJob& job, QString& error) {
+    const qsizetype at = args.indexOf(QStringLiteral("--preset"));
+    if (at < 0) {
+        return true;
+    }
+    if (at + 1 >= args.size()) {
+        error = QStringLiteral("--preset needs a value");
+        return false;
+    }
+    const QString& name = args[at + 1];
+    const CSettingsStore settings;
+    const std::optional<PicturePreset> preset = LoadPicturePreset(settings, name);
+    if (!preset) {
+        const QStringList names = PicturePresetNames(settings);
+        error = QStringLiteral("no preset \"%1\" is saved (saved: %2)")
+                    .arg(name, names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1String(", ")));
+        return false;
+    }
+    job.options = *preset;
+    return true;
+}
+
+template <typename Value>
+bool ParseNamed(const QString& text, std::optional<Value> (*fromName)(const QString&), const char* choices,
+                Value& value, QString& error) {
+    const std::optional<Value> parsed = fromName(text);
+    if (!parsed) {
+        error = QStringLiteral("\"%1\" is not one of %2").arg(text, QLatin1String(choices));
+        return false;
+    }
+    value = *parsed;
+    return true;
+}
+
 } // namespace
 
 std::optional<Action> ParseConvert(const QStringList& args, QString& error) {
     ConvertJob job;
     QStringList positional;
     QString kind;
+    if (!TakePreset(args, job, error)) {
+        return std::nullopt;
+    }
+    const bool presetGiven = args.contains(QStringLiteral("--preset"));
     for (int i = 0; i < args.size(); ++i) {
         const QString& option = args[i];
         if (!option.startsWith(QLatin1String("--"))) {
             positional.append(option);
             continue;
         }
-        const bool takesValue = option == QLatin1String("--resolution") || option == QLatin1String("--bits") ||
-                                option == QLatin1String("--background") || option == QLatin1String("--format");
-        if (takesValue && i + 1 >= args.size()) {
+        static const QStringList kValued = {"--resolution", "--bits",       "--background",   "--format",
+                                            "--preset",     "--byte-order", "--channel-order"};
+        if (kValued.contains(option) && i + 1 >= args.size()) {
             error = QStringLiteral("%1 needs a value").arg(option);
             return std::nullopt;
         }
@@ -193,17 +239,33 @@ std::optional<Action> ParseConvert(const QStringList& args, QString& error) {
             if (!colour) {
                 return std::nullopt;
             }
-            job.background = *colour;
+            job.options.background = *colour;
         } else if (option == QLatin1String("--format")) {
             kind = args[++i].toLower();
+        } else if (option == QLatin1String("--preset")) {
+            ++i;
+        } else if (option == QLatin1String("--byte-order")) {
+            PixelByteOrder order{};
+            if (!ParseNamed(args[++i], &ByteOrderFromName, "be, le", order, error)) {
+                return std::nullopt;
+            }
+            job.options.layout.byteOrder = order;
+        } else if (option == QLatin1String("--channel-order")) {
+            if (!ParseNamed(args[++i], &ChannelOrderFromName, "rgb, bgr", job.options.layout.channelOrder, error)) {
+                return std::nullopt;
+            }
         } else if (option == QLatin1String("--stretch")) {
-            job.stretch = true;
+            job.options.keepAspect = false;
         } else if (option == QLatin1String("--dither")) {
-            job.dither = true;
+            job.options.dither = TakeDitherKind(args, i);
         } else {
             error = QStringLiteral("unknown convert option %1").arg(option);
             return std::nullopt;
         }
+    }
+    // A preset's output kind serves an output folder, as --format does.
+    if (presetGiven && kind.isEmpty() && positional.size() >= 2 && IsFolderOutput(positional)) {
+        kind = ExportKindName(job.options.format);
     }
     if (positional.size() < 2) {
         error = QStringLiteral("expected IN... OUT");

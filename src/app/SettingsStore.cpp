@@ -115,6 +115,13 @@ void CSettingsStore::WriteInt(const QString& section, const QString& key, int va
     m_settings->setValue(KeyPath(section, key), value);
 }
 
+QStringList CSettingsStore::Keys(const QString& section) const {
+    m_settings->beginGroup(SectionPath(section));
+    const QStringList keys = m_settings->childKeys();
+    m_settings->endGroup();
+    return keys;
+}
+
 void CSettingsStore::DeleteSection(const QString& section) {
     m_settings->remove(SectionPath(section));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -27,6 +28,8 @@ public:
     int GetInt(const QString& section, const QString& key, int fallback) const;
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInt(const QString& section, const QString& key, int value);
+    // The keys of a section (not those of the sections below it), in the store's order.
+    QStringList Keys(const QString& section) const;
     // Removes the section with every key in it.
     void DeleteSection(const QString& section);
     // Writes pending changes to disk; false, with what went wrong in reason, when

@@ -200,4 +200,27 @@ bool LoadBatchFileToRun(CBatchCmdList& list, const QString& path, const CDevLink
     return RunReportingFailures(reporter, [&] { return ReadBatchFile(list, path, link, alerts, reporter, true); });
 }
 
+bool ReadTextsToCheck(const QString& path, QList<PlacedText>& texts, QString& error) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("obf"), Qt::CaseInsensitive) != 0) {
+        return ReadTextFileLines(path, texts, error);
+    }
+    QByteArray bytes;
+    bool tooLarge = false;
+    ParsedBatchDocument document;
+    const CBatchDocumentParser parser([](CmdKind) { return true; });
+    if (!ReadFileBounded(path, bytes, tooLarge) || tooLarge || !parser.Parse(bytes, document) ||
+        HeaderRejection(document) != 0 || !document.hasCommands) {
+        error = QStringLiteral("%1 不是可读的批处理文件").arg(path);
+        return false;
+    }
+    int step = 0;
+    for (const CBatchCmdData& command : document.commands) {
+        ++step;
+        if (command.kind == CmdKind::ShowText) {
+            texts.append({QStringLiteral("第 %1 步").arg(step), command.text.Text()});
+        }
+    }
+    return true;
+}
+
 } // namespace BATCHCMD

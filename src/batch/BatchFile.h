@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchCmd.h"
+#include "fonts/FontTextCheck.h"
 
 #include <QString>
 
@@ -50,5 +51,11 @@ bool LoadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
 // reports the steps as the file numbers them.
 bool LoadBatchFileToRun(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
                         IResultReporter& reporter);
+
+// The texts a font library must show for a file: for a batch file (.obf, any
+// letter case) the texts of its ShowText steps, each as "第 N 步" with N its place
+// among the file's commands; for any other file its lines. The batch's resolution
+// is not checked (no terminal need be connected). False with the reason for the user.
+bool ReadTextsToCheck(const QString& path, QList<PlacedText>& texts, QString& error);
 
 } // namespace BATCHCMD

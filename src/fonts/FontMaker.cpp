@@ -167,6 +167,14 @@ std::optional<GlyphCode> GlyphCodeAt(GlyphCharset charset, int index) {
     return glyph;
 }
 
+std::optional<int> GlyphOfGb2312Code(quint8 high, quint8 low) {
+    constexpr int last = kGb2312First + kGb2312RowLength - 1;
+    if (high < kGb2312First || high > last || low < kGb2312First || low > last) {
+        return std::nullopt;
+    }
+    return (high - kGb2312First) * kGb2312RowLength + (low - kGb2312First);
+}
+
 QString DescribeGlyph(int index, QSize glyphSize) {
     QString text = QStringLiteral("字模 %1").arg(index);
     const std::optional<GlyphCharset> charset = CharsetForGlyphSize(glyphSize);

@@ -41,6 +41,8 @@ struct GlyphCode {
 };
 // Nothing when the index lies outside the character set.
 std::optional<GlyphCode> GlyphCodeAt(GlyphCharset charset, int index);
+// The glyph of a GB2312 code (both bytes A1 … FE); nothing for any other pair of bytes.
+std::optional<int> GlyphOfGb2312Code(quint8 high, quint8 low);
 
 // Draws characters of one font into glyph bitmaps of one size: without
 // anti-aliasing (every pixel ink or paper, nothing in between), each glyph

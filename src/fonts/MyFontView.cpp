@@ -402,6 +402,7 @@ std::unique_ptr<QMenu> CMyFontView::CreateContextMenu() {
     menu->addSeparator();
     add(menu.get(), kOpenId, QStringLiteral("打开字库(&O)..."));
     add(menu.get(), kSendId, QStringLiteral("发送字库(&E)"));
+    add(menu.get(), kCheckTextId, QStringLiteral("检查文本(&T)..."));
     return menu;
 }
 

@@ -6,13 +6,16 @@
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
 #include "bars/DlgAwaitRestart.h"
+#include "batch/BatchFile.h"
 #include "dialogs/DlgSetBacklight.h"
 #include "dialogs/DlgSendText.h"
 #include "dialogs/DlgSetBaud.h"
 #include "dialogs/DlgSetColor.h"
 #include "dialogs/DlgSetTime.h"
 #include "dialogs/DlgSetTouch.h"
+#include "fonts/DlgCheckText.h"
 #include "fonts/DlgMakeFont.h"
+#include "fonts/MyFontView.h"
 #include "frame/BarToggles.h"
 #include "panes/MyOutput.h"
 #include "pictures/DlgSavePicture.h"
@@ -72,6 +75,9 @@ const CommandDef kCommandDefs[] = {
     {32905, "自动旋转", nullptr, "orientation"},
     {32906, "导出...", nullptr, "export-picture"},
     {32907, "发送并保存到...(&V)", nullptr, nullptr},
+    {32908, "不抖动(&N)", nullptr, nullptr},
+    {32909, "误差扩散(&D)", nullptr, nullptr},
+    {32910, "有序抖动(&O)", nullptr, nullptr},
     {35102, "发送字库", nullptr, "send-font"},
 };
 
@@ -111,6 +117,17 @@ void CAppFrame::RegisterHandlers() {
         CMyOutput::kSaveLogId, [this](int) { Log().ChooseSaveFile(); },
         [this](CCmdUI& ui) { ui.Enable(!m_bench.TrafficLog().IsEmpty()); });
     map.Add(32824, [this](int) { ShowHomeView(); });
+    map.Add(
+        CMyFontView::kCheckTextId,
+        [this](int) {
+            if (auto* view = dynamic_cast<CMyFontView*>(FontView())) {
+                CDlgCheckText(view->Library(), &BATCHCMD::ReadTextsToCheck, m_bench.Folders().batch, this).exec();
+            }
+        },
+        [this](CCmdUI& ui) {
+            const auto* view = dynamic_cast<const CMyFontView*>(FontView());
+            ui.Enable(view != nullptr && ActiveView() == FontView() && view->Library().IsLoaded());
+        });
     for (int id : bar_toggles::kAll) {
         map.Add(
             id, [this](int id) { ToggleWidget(BarWidget(id)); },

@@ -41,16 +41,22 @@ bool PassesThrough(const QImage& source, QSize target, QImage::Format format, co
 }
 
 bool Dithers(QImage::Format format, const PictureFit& fit) {
-    return fit.dither && format == QImage::Format_RGB16;
+    return fit.dither != DitherKind::None && format == QImage::Format_RGB16;
+}
+
+QImage Dithered(const QImage& image, DitherKind kind) {
+    return kind == DitherKind::Ordered ? OrderedDitherTo565(image) : DitherTo565(image);
 }
 
 std::optional<CFittedPicture> Converted(const QImage& image, QImage::Format format, const PictureFit& fit) {
-    CFittedPicture picture{image.format() == format ? image
-                           : Dithers(format, fit)   ? DitherTo565(image)
-                                                    : image.convertToFormat(format)};
+    CFittedPicture picture;
+    picture.image = image.format() == format ? image
+                    : Dithers(format, fit)   ? Dithered(image, fit.dither)
+                                             : image.convertToFormat(format);
     if (picture.image.isNull()) {
         return std::nullopt;
     }
+    picture.fullColour = image;
     return picture;
 }
 
@@ -211,6 +217,23 @@ std::optional<CFittedPicture> LoadFittedPictureFromBytes(const QByteArray& bytes
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return DecodedAndFitted(buffer, QString(), fit, error);
+}
+
+std::optional<PixelReading> ReadPixel(const CFittedPicture& picture, QPoint at) {
+    const QImage& image = picture.image;
+    if (!image.rect().contains(at)) {
+        return std::nullopt;
+    }
+    const QImage& source = picture.fullColour.size() == image.size() ? picture.fullColour : image;
+    PixelReading reading{source.pixel(at), 0, image.depth()};
+    if (image.format() == QImage::Format_RGB16) {
+        reading.terminalValue = reinterpret_cast<const quint16*>(image.constScanLine(at.y()))[at.x()];
+    } else if (image.format() == QImage::Format_BGR888) {
+        reading.terminalValue = image.pixel(at) & 0xFFFFFF;
+    } else {
+        return std::nullopt;
+    }
+    return reading;
 }
 
 std::optional<QByteArray> GetPictureBytes(CFittedPicture& picture, QImage::Format format) {

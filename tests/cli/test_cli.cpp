@@ -503,6 +503,12 @@ void TestCli::uploadArgumentErrors_data() {
     QTest::newRow("convert bits") << QStringList{"convert", plain, "out.bin", "--bits", "32"} << "16 or 24";
     QTest::newRow("convert two inputs of one name")
         << QStringList{"convert", plain, plain, "out"} << "both be written to";
+    QTest::newRow("convert byte order") << QStringList{"convert", plain, "out.bin", "--byte-order", "network"}
+                                        << "\"network\" is not one of be, le";
+    QTest::newRow("convert channel order") << QStringList{"convert", plain, "out.bin", "--channel-order", "grb"}
+                                           << "\"grb\" is not one of rgb, bgr";
+    QTest::newRow("convert unknown preset") << QStringList{"convert", plain, "out.bin", "--preset", "nothing"}
+                                            << "no preset \"nothing\" is saved";
 }
 
 void TestCli::uploadArgumentErrors() {
