@@ -52,6 +52,9 @@ int PollUnlessStopped(pollfd& pfd, int timeoutMs, const CStopToken* stop) {
         if (ready != 0 || left <= 0) {
             return ready;
         }
+        if (stop != nullptr) {
+            stop->RunWaitHook();
+        }
     }
 }
 
