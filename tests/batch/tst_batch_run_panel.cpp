@@ -67,6 +67,10 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { IsolateSettings(m_settingsDir); }
+    void init() {
+        CSettingsStore store;
+        store.Settings().clear();
+    }
 
     void escapeStopsALongPause();
     void theWindowPaintsDuringAPause();
