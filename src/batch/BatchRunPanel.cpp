@@ -14,6 +14,8 @@ namespace BATCHCMD {
 namespace {
 
 constexpr int kClockTickMs = 200;
+// Wide enough for a row with a file name and its note.
+constexpr int kPanelWidth = 380;
 
 QString TimeText(qint64 milliseconds) {
     const qint64 seconds = milliseconds / 1000;
@@ -67,6 +69,7 @@ CBatchRunPanel::CBatchRunPanel(CWorkbench& bench, QWidget* parent)
     layout->addWidget(m_rows, 1);
     layout->addWidget(m_end);
     layout->addWidget(m_button);
+    body->setMinimumWidth(kPanelWidth);
     setWidget(body);
     m_clock = new QTimer(this);
     m_clock->setInterval(kClockTickMs);
