@@ -1,7 +1,7 @@
 // Times from Escape to a batch run in the main window having stopped, for each
 // kind of step the run may be in when the key comes (target at most 100 ms):
 //  - a Pause of one minute;
-//  - a reply wait (the terminal never answers a clear screen, DelayTime one minute);
+//  - a reply wait (the terminal never answers a save, DelayTime one minute);
 //  - clearing every one of 65,535 slots at 9,600 baud.
 // The key goes through the window system as the user's would. Run offscreen or under a display.
 #include "app/FileFilters.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     fast.baud = 921600;
     fast.delayTimeMs = 60000;
     SimConfig silent = fast;
-    silent.faults.noAnswerCommand = 0x02;
+    silent.faults.noAnswerCommand = 0x32;
     SimConfig manySlots;
     manySlots.baud = 9600;
     manySlots.throttle = true;
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     manySlots.delayTimeMs = 60000;
     const std::vector<Kind> kinds = {
         {"pause of 60 s", fast, QStringLiteral("<Pause Elapse=\"60000\"/>")},
-        {"reply wait", silent, QStringLiteral("<ClearScreen/>")},
+        {"reply wait", silent, QStringLiteral("<SavePicture ID=\"1\"/>")},
         {"clear all of 65,535 slots", manySlots, QStringLiteral("<ClearAllPictures/>")},
     };
     std::printf("Escape to stopped run, median of %d (target <= 100 ms)\n", kRuns);
