@@ -1,6 +1,7 @@
 #include "batch/BatchRunGuard.h"
 
 #include "link/DevLink.h"
+#include "link/DlgBulkSend.h"
 #include "link/StopToken.h"
 
 #include <QApplication>
@@ -56,7 +57,17 @@ bool CBatchRunGuard::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != &m_window) {
+    if (widget == nullptr) {
+        return false;
+    }
+    // Escape in an upload's dialog stops the run at once: the upload ends as the
+    // dialog's abort ends it, without the dialog's question.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        qobject_cast<CDlgBulkSend*>(widget->window()) != nullptr) {
+        RequestStop();
+        return true;
+    }
+    if (widget->window() != &m_window) {
         return false;
     }
     switch (event->type()) {

@@ -20,7 +20,8 @@ namespace BATCHCMD {
 // the menu bar and the toolbars are disabled, and every key, click, drop and
 // shortcut aimed at the window outside the run panel is swallowed (Escape asks
 // the run to stop); closing the window stops the run instead. Message boxes and
-// the upload dialog are windows of their own and work as usual.
+// the upload dialog are windows of their own and work as usual, except that
+// Escape in the upload dialog stops the run (and so the upload) without asking.
 class CBatchRunGuard : public QObject, public IBatchRunControl {
 public:
     // The link watches stop from now on; the previous token comes back on destruction.

@@ -7,6 +7,7 @@
 #include "bars/BarDev.h"
 #include "bars/BarStatus.h"
 #include "batch/BatchRunPanel.h"
+#include "link/LinkFailures.h"
 #include "resources/StringTable.h"
 
 #include <QAbstractButton>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     }
 
     void escapeStopsALongPause();
+    void escapeStopsAnUpload();
     void theWindowPaintsDuringAPause();
     void rowsKeepTheFileNumbers();
     void endLine_data();
@@ -117,6 +119,40 @@ void TestBatchRunPanel::escapeStopsALongPause() {
     QVERIFY(Panel(f.frame)->isVisible());
     QTest::mouseClick(&Panel(f.frame)->Button(), Qt::LeftButton);
     QVERIFY(!Panel(f.frame)->isVisible());
+}
+
+void TestBatchRunPanel::escapeStopsAnUpload() {
+    FrameFixture f;
+    f.frame.resize(1000, 700);
+    f.frame.show();
+    SimConfig config;
+    config.baud = 9600;
+    config.throttle = true;
+    const auto sim = StartSimulator(config);
+    QVERIFY(ConnectSimulator(f.frame, *sim));
+    const QString picture = SavePicture(PatternPicture(320, 240), m_files.filePath("slow.png"));
+    const QString path =
+        WriteBatchFile(m_files.filePath("upload.obf"),
+                       {QStringLiteral("<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"%1\"/>").arg(picture),
+                        QStringLiteral("<ClearScreen/>")});
+    bool pressed = false;
+    WhileRunning(&f.frame, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || !RowTexts(f.frame).value(0).contains(QStringLiteral("已发送"))) {
+            return false;
+        }
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        pressed = true;
+        return true;
+    });
+    f.frame.RunBatchFile(path);
+
+    QVERIFY(pressed);
+    // No question was asked, and the terminal is told to be restarted.
+    const QString end = QStringLiteral("在第 1 步停止：%1").arg(UploadCutShortText());
+    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), end);
+    QCOMPARE(Panel(f.frame)->EndText(), end);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void TestBatchRunPanel::theWindowPaintsDuringAPause() {
