@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -94,12 +95,16 @@ void TestBatchRunPanel::escapeStopsALongPause() {
         m_files.filePath("pause.obf"), {QStringLiteral("<Pause Elapse=\"60000\"/>"), QStringLiteral("<ClearScreen/>")});
     quint64 commandsBefore = 0;
     bool pressed = false;
+    bool menuEnabled = true;
     WhileRunning(&f.frame, [&] {
         BATCHCMD::CBatchRunPanel* panel = Panel(f.frame);
         if (panel == nullptr || !panel->IsRunning() || !RowTexts(f.frame).value(0).contains(QStringLiteral("还剩"))) {
             return false;
         }
         commandsBefore = sim->Snapshot().state.commandsRun;
+        // What would disturb the run is shut: the clear-screen key does nothing.
+        menuEnabled = f.frame.menuBar()->isEnabled();
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_C, Qt::ShiftModifier);
         // Through the window system, as a key the user types reaches the program.
         QTest::keyClick(f.frame.windowHandle(), Qt::Key_Escape);
         pressed = true;
@@ -108,6 +113,8 @@ void TestBatchRunPanel::escapeStopsALongPause() {
     f.frame.RunBatchFile(path);
 
     QVERIFY(pressed);
+    QVERIFY(!menuEnabled);
+    QVERIFY(f.frame.menuBar()->isEnabled());
     QTest::qWait(100);
     QCOMPARE(sim->Snapshot().state.commandsRun, commandsBefore);
     const QString end = QStringLiteral("在第 1 步停止：用户停止了运行");
