@@ -122,12 +122,15 @@ void CAppFrame::WatchLink() {
         QMetaObject::invokeMethod(this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
     });
     // The next connect tries the rate the terminal takes after its restart.
-    link.SetTerminalBaudHandler([this](int baud) {
-        const int index = m_devBar->BaudBox()->findData(baud);
-        if (index >= 0) {
-            m_devBar->SelectBaudByIndex(index);
-        }
-    });
+    link.SetTerminalBaudHandler([this](int baud) { ShowPortBaud(baud); });
+}
+
+void CAppFrame::ShowPortBaud(int baud) {
+    const int index = m_devBar->BaudBox()->findData(baud);
+    if (index >= 0) {
+        m_devBar->SelectBaudByIndex(index);
+    }
+    UpdateCommandUi();
 }
 
 CMyList& CAppFrame::FileList() {

@@ -86,6 +86,7 @@ public:
     void ShowToolBarButton(int id, bool shown) override;
     QRect ToolBarButtonScreenRect(int id) const override;
     void ShowPictureBackground(quint32 colour) override;
+    void ShowPortBaud(int baud) override;
 
     // Views: exactly one is shown. The picture and font views are created on first use.
     CMyViewBase* ActiveView() const override { return m_activeView; }

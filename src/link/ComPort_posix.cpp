@@ -55,6 +55,9 @@ int PollUnlessStopped(pollfd& pfd, int timeoutMs, const CStopToken* stop) {
         if (ready != 0 || left <= 0) {
             return ready;
         }
+        if (stop != nullptr) {
+            stop->RunWaitHook();
+        }
     }
 }
 

@@ -200,9 +200,9 @@ void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
         QCOMPARE(font->Library().GlyphWidth(), 16);
     }
     // A picture that no longer opens is reported when the view is put back; the
-    // failed step's report is the one left standing.
+    // failed step's report is the one the run's end line gives.
     const CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
-    QCOMPARE(pane->Text(), QStringLiteral("显示图象失败：图象编号无效 (0-63)"));
+    QCOMPARE(pane->Text(), QStringLiteral("在第 3 步停止：显示图象失败：图象编号无效 (0-63)"));
     QCOMPARE(pane->LeftColour(), CBarStatus::ResultColours(ResultKind::Failure).first);
     QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), path);
 }
@@ -215,7 +215,8 @@ void TestBatchRunWindow::thePauseReportIsOnTheScreenWhileThePauseBlocks() {
     CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
     QImage during;
     QImage expected;
-    BATCHCMD::CFrameBatchHost host(f.frame, [&](int milliseconds) {
+    CStopToken stop;
+    BATCHCMD::CFrameBatchHost host(f.frame, stop, [&](int milliseconds) {
         // The pause waits in slices; the first of them is looked at.
         if (milliseconds == BATCHCMD::kPauseTickMs && during.isNull()) {
             // What the screen shows now, without letting the window handle anything.
@@ -269,7 +270,8 @@ void TestBatchRunWindow::ctrlBRunsABatchOnTheSimulator() {
     QVERIFY2(textPixels > 10, qPrintable(QString::number(textPixels)));
     QCOMPARE(qRed(shown.state.foreground), 255);
     QCOMPARE(qBlue(shown.state.background), 255);
-    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20630));
+    // The last step's report gives way to the run's end line.
+    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("批处理完成：共 6 步"));
 }
 
 // A pipe never gets a writer: opening it as a picture would block the window for ever.

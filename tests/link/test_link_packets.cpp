@@ -158,6 +158,7 @@ private Q_SLOTS:
     void replyInThreePiecesIsAssembled();
     void missingReplyReturnsWhatArrived();
     void aStopEndsAReplyWaitAndRefusesWhatFollows();
+    void aReplyWaitRunsTheWaitHookOnItsOwnThread();
     void staleInputNeverReachesTheNextReply();
     void reportingOperationsShowTheirMessages();
     void clearAllPictures_data();
@@ -354,6 +355,35 @@ void TestLinkPackets::aStopEndsAReplyWaitAndRefusesWhatFollows() {
     QVERIFY(link.ClearScreen());
     QVERIFY(peer.WaitDone());
     QVERIFY2(peer.Mismatches().isEmpty(), qPrintable(peer.Mismatches().join("; ")));
+}
+
+void TestLinkPackets::aReplyWaitRunsTheWaitHookOnItsOwnThread() {
+    ScriptedPeer peer;
+    CDevLink link;
+    QVERIFY(ConnectToPeer(link, peer));
+    CStopToken stop;
+    link.SetStopToken(&stop);
+    link.SetReadAttempts(3000);
+    RecordingReporter reporter;
+    CDevCommands commands(link, reporter);
+    peer.Expect(Hex("FD 32 00 02 00 07 DD CC BB AA"));
+    // The hook is where a window takes its stop button: the fifth turn presses it.
+    int turns = 0;
+    stop.SetWaitHook([&] {
+        if (++turns == 5) {
+            stop.Request();
+        }
+    });
+
+    QVERIFY(!commands.SavePicture(7));
+    QCOMPARE(turns, 5);
+    QCOMPARE(reporter.LastText(), StoppedText());
+    // Another thread's waits never run it.
+    std::thread other([&stop] { stop.RunWaitHook(); });
+    other.join();
+    QCOMPARE(turns, 5);
+    stop.SetWaitHook({});
+    QVERIFY(peer.WaitDone());
 }
 
 void TestLinkPackets::staleInputNeverReachesTheNextReply() {
