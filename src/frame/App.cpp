@@ -61,7 +61,7 @@ bool CApp::InitInstance(const QStringList& paths) {
     m_frame->show();
     m_frame->repaint();
     if (const QString notice = m_settings->RepairNotice(); !notice.isEmpty()) {
-        m_frame->Log().LogFailure(notice);
+        m_bench->TrafficRecorder().LogFailure(notice);
         m_frame->ShowResultText(ResultKind::Failure, notice);
     }
     for (const QString& path : paths) {
