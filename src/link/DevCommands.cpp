@@ -15,7 +15,9 @@ const QString kLogPointer = QStringLiteral("，请查看通信日志");
 } // namespace
 
 QString FailureWithCause(const QString& text, const QString& cause) {
-    const QString shown = text.endsWith(kLogPointer) ? text.chopped(kLogPointer.size()) : text;
+    // The pointer may stand before a note added to the text (a silent terminal's).
+    QString shown = text;
+    shown.remove(kLogPointer);
     return QStringLiteral("%1：%2").arg(shown, cause);
 }
 

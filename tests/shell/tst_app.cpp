@@ -56,10 +56,8 @@ private Q_SLOTS:
         QVERIFY(app.InitInstance({}));
         const QString status = app.MainFrame()->StatusBar().Pane(0)->Text();
         QVERIFY2(status.contains(path + ".bad"), qPrintable(status));
-        CMyOutput& log = app.MainFrame()->Log();
-        QVERIFY(log.count() > 0);
-        QVERIFY2(log.item(log.count() - 1)->text().contains(path + ".bad"),
-                 qPrintable(log.item(log.count() - 1)->text()));
+        const QStringList lines = LogLines(app.MainFrame()->Log());
+        QVERIFY2(!lines.filter(path + ".bad").isEmpty(), qPrintable(lines.join('\n')));
         QCOMPARE(app.ExitInstance(0), 0);
         QFile kept(path + ".bad");
         QVERIFY(kept.open(QIODevice::ReadOnly));

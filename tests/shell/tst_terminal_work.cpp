@@ -62,9 +62,9 @@ void Click(QWidget& dialog, int controlId) {
 
 // The log line of the sent packet that starts with prefix, newest first.
 QString SentLine(CMyOutput& log, const QString& prefix) {
-    for (int i = 0; i < log.count(); ++i) {
-        if (log.item(i)->text().startsWith(prefix)) {
-            return log.item(i)->text();
+    for (const QString& line : LogLines(log)) {
+        if (line.startsWith(prefix)) {
+            return line;
         }
     }
     return {};
