@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/BaudTable.h"
+#include "link/NetworkLine.h"
 #include "link/PortNames.h"
 #include "link/StopToken.h"
 
@@ -13,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class CNetworkLine;
 class IResultReporter;
 
 // The serial port: one device opened exclusively, raw 8N1 without flow control,
