@@ -199,7 +199,7 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     outcome.record.version = link.Info().versionText;
     outcome.record.width = link.Info().width;
     outcome.record.height = link.Info().height;
-    outcome.record.slots = link.Info().maxPictures;
+    outcome.record.slotCount = link.Info().maxPictures;
     outcome.record.result = QStringLiteral("failed");
 
     CBatchCmdList list;

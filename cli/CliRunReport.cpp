@@ -22,7 +22,7 @@ QJsonObject RecordObject(const RunRecord& record) {
             {QStringLiteral("version"), record.version.trimmed()},
             {QStringLiteral("resolution"),
              record.width > 0 ? QStringLiteral("%1x%2").arg(record.width).arg(record.height) : QString()},
-            {QStringLiteral("slots"), record.slots},
+            {QStringLiteral("slots"), record.slotCount},
             {QStringLiteral("batch_file"), record.batchFile},
             {QStringLiteral("batch_sha256"), record.batchSha256},
             {QStringLiteral("result"), record.result},

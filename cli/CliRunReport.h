@@ -16,7 +16,7 @@ struct RunRecord {
     QString version;
     int width = 0;
     int height = 0;
-    int slots = 0;
+    int slotCount = 0;
     QString batchFile;
     QString batchSha256;
     QString result; // "passed", "failed", "interrupted" or "no terminal"
