@@ -9,7 +9,8 @@ import sys
 import tempfile
 import time
 
-import labgrid
+from importlib.metadata import version
+
 from labgrid import Target
 from labgrid.resource import NetworkSerialPort
 
@@ -72,7 +73,7 @@ def main():
         result = driver.run_batch(batch)
         assert result["summary"]["result"] == "passed", result
         assert [s["kind"] for s in result["steps"]] == ["ClearScreen", "SetColor"], result
-        print(f"labgrid {getattr(labgrid, '__version__', 'unknown')}: info and run_batch passed")
+        print(f"labgrid {version('labgrid')}: info and run_batch passed")
     finally:
         if ser2net:
             ser2net.kill()
