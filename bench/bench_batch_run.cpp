@@ -11,8 +11,8 @@
 
 #include "app/ResultReporter.h"
 
-#include "BenchSupport.h"
 #include "../tests/support/Ser2netBridge.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -216,9 +216,9 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     const QString jsonPort = request.json ? link.Port().DevicePath() : QString();
     CStepLines lines(console, steps, link, jsonPort);
     const BatchRunSummary summary = RunBatchSteps(list, host, lines);
-    outcome.record.result = summary.Completed()                       ? QStringLiteral("passed")
+    outcome.record.result = summary.Completed()                      ? QStringLiteral("passed")
                             : summary.ending == StepOutcome::Stopped ? QStringLiteral("interrupted")
-                                                                      : QStringLiteral("failed");
+                                                                     : QStringLiteral("failed");
     if (!summary.Completed()) {
         outcome.record.failedStep = summary.endStep;
         outcome.record.failedStepText = lines.EndingStepText();

@@ -31,10 +31,9 @@ QJsonObject RecordObject(const RunRecord& record) {
             {QStringLiteral("duration_ms"), record.durationMs}};
 }
 
-const QStringList kColumns = {"time",       "host",         "port",   "stable_name",
-                              "version",    "resolution",   "slots",  "batch_file",
-                              "batch_sha256", "result",     "failed_step", "failed_step_text",
-                              "duration_ms"};
+const QStringList kColumns = {
+    "time",       "host",         "port",   "stable_name", "version",          "resolution", "slots",
+    "batch_file", "batch_sha256", "result", "failed_step", "failed_step_text", "duration_ms"};
 
 QString CsvField(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
@@ -107,8 +106,8 @@ bool AppendRunRecords(const QString& path, const std::vector<RunRecord>& records
         bytes += CsvLine(kColumns);
     }
     for (const RunRecord& record : records) {
-        bytes += jsonLines ? QJsonDocument(RecordObject(record)).toJson(QJsonDocument::Compact) + '\n'
-                           : CsvRecord(record);
+        bytes +=
+            jsonLines ? QJsonDocument(RecordObject(record)).toJson(QJsonDocument::Compact) + '\n' : CsvRecord(record);
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         error = QStringLiteral("%1: the results file was not fully written (%2)").arg(path, file.errorString());

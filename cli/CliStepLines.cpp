@@ -137,14 +137,14 @@ QString OutcomeName(StepOutcome outcome) {
 } // namespace
 
 QString SummaryJson(const QString& port, const BatchRunSummary& summary) {
-    const QJsonObject object{{QStringLiteral("port"), port},
-                             {QStringLiteral("summary"), true},
-                             {QStringLiteral("done"), summary.done},
-                             {QStringLiteral("skipped"), summary.skipped},
-                             {QStringLiteral("result"), summary.Completed() ? QStringLiteral("passed")
-                                                                           : OutcomeName(summary.ending)},
-                             {QStringLiteral("end_step"), summary.endStep},
-                             {QStringLiteral("text"), SummaryText(summary)}};
+    const QJsonObject object{
+        {QStringLiteral("port"), port},
+        {QStringLiteral("summary"), true},
+        {QStringLiteral("done"), summary.done},
+        {QStringLiteral("skipped"), summary.skipped},
+        {QStringLiteral("result"), summary.Completed() ? QStringLiteral("passed") : OutcomeName(summary.ending)},
+        {QStringLiteral("end_step"), summary.endStep},
+        {QStringLiteral("text"), SummaryText(summary)}};
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 

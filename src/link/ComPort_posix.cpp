@@ -142,7 +142,8 @@ CMyComPort::Clock::duration CMyComPort::LineTime(qint64 count) const {
     if (m_baud <= 0) {
         return Clock::duration::zero();
     }
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::microseconds(count * kBitsPerByte * 1000000 / m_baud));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::microseconds(count * kBitsPerByte * 1000000 / m_baud));
 }
 
 void CMyComPort::Queued(qint64 count) {

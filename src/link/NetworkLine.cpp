@@ -5,9 +5,9 @@
 #include <QUrl>
 
 #include <cerrno>
-#include <initializer_list>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -98,7 +98,8 @@ bool CNetworkLine::Open(const QString& name, int baud) {
     const QUrl url(name);
     m_telnet = url.scheme() == kRfc2217Scheme;
     if (!url.isValid() || url.host().isEmpty() || url.port() <= 0) {
-        return Fail(EINVAL, QStringLiteral("网络串口 %1 的写法应为 rfc2217://主机:端口 或 socket://主机:端口").arg(name));
+        return Fail(EINVAL,
+                    QStringLiteral("网络串口 %1 的写法应为 rfc2217://主机:端口 或 socket://主机:端口").arg(name));
     }
     if (!Connect(url.host(), quint16(url.port()))) {
         return false;
@@ -150,7 +151,8 @@ bool CNetworkLine::Connect(const QString& host, quint16 port) {
     }
     ::freeaddrinfo(found);
     if (m_fd < 0) {
-        return Fail(error, QStringLiteral("无法连接网络串口 %1：%2").arg(m_name, QString::fromLocal8Bit(std::strerror(error))));
+        return Fail(
+            error, QStringLiteral("无法连接网络串口 %1：%2").arg(m_name, QString::fromLocal8Bit(std::strerror(error))));
     }
     // Packets are small and a reply waits for each: no coalescing delay.
     const int on = 1;
@@ -171,7 +173,8 @@ bool CNetworkLine::SendRaw(const QByteArray& bytes, int timeoutMs) {
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            return errno == EPIPE || errno == ECONNRESET ? Lost() : Fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
+            return errno == EPIPE || errno == ECONNRESET ? Lost()
+                                                         : Fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
         }
         pollfd pfd{m_fd, POLLOUT, 0};
         const int ready = PollUnlessStopped(pfd, timeoutMs, m_stop);
@@ -214,7 +217,8 @@ bool CNetworkLine::Negotiate() {
         }
     }
     if (!*m_comPortAccepted) {
-        return Fail(EPROTO, QStringLiteral("网络串口 %1 的服务器不支持 RFC 2217 线路设置，请改用 socket://").arg(m_name));
+        return Fail(EPROTO,
+                    QStringLiteral("网络串口 %1 的服务器不支持 RFC 2217 线路设置，请改用 socket://").arg(m_name));
     }
     return true;
 }
@@ -269,10 +273,10 @@ bool CNetworkLine::SetSpeed(int baud) {
     if (!answer) {
         return false;
     }
-    const quint32 granted = answer->size() == 4 ? (quint32(quint8(answer->at(0))) << 24) |
-                                                      (quint32(quint8(answer->at(1))) << 16) |
-                                                      (quint32(quint8(answer->at(2))) << 8) | quint8(answer->at(3))
-                                                : 0;
+    const quint32 granted = answer->size() == 4
+                                ? (quint32(quint8(answer->at(0))) << 24) | (quint32(quint8(answer->at(1))) << 16) |
+                                      (quint32(quint8(answer->at(2))) << 8) | quint8(answer->at(3))
+                                : 0;
     if (granted != quint32(baud)) {
         return Fail(EPROTO, QStringLiteral("网络串口 %1 的服务器拒绝了波特率 %2").arg(m_name).arg(baud));
     }

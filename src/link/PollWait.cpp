@@ -13,7 +13,8 @@ int PollUnlessStopped(pollfd& pfd, int timeoutMs, const CStopToken* stop) {
         }
         const long long left = std::max<long long>(
             0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-        const int ready = ::poll(&pfd, 1, int(stop != nullptr ? std::min<long long>(left, CStopToken::kCheckMs) : left));
+        const int ready =
+            ::poll(&pfd, 1, int(stop != nullptr ? std::min<long long>(left, CStopToken::kCheckMs) : left));
         if (ready != 0 || left <= 0) {
             return ready;
         }

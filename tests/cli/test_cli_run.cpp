@@ -4,8 +4,8 @@
 #include "../batch/WaveFile.h"
 #include "../views/ViewTestSupport.h"
 
-#include "resources/StringTable.h"
 #include "Ser2netBridge.h"
+#include "resources/StringTable.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -320,7 +320,8 @@ void TestCliRun::reportRecordsEachTerminal_data() {
 void TestCliRun::reportRecordsEachTerminal() {
     QFETCH(QString, name);
     const auto sim = StartSimulator();
-    const QString batch = Batch("report.obf", {"<ClearScreen/>", "<SendFont Size=\"1048592\" Path=\"/nonexistent16x16.bin\"/>"});
+    const QString batch =
+        Batch("report.obf", {"<ClearScreen/>", "<SendFont Size=\"1048592\" Path=\"/nonexistent16x16.bin\"/>"});
     const QString okBatch = Batch("report-ok.obf", {"<ClearScreen/>"});
     const QString missing = m_home.filePath("no-such-port");
     const QString report = m_home.filePath(name);

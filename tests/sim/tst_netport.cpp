@@ -1,9 +1,9 @@
 // The link over a network serial port: the real ser2net on the loopback, its
 // RFC 2217 accepter bridging a simulated terminal's pseudo-terminal.
+#include "Ser2netBridge.h"
 #include "TestSupport.h"
 #include "link/DevLink.h"
 #include "sim/SimPty.h"
-#include "Ser2netBridge.h"
 
 #include <QtTest>
 
@@ -12,12 +12,12 @@
 namespace {
 
 struct NetTerminal {
-    explicit NetTerminal(SimConfig config) : sim(Quick(config)) {
+    explicit NetTerminal(SimConfig config, bool raw = false) : sim(Quick(config)) {
         QString error;
         if (!sim.Start(error)) {
             qFatal("simulator: %s", qPrintable(error));
         }
-        bridge = std::make_unique<CSer2netBridge>(sim.DevicePath(), config.baud);
+        bridge = std::make_unique<CSer2netBridge>(sim.DevicePath(), config.baud, raw);
     }
     static SimConfig Quick(SimConfig config) {
         config.delayTimeMs = 1000;
@@ -52,14 +52,22 @@ class TestNetPort : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void detectsAndUploadsAPicture_data();
     void detectsAndUploadsAPicture();
     void pcRateChangesTheRemoteLine();
     void refusedConnectionFailsOpen();
     void serverGoneMidUploadIsTerminalGone();
 };
 
+void TestNetPort::detectsAndUploadsAPicture_data() {
+    QTest::addColumn<bool>("raw");
+    QTest::newRow("rfc2217://") << false;
+    QTest::newRow("socket://, a raw bridge") << true;
+}
+
 void TestNetPort::detectsAndUploadsAPicture() {
-    NetTerminal t(Small(115200));
+    QFETCH(bool, raw);
+    NetTerminal t(Small(115200), raw);
     QVERIFY(t.Connect());
     QCOMPARE(t.link.Info().width, 48);
     QCOMPARE(t.link.Info().height, 32);

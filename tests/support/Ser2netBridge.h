@@ -44,22 +44,24 @@ inline bool Listening(quint16 port) {
 } // namespace ser2nettest
 
 // ser2net serving one simulated terminal on 127.0.0.1 only, through its RFC 2217
-// accepter; killed (like a server that fails) when the object ends.
+// accepter or, when raw, a plain TCP one; killed (like a server that fails) when
+// the object ends.
 class CSer2netBridge {
 public:
-    CSer2netBridge(const QString& device, int baud) {
+    CSer2netBridge(const QString& device, int baud, bool raw = false) : m_raw(raw) {
         m_port = ser2nettest::FreePort();
         const QString config = m_dir.filePath(QStringLiteral("ser2net.yaml"));
         QFile file(config);
         file.open(QIODevice::WriteOnly);
         file.write(QStringLiteral("connection: &sim\n"
-                                  "  accepter: telnet(rfc2217),tcp,127.0.0.1,%1\n"
+                                  "  accepter: %4tcp,127.0.0.1,%1\n"
                                   "  connector: serialdev,%2,%3n81,local\n"
                                   "  options:\n"
                                   "    kickolduser: true\n")
                        .arg(m_port)
                        .arg(device)
                        .arg(baud)
+                       .arg(raw ? QString() : QStringLiteral("telnet(rfc2217),"))
                        .toUtf8());
         file.close();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -83,11 +85,14 @@ public:
         }
     }
     qint64 Pid() const { return m_process.processId(); }
-    QString Url() const { return QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_port); }
+    QString Url() const {
+        const QString scheme = m_raw ? QStringLiteral("socket") : QStringLiteral("rfc2217");
+        return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(m_port);
+    }
 
 private:
     QTemporaryDir m_dir;
     QProcess m_process;
+    bool m_raw;
     quint16 m_port = 0;
 };
-
