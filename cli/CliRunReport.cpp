@@ -1,6 +1,7 @@
 #include "CliRunReport.h"
 
 #include "link/NetworkLine.h"
+#include "link/TrafficFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,16 +35,6 @@ QJsonObject RecordObject(const RunRecord& record) {
 const QStringList kColumns = {
     "time",       "host",         "port",   "stable_name", "version",          "resolution", "slots",
     "batch_file", "batch_sha256", "result", "failed_step", "failed_step_text", "duration_ms"};
-
-QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r'))) {
-        return text;
-    }
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QByteArray CsvLine(const QStringList& fields) {
     QStringList out;

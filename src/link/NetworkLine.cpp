@@ -196,18 +196,14 @@ bool CNetworkLine::SendOption(quint8 verb, quint8 option) {
     return SendRaw(Bytes({kIac, verb, option}), kAnswerTimeoutMs);
 }
 
-bool CNetworkLine::Negotiate() {
-    if (!SendOption(kWill, kOptBinary) || !SendOption(kDo, kOptBinary) || !SendOption(kWill, kOptSuppressGoAhead) ||
-        !SendOption(kDo, kOptSuppressGoAhead) || !SendOption(kWill, kOptComPort)) {
-        return false;
-    }
+bool CNetworkLine::PumpUntil(const std::function<bool()>& done, const QString& timeoutText) {
     const auto deadline = CStopToken::Clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
-    while (!m_comPortAccepted) {
+    while (!done()) {
         pollfd pfd{m_fd, POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CStopToken::Clock::now());
         const int ready = left.count() > 0 ? PollUnlessStopped(pfd, int(left.count()), m_stop) : 0;
         if (ready == 0) {
-            return Fail(ETIMEDOUT, QStringLiteral("网络串口 %1 没有回答 RFC 2217 协商").arg(m_name));
+            return Fail(ETIMEDOUT, timeoutText);
         }
         if (ready < 0) {
             return Fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
@@ -215,6 +211,18 @@ bool CNetworkLine::Negotiate() {
         if (!Pump()) {
             return false;
         }
+    }
+    return true;
+}
+
+bool CNetworkLine::Negotiate() {
+    if (!SendOption(kWill, kOptBinary) || !SendOption(kDo, kOptBinary) || !SendOption(kWill, kOptSuppressGoAhead) ||
+        !SendOption(kDo, kOptSuppressGoAhead) || !SendOption(kWill, kOptComPort)) {
+        return false;
+    }
+    if (!PumpUntil([this] { return m_comPortAccepted.has_value(); },
+                   QStringLiteral("网络串口 %1 没有回答 RFC 2217 协商").arg(m_name))) {
+        return false;
     }
     if (!*m_comPortAccepted) {
         return Fail(EPROTO,
@@ -232,22 +240,9 @@ std::optional<QByteArray> CNetworkLine::Command(quint8 command, const QByteArray
     if (!SendRaw(request, kAnswerTimeoutMs)) {
         return std::nullopt;
     }
-    const auto deadline = CStopToken::Clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
-    while (!m_answers[answerCode]) {
-        pollfd pfd{m_fd, POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CStopToken::Clock::now());
-        const int ready = left.count() > 0 ? PollUnlessStopped(pfd, int(left.count()), m_stop) : 0;
-        if (ready == 0) {
-            Fail(ETIMEDOUT, QStringLiteral("网络串口 %1 没有回答%2的设置").arg(m_name, QString::fromUtf8(what)));
-            return std::nullopt;
-        }
-        if (ready < 0) {
-            Fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
-            return std::nullopt;
-        }
-        if (!Pump()) {
-            return std::nullopt;
-        }
+    if (!PumpUntil([&] { return m_answers[answerCode].has_value(); },
+                   QStringLiteral("网络串口 %1 没有回答%2的设置").arg(m_name, QString::fromUtf8(what)))) {
+        return std::nullopt;
     }
     return m_answers[answerCode]->first;
 }

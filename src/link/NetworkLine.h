@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -66,6 +67,8 @@ private:
     bool Connect(const QString& host, quint16 port);
     bool SendRaw(const QByteArray& bytes, int timeoutMs);
     bool SendOption(quint8 verb, quint8 option);
+    // Takes in the server's bytes until done() holds; false with timeoutText after kAnswerTimeoutMs.
+    bool PumpUntil(const std::function<bool()>& done, const QString& timeoutText);
     bool Negotiate();
     // Sends a COM-PORT command and waits for the server's answer to it.
     std::optional<QByteArray> Command(quint8 command, const QByteArray& value, const char* what);

@@ -50,6 +50,8 @@ private:
 // The link type a pcapng file of traffic carries: the first of the user types.
 constexpr quint16 kPcapngLinkTypeUser0 = 147;
 
+// A field of a CSV line: quoted, with its quotes doubled, when it holds a comma, quote or line end.
+QString CsvField(const QString& text);
 // Seconds since the start with six decimals: "+0.081667".
 QString TrafficSinceStart(const TrafficRecord& record, qint64 startMonotonicNs);
 // A record as a line of the text format (without the line end).
