@@ -3,12 +3,15 @@
 //    a host whose operations and waits return at once;
 //  - "vkt-lcd-cli run" of one batch (clear, an 800 x 480 16-bit picture stored in
 //    a slot, text) on one and on four simulators throttled to 921,600 baud, all
-//    four at the same time, against the line time of the picture.
+//    four at the same time, against the line time of the picture;
+//  - the same on one and on eight such simulators, each behind its own ser2net
+//    RFC 2217 port on the loopback.
 #include "batch/BatchRunner.h"
 #include "sim/SimPty.h"
 
 #include "app/ResultReporter.h"
 
+#include "../tests/support/Ser2netBridge.h"
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -123,6 +126,28 @@ double RunCli(const QStringList& devices, const QString& batch) {
     return ms;
 }
 
+SimConfig BenchConfig() {
+    SimConfig config;
+    config.resolution = QSize(800, 480);
+    config.baud = 921600;
+    config.throttle = true;
+    config.headless = true;
+    return config;
+}
+
+bool StartSimulators(int count, std::vector<std::unique_ptr<CSimPty>>& sims, QStringList& devices) {
+    for (int i = 0; i < count; ++i) {
+        sims.push_back(std::make_unique<CSimPty>(BenchConfig()));
+        QString error;
+        if (!sims.back()->Start(error)) {
+            std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+            return false;
+        }
+        devices << sims.back()->DevicePath();
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -142,21 +167,11 @@ int main(int argc, char* argv[]) {
     picture.save(picturePath);
     const QString batch = BatchFile(dir.filePath("bench.obf"), picturePath);
 
-    SimConfig config;
-    config.resolution = QSize(800, 480);
-    config.baud = 921600;
-    config.throttle = true;
-    config.headless = true;
+    const SimConfig config = BenchConfig();
     std::vector<std::unique_ptr<CSimPty>> sims;
     QStringList devices;
-    for (int i = 0; i < 4; ++i) {
-        sims.push_back(std::make_unique<CSimPty>(config));
-        QString error;
-        if (!sims.back()->Start(error)) {
-            std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
-            return 1;
-        }
-        devices << sims.back()->DevicePath();
+    if (!StartSimulators(4, sims, devices)) {
+        return 1;
     }
     std::vector<double> one;
     std::vector<double> four;
@@ -171,5 +186,27 @@ int main(int argc, char* argv[]) {
                 lineMs, 3 * kStepSettleMs);
     std::printf("run on 4 terminals at once:        %7.0f ms = %.3f x one terminal (target at most 1.15)\n", fourMs,
                 fourMs / oneMs);
+
+    std::vector<std::unique_ptr<CSimPty>> netSims;
+    QStringList netDevices;
+    if (!StartSimulators(8, netSims, netDevices)) {
+        return 1;
+    }
+    std::vector<std::unique_ptr<CSer2netBridge>> bridges;
+    QStringList urls;
+    for (const QString& device : netDevices) {
+        bridges.push_back(std::make_unique<CSer2netBridge>(device, config.baud));
+        urls << bridges.back()->Url();
+    }
+    std::vector<double> netOne;
+    std::vector<double> netEight;
+    for (int i = 0; i < kRuns; ++i) {
+        netOne.push_back(RunCli(urls.mid(0, 1), batch));
+        netEight.push_back(RunCli(urls, batch));
+    }
+    const double netOneMs = Median(netOne);
+    std::printf("run on 1 terminal through ser2net: %7.0f ms\n", netOneMs);
+    std::printf("run on 8 through ser2net at once:  %7.0f ms = %.3f x one terminal (target at most 1.10)\n",
+                Median(netEight), Median(netEight) / netOneMs);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "CliArguments.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
+#include "CliRunReport.h"
 #include "CliStepLines.h"
 #include "CliTrafficLog.h"
 #include "CliUploadMonitor.h"
@@ -18,6 +19,7 @@
 #include "pictures/PictureTransfer.h"
 #include "resources/StringTable.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -29,13 +31,16 @@
 
 namespace cli {
 
-const char* const kRunSynopsis = "run FILE.obf [--answer ok|cancel] [--repeat N] [--no-sound]";
+const char* const kRunSynopsis =
+    "run FILE.obf [--answer ok|cancel] [--repeat N] [--no-sound] [--report FILE.jsonl|FILE.csv] [--json]";
 const char* const kRunDescription =
     "run a batch file, one line per step. Message and Repeat ask on a terminal (Enter = OK, q = Cancel);\n"
     "      otherwise Message answers --answer (ok) and Repeat answers OK --repeat times (0), then Cancel.\n"
     "      With --port more than once or --all-ports every terminal runs it at the same time.\n"
     "      Exit 1 when a step fails or a Message is cancelled, 2 when the file does not load, 130 when Ctrl+C\n"
-    "      and 143 when SIGTERM stopped the run (a second Ctrl+C ends the tool at once)";
+    "      and 143 when SIGTERM stopped the run (a second Ctrl+C ends the tool at once).\n"
+    "      --report appends one record per terminal to a results file (JSON Lines for .jsonl, otherwise CSV);\n"
+    "      --json writes the step lines and the summary as JSON objects, one a line";
 
 namespace {
 
@@ -50,6 +55,8 @@ struct RunRequest {
     bool answerOk = true;
     int repeats = 0;
     bool sound = true;
+    QString reportFile; // empty: no results file
+    bool json = false;
 };
 
 // The batch file reader's refusals as failure lines.
@@ -70,6 +77,7 @@ struct TerminalOutcome {
     QString result;
     // The run stopped an upload midway: the terminal waits for the rest until restarted.
     bool restartAdvised = false;
+    RunRecord record;
 };
 
 // Waits for a line on stdin; false when a stop was asked for first.
@@ -180,13 +188,20 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     if (!connector.Connect(options)) {
         if (!link.StopRequested()) {
             outcome.result = QStringLiteral("no terminal");
+            outcome.record.result = outcome.result;
             return outcome;
         }
         outcome.result = QStringLiteral("interrupted while connecting");
+        outcome.record.result = QStringLiteral("interrupted");
         console.Note(outcome.result);
         return outcome;
     }
     link.SetUploadMonitor(setup.uploads);
+    outcome.record.version = link.Info().versionText;
+    outcome.record.width = link.Info().width;
+    outcome.record.height = link.Info().height;
+    outcome.record.slotCount = link.Info().maxPictures;
+    outcome.record.result = QStringLiteral("failed");
 
     CBatchCmdList list;
     CConsoleAlerts alerts(console);
@@ -199,10 +214,18 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     CStepReporter steps;
     CDevCommands commands(link, steps);
     CCliRunHost host(commands, steps, console, request, setup.interactive, setup.sound);
-    CStepLines lines(console, steps, link);
+    const QString jsonPort = request.json ? link.Port().DevicePath() : QString();
+    CStepLines lines(console, steps, link, jsonPort);
     const BatchRunSummary summary = RunBatchSteps(list, host, lines);
     // A terminal that could not be remembered fails the run: the next run would not find it.
     const bool remembered = !connector.RememberFailed();
+    outcome.record.result = summary.Completed()                      ? QStringLiteral("passed")
+                            : summary.ending == StepOutcome::Stopped ? QStringLiteral("interrupted")
+                                                                     : QStringLiteral("failed");
+    if (!summary.Completed()) {
+        outcome.record.failedStep = summary.endStep;
+        outcome.record.failedStepText = lines.EndingStepText();
+    }
     outcome.steps = summary.done;
     outcome.exitCode = summary.Completed() && remembered ? kExitOk : kExitFailed;
     outcome.result = EndingText(summary);
@@ -215,6 +238,10 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
         outcome.result += QStringLiteral(", terminal not remembered");
         text += QStringLiteral(", terminal not remembered");
     }
+    if (request.json) {
+        console.Print(SummaryJson(jsonPort, summary));
+        return outcome;
+    }
     outcome.exitCode == kExitOk ? console.Print(text) : console.Note(text);
     return outcome;
 }
@@ -226,13 +253,41 @@ TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& op
     link.SetStopToken(&setup.stop);
     CTrafficOutput traffic(options, setup.console, constants);
     link.SetTrafficSink(traffic.Sink());
+    const QDateTime started = QDateTime::currentDateTime();
+    QElapsedTimer timer;
+    timer.start();
     TerminalOutcome outcome = RunConnected(request, options, link, settings, setup);
+    outcome.record.time = started;
+    outcome.record.durationMs = timer.elapsed();
+    outcome.record.host = HostName();
+    outcome.record.port = link.Port().DevicePath().isEmpty() ? options.port : link.Port().DevicePath();
+    outcome.record.stableName = StableSerialName(outcome.record.port);
+    outcome.record.batchFile = request.file;
+    outcome.record.batchSha256 = FileSha256(request.file);
     if (!traffic.Finish(link.Port().DevicePath()) && outcome.exitCode == kExitOk) {
         outcome.exitCode = kExitFailed;
         outcome.result = QStringLiteral("log not saved");
     }
     outcome.port = options.port;
     return outcome;
+}
+
+// Appends the run's records when a results file was asked for: the exit code, failed when it was not written.
+int WriteReport(const RunRequest& request, const std::vector<TerminalOutcome>& outcomes, CConsole& console,
+                int exitCode) {
+    if (request.reportFile.isEmpty()) {
+        return exitCode;
+    }
+    std::vector<RunRecord> records;
+    for (const TerminalOutcome& outcome : outcomes) {
+        records.push_back(outcome.record);
+    }
+    QString error;
+    if (!AppendRunRecords(request.reportFile, records, error)) {
+        console.Note(error);
+        return qMax(exitCode, kExitFailed);
+    }
+    return exitCode;
 }
 
 // Every terminal in a thread of its own with its own link; one failing never stops the others.
@@ -273,7 +328,7 @@ int RunSideBySide(const RunRequest& request, const GlobalOptions& options, const
             console.Note(QStringLiteral("%1: %2").arg(outcome.port, UploadCutShortText()));
         }
     }
-    return exitCode;
+    return WriteReport(request, outcomes, console, exitCode);
 }
 
 int RunSession(const RunRequest& request, const GlobalOptions& options, CConsole& console, const CStopToken& stop) {
@@ -303,7 +358,7 @@ int RunSession(const RunRequest& request, const GlobalOptions& options, CConsole
     if (outcome.restartAdvised) {
         console.Note(UploadCutShortText());
     }
-    return outcome.exitCode;
+    return WriteReport(request, {outcome}, console, outcome.exitCode);
 }
 
 } // namespace
@@ -317,7 +372,8 @@ std::optional<Action> ParseRun(const QStringList& args, QString& error) {
     request.file = QFileInfo(args[0]).absoluteFilePath();
     for (int i = 1; i < args.size(); ++i) {
         const QString& option = args[i];
-        const bool takesValue = option == QLatin1String("--answer") || option == QLatin1String("--repeat");
+        const bool takesValue = option == QLatin1String("--answer") || option == QLatin1String("--repeat") ||
+                                option == QLatin1String("--report");
         if (takesValue && i + 1 >= args.size()) {
             error = QStringLiteral("%1 needs a value").arg(option);
             return std::nullopt;
@@ -339,6 +395,10 @@ std::optional<Action> ParseRun(const QStringList& args, QString& error) {
                 return std::nullopt;
             }
             request.repeats = *count;
+        } else if (option == QLatin1String("--report")) {
+            request.reportFile = QFileInfo(args[++i]).absoluteFilePath();
+        } else if (option == QLatin1String("--json")) {
+            request.json = true;
         } else if (option == QLatin1String("--no-sound")) {
             request.sound = false;
         } else {

@@ -7,6 +7,9 @@
 #include "link/DevLink.h"
 #include "pictures/SlotField.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace cli {
 
 using namespace BATCHCMD;
@@ -108,7 +111,35 @@ QString SkipText(SkipReason reason) {
     return QStringLiteral("not a command this tool knows");
 }
 
+QString OutcomeName(StepOutcome outcome) {
+    switch (outcome) {
+    case StepOutcome::Done:
+        return QStringLiteral("done");
+    case StepOutcome::Skipped:
+        return QStringLiteral("skipped");
+    case StepOutcome::Stopped:
+        return QStringLiteral("interrupted");
+    case StepOutcome::Cancelled:
+        return QStringLiteral("cancelled");
+    case StepOutcome::Failed:
+        break;
+    }
+    return QStringLiteral("failed");
+}
+
 } // namespace
+
+QString SummaryJson(const QString& port, const BatchRunSummary& summary) {
+    const QJsonObject object{
+        {QStringLiteral("port"), port},
+        {QStringLiteral("summary"), true},
+        {QStringLiteral("done"), summary.done},
+        {QStringLiteral("skipped"), summary.skipped},
+        {QStringLiteral("result"), summary.Completed() ? QStringLiteral("passed") : OutcomeName(summary.ending)},
+        {QStringLiteral("end_step"), summary.endStep},
+        {QStringLiteral("text"), SummaryText(summary)}};
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 // "completed", "failed at step 3" and the like.
 QString EndingText(const BatchRunSummary& summary) {
@@ -155,9 +186,23 @@ void CStepLines::StepEnded(const BatchStep& step, const StepResult& result) {
         outcome = report.isEmpty() ? QStringLiteral("failed") : report;
         break;
     }
-    const QString line =
-        QStringLiteral("step %1 %2: %3").arg(step.number).arg(DescribeStep(step, m_link.Info().maxPictures), outcome);
-    if (result.outcome == StepOutcome::Done || result.outcome == StepOutcome::Skipped) {
+    const QString description = DescribeStep(step, m_link.Info().maxPictures);
+    const bool ok = result.outcome == StepOutcome::Done || result.outcome == StepOutcome::Skipped;
+    const QString line = QStringLiteral("step %1 %2: %3").arg(step.number).arg(description, outcome);
+    if (!ok) {
+        m_endingStepText = line;
+    }
+    if (!m_jsonPort.isEmpty()) {
+        // The description is the kind, then its parameters.
+        const QJsonObject object{{QStringLiteral("port"), m_jsonPort},
+                                 {QStringLiteral("step"), step.number},
+                                 {QStringLiteral("kind"), description.section(QLatin1Char(' '), 0, 0)},
+                                 {QStringLiteral("parameters"), description.section(QLatin1Char(' '), 1)},
+                                 {QStringLiteral("result"), OutcomeName(result.outcome)},
+                                 {QStringLiteral("ms"), m_stepTimer.isValid() ? m_stepTimer.elapsed() : 0},
+                                 {QStringLiteral("error"), ok ? QString() : outcome}};
+        m_console.Print(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    } else if (ok) {
         m_console.Print(line);
     } else {
         m_console.Note(line);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/BaudTable.h"
+#include "link/NetworkLine.h"
 #include "link/PortNames.h"
 #include "link/StopToken.h"
 
@@ -10,13 +11,15 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class IResultReporter;
 
 // The serial port: one device opened exclusively, raw 8N1 without flow control,
-// reads that return at once. Open and connected are the same test everywhere.
+// reads that return at once; or a network serial port ("rfc2217://HOST:PORT",
+// "socket://HOST:PORT", see CNetworkLine) behind the same functions. Open and connected are the same test everywhere.
 // Not thread-safe: the GUI thread uses it, except that an upload's worker writes
 // while the GUI thread only waits. Every wait (for input, for room to write, for
 // the line) ends within CStopToken::kCheckMs of a stop request, failing with
@@ -43,10 +46,10 @@ public:
     // Fails at once for baud 0, an open port (error 5), no path (error 87), and a
     // device that is missing, busy (another open, in any process) or not permitted.
     bool Open(const QString& devicePath, int baud);
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd >= 0 || m_net != nullptr; }
 
     // The token that ends the port's waits; nullptr (the default) waits for as long as each wait says.
-    void SetStopToken(const CStopToken* token) { m_stop = token; }
+    void SetStopToken(const CStopToken* token);
     // True when the last failure was a wait ended by the stop token.
     bool WasStopped() const;
 
@@ -103,9 +106,14 @@ private:
     int WriteStallMs() const;
     // Sleeps until the time given; false with ECANCELED noted when a stop was requested.
     bool SleepUntil(Clock::time_point until);
+    bool OpenNetwork(const QString& name, int baud);
+    // Notes the network line's failure; always false.
+    bool NetworkFailed();
+    bool WaitNetworkReadable(int timeoutMs);
 
     int m_fd = -1;
     QByteArray m_settingsBeforeOpen;
+    std::unique_ptr<CNetworkLine> m_net;
     int m_baud = 0;
     QString m_devicePath;
     // When the bytes written so far will all have left the line.

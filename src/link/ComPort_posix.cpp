@@ -1,6 +1,8 @@
 #include "link/ComPort.h"
 
 #include "link/BaudTable.h"
+#include "link/NetworkLine.h"
+#include "link/PollWait.h"
 #include "link/SerialLine.h"
 #include "link/SimulatorPorts.h"
 
@@ -39,28 +41,6 @@ bool MeansDeviceGone(int error) {
     return error == EIO || error == ENXIO || error == ENODEV;
 }
 
-// Polls for events up to timeoutMs in slices short enough to notice a stop: the
-// poll's result, or -1 with errno ECANCELED when a stop was requested.
-int PollUnlessStopped(pollfd& pfd, int timeoutMs, const CStopToken* stop) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (StopRequested(stop)) {
-            errno = ECANCELED;
-            return -1;
-        }
-        const qint64 left =
-            std::max<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-        const int ready = ::poll(&pfd, 1, int(stop != nullptr ? std::min<qint64>(left, CStopToken::kCheckMs) : left));
-        if (ready != 0 || left <= 0) {
-            return ready;
-        }
-        if (stop != nullptr) {
-            stop->RunWaitHook();
-        }
-    }
-}
-
 } // namespace
 
 QString ComPortDevicePath(int number) {
@@ -68,6 +48,9 @@ QString ComPortDevicePath(int number) {
 }
 
 QString TypedPortDevicePath(const QString& text) {
+    if (IsNetworkPortName(text)) {
+        return text;
+    }
     return text.startsWith(QLatin1Char('/')) ? text : QStringLiteral("/dev/") + text;
 }
 
@@ -80,6 +63,57 @@ void CMyComPort::Close() {
         ::close(m_fd); // also drops the exclusive lock
         m_fd = -1;
     }
+    m_net.reset();
+}
+
+void CMyComPort::SetStopToken(const CStopToken* token) {
+    m_stop = token;
+    if (m_net) {
+        m_net->SetStopToken(token);
+    }
+}
+
+bool CMyComPort::NetworkFailed() {
+    SetError(m_net->Error(), m_net->ErrorText());
+    return false;
+}
+
+bool CMyComPort::OpenNetwork(const QString& name, int baud) {
+    m_net = std::make_unique<CNetworkLine>(m_stop);
+    if (!m_net->Open(name, baud)) {
+        NetworkFailed();
+        m_net.reset();
+        return false;
+    }
+    m_baud = baud;
+    m_devicePath = name;
+    m_lineFreeAt = Clock::now();
+    SetError(0, QString());
+    return true;
+}
+
+bool CMyComPort::WaitNetworkReadable(int timeoutMs) {
+    // Telnet commands arrive on the socket too: wait until data bytes are among them.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!m_net->HasInput()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd pfd{m_net->Fd(), POLLIN, 0};
+        const int ready = left > 0 ? PollUnlessStopped(pfd, int(left), m_stop) : 0;
+        if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            if (ready == 0) {
+                return false;
+            }
+            continue;
+        }
+        if (ready < 0) {
+            SetSystemError(errno);
+            return false;
+        }
+        if (!m_net->Pump()) {
+            return NetworkFailed();
+        }
+    }
+    return true;
 }
 
 void CMyComPort::CloseRestoringSettings() {
@@ -119,7 +153,8 @@ CMyComPort::Clock::duration CMyComPort::LineTime(qint64 count) const {
     if (m_baud <= 0) {
         return Clock::duration::zero();
     }
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::microseconds(count * kBitsPerByte * 1000000 / m_baud));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::microseconds(count * kBitsPerByte * 1000000 / m_baud));
 }
 
 void CMyComPort::Queued(qint64 count) {
@@ -142,6 +177,9 @@ bool CMyComPort::Open(const QString& devicePath, int baud) {
     if (devicePath.isEmpty()) {
         SetError(kErrorInvalidParameter, SystemErrorText(EINVAL));
         return false;
+    }
+    if (IsNetworkPortName(devicePath)) {
+        return OpenNetwork(devicePath, baud);
     }
     const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -182,6 +220,13 @@ bool CMyComPort::SetPcBaud(int baud) {
         SetError(kErrorInvalidParameter, SystemErrorText(EINVAL));
         return false;
     }
+    if (m_net) {
+        if (baud != m_net->Speed() && !m_net->SetSpeed(baud)) {
+            return NetworkFailed();
+        }
+        m_baud = baud;
+        return true;
+    }
     const int current = serialline::Speed(m_fd);
     if (current < 0) {
         SetSystemError(errno);
@@ -206,6 +251,9 @@ bool CMyComPort::SetPcBaud(int baud) {
 }
 
 int CMyComPort::ConfiguredBaud() const {
+    if (m_net) {
+        return m_net->Speed();
+    }
     const int speed = IsOpen() ? serialline::Speed(m_fd) : -1;
     return speed > 0 ? speed : 0;
 }
@@ -216,6 +264,10 @@ qint64 CMyComPort::Read(quint8* buffer, qint64 maxCount) {
     }
     if (maxCount <= 0) {
         return 0;
+    }
+    if (m_net) {
+        const qint64 n = m_net->Read(buffer, maxCount);
+        return n < 0 ? (NetworkFailed(), -1) : n;
     }
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, size_t(maxCount));
@@ -235,6 +287,9 @@ qint64 CMyComPort::Read(quint8* buffer, qint64 maxCount) {
 bool CMyComPort::WaitReadable(int timeoutMs) {
     if (!IsOpen()) {
         return false;
+    }
+    if (m_net) {
+        return WaitNetworkReadable(timeoutMs);
     }
     pollfd pfd{m_fd, POLLIN, 0};
     int ready = 0;
@@ -256,6 +311,13 @@ bool CMyComPort::WaitReadable(int timeoutMs) {
 bool CMyComPort::Write(const quint8* bytes, qint64 count) {
     if (!IsOpen()) {
         return false;
+    }
+    if (m_net) {
+        if (!m_net->Write(bytes, count, WriteStallMs())) {
+            return NetworkFailed();
+        }
+        Queued(count);
+        return true;
     }
     qint64 written = 0;
     while (written < count) {
@@ -309,6 +371,9 @@ bool CMyComPort::WaitSent() {
     if (!IsOpen()) {
         return false;
     }
+    if (m_net) {
+        return (m_net->Drain(WriteStallMs()) || NetworkFailed()) && SleepUntil(m_lineFreeAt);
+    }
     // A real port reports when its last byte has left; a pseudo-terminal returns
     // at once, so the line time of what was written bounds the wait as well.
     if (!serialline::Drain(m_fd)) {
@@ -322,11 +387,17 @@ bool CMyComPort::DrainOutputAndDiscardInput() {
     if (!IsOpen()) {
         return false;
     }
+    if (m_net) {
+        return m_net->DiscardInput() || NetworkFailed();
+    }
     serialline::Drain(m_fd);
     return serialline::DiscardInput(m_fd);
 }
 
 bool CMyComPort::DiscardBoth() {
+    if (m_net) {
+        return m_net->DiscardBoth() || NetworkFailed();
+    }
     return IsOpen() && serialline::DiscardBoth(m_fd);
 }
 
@@ -344,6 +415,11 @@ QList<PortListEntry> CMyComPort::EnumeratePorts() {
 }
 
 int CMyComPort::QueryOpenError(const QString& devicePath, QString& errorText) {
+    if (IsNetworkPortName(devicePath)) {
+        // Whether the server takes a connection shows when the port is opened.
+        errorText.clear();
+        return 0;
+    }
     const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -370,6 +446,9 @@ bool CMyComPort::IsBuiltinPortWithoutUart(const QString& devicePath) {
 }
 
 std::optional<quint32> CMyComPort::SettableBaudMask(const QString& devicePath) {
+    if (IsNetworkPortName(devicePath)) {
+        return kAnyRateCapability;
+    }
     // A query-only open: it takes no lock and changes nothing on the line.
     const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

@@ -68,16 +68,6 @@ QString LatencyMs(qint64 latencyNs) {
     return QString::number(double(latencyNs) / 1e6, 'f', 3);
 }
 
-QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r'))) {
-        return text;
-    }
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 void Put32(QByteArray& out, quint32 value) {
     char bytes[4];
     qToLittleEndian(value, bytes);
@@ -165,6 +155,16 @@ TrafficFileFormat TrafficFileFormatForPath(const QString& path) {
 
 QString TrafficLocalTime(qint64 wallNs) {
     return SecondText(wallNs / 1000000000, false) + Micros(wallNs);
+}
+
+QString CsvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r'))) {
+        return text;
+    }
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString TrafficSinceStart(const TrafficRecord& record, qint64 startMonotonicNs) {

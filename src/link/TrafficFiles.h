@@ -52,6 +52,8 @@ constexpr quint16 kPcapngLinkTypeUser0 = 147;
 
 // Local wall-clock time with microseconds: "2026-03-01 14:05:09.081667".
 QString TrafficLocalTime(qint64 wallNs);
+// A field of a CSV line: quoted, with its quotes doubled, when it holds a comma, quote or line end.
+QString CsvField(const QString& text);
 // Seconds since the start with six decimals: "+0.081667".
 QString TrafficSinceStart(const TrafficRecord& record, qint64 startMonotonicNs);
 // A record as a line of the text format (without the line end).

@@ -4,9 +4,14 @@
 #include "../batch/WaveFile.h"
 #include "../views/ViewTestSupport.h"
 
+#include "Ser2netBridge.h"
 #include "resources/StringTable.h"
 
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +24,26 @@ struct Run {
     QString out;
     QString err;
 };
+
+// The fields of one CSV line: quoted fields may hold commas and doubled quotes.
+QStringList CsvFields(const QString& line) {
+    QStringList fields(1);
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.last() += c;
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.append(QString());
+        } else {
+            fields.last() += c;
+        }
+    }
+    return fields;
+}
 
 QImage SlotImage(CSimPty& sim, int slot) {
     return sim.Slot(slot).convertToFormat(QImage::Format_RGB32);
@@ -50,6 +75,7 @@ private Q_SLOTS:
 
     void aBatchRunsOnOneTerminal();
     void aBatchRunsOnTwoTerminalsAtOnce();
+    void aBatchRunsThroughANetworkSerialPort();
     void aTerminalThatFailsDoesNotStopTheOthers();
     void aSoundStepPlaysThroughTheSoundModule();
     void outcomes_data();
@@ -57,6 +83,9 @@ private Q_SLOTS:
     void ctrlCStopsTheRun_data();
     void ctrlCStopsTheRun();
     void stepLinesKeepTheFilesNumbers();
+    void reportRecordsEachTerminal_data();
+    void reportRecordsEachTerminal();
+    void jsonLinesParse();
 };
 
 void TestCliRun::aBatchRunsOnOneTerminal() {
@@ -83,6 +112,19 @@ void TestCliRun::aBatchRunsOnOneTerminal() {
             picture.copy(100, 100, 16, 16).convertToFormat(shown.screen.format()));
     QCOMPARE(qRed(shown.state.foreground), 255);
     QCOMPARE(qBlue(shown.state.background), 255);
+}
+
+void TestCliRun::aBatchRunsThroughANetworkSerialPort() {
+    const auto sim = StartSimulator(TopRateConfig());
+    const CSer2netBridge bridge(sim->DevicePath(), kTopTestBaud);
+    const QImage picture = PatternPicture(320, 240);
+    const QString picturePath = SavePicture(picture, m_home.filePath("net.png"));
+    const QString batch = Batch("net.obf", EndToEndBatch(picturePath));
+
+    const Run run = Cli({"--port", bridge.Url(), "--baud", QString::number(kTopTestBaud), "run", batch, "--no-sound"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.endsWith(QStringLiteral("5 done, completed\n")), qPrintable(run.out));
+    QCOMPARE(SlotImage(*sim, 3), picture);
 }
 
 void TestCliRun::aBatchRunsOnTwoTerminalsAtOnce() {
@@ -266,3 +308,102 @@ void TestCliRun::stepLinesKeepTheFilesNumbers() {
 
 QTEST_MAIN(TestCliRun)
 #include "test_cli_run.moc"
+
+void TestCliRun::reportRecordsEachTerminal_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("JSON Lines") << "results.jsonl";
+    QTest::newRow("CSV") << "results.csv";
+}
+
+// Two runs into one results file: a passed terminal and a missing one each time;
+// the second run only appends.
+void TestCliRun::reportRecordsEachTerminal() {
+    QFETCH(QString, name);
+    const auto sim = StartSimulator();
+    const QString batch =
+        Batch("report.obf", {"<ClearScreen/>", "<SendFont Size=\"1048592\" Path=\"/nonexistent16x16.bin\"/>"});
+    const QString okBatch = Batch("report-ok.obf", {"<ClearScreen/>"});
+    const QString missing = m_home.filePath("no-such-port");
+    const QString report = m_home.filePath(name);
+    QFile::remove(report);
+
+    Cli({"--port", sim->DevicePath(), "--port", missing, "--baud", "115200", "run", okBatch, "--report", report});
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll();
+    file.close();
+    const Run second = Cli({"--port", sim->DevicePath(), "run", batch, "--report", report});
+    QCOMPARE(second.exitCode, 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray all = file.readAll();
+    QVERIFY(all.startsWith(first));
+
+    QList<QVariantMap> records;
+    const QList<QByteArray> lines = all.split('\n');
+    if (name.endsWith(".jsonl")) {
+        for (const QByteArray& line : lines) {
+            if (!line.isEmpty()) {
+                records.append(QJsonDocument::fromJson(line).object().toVariantMap());
+            }
+        }
+    } else {
+        const QStringList header = CsvFields(QString::fromUtf8(lines[0]).trimmed());
+        QCOMPARE(header.first(), "time");
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList fields = CsvFields(QString::fromUtf8(lines[i]).trimmed());
+            if (fields.size() == header.size()) {
+                QVariantMap record;
+                for (qsizetype c = 0; c < header.size(); ++c) {
+                    record[header[c]] = fields[c];
+                }
+                records.append(record);
+            }
+        }
+    }
+    QCOMPARE(records.size(), 3);
+    const QVariantMap& passed = records[0];
+    QVERIFY(QDateTime::fromString(passed["time"].toString(), Qt::ISODateWithMs).isValid());
+    QCOMPARE(passed["host"].toString(), QSysInfo::machineHostName());
+    QCOMPARE(passed["port"].toString(), sim->DevicePath());
+    QCOMPARE(passed["version"].toString(), "1.5");
+    QCOMPARE(passed["resolution"].toString(), "320x240");
+    QCOMPARE(passed["slots"].toInt(), SimConfig().maxPictures);
+    QCOMPARE(passed["batch_file"].toString(), okBatch);
+    QFile batchFile(okBatch);
+    QVERIFY(batchFile.open(QIODevice::ReadOnly));
+    QCOMPARE(passed["batch_sha256"].toString(),
+             QString::fromLatin1(QCryptographicHash::hash(batchFile.readAll(), QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(passed["result"].toString(), "passed");
+    QCOMPARE(passed["failed_step"].toInt(), 0);
+    QVERIFY(passed.contains("duration_ms"));
+
+    QCOMPARE(records[1]["port"].toString(), missing);
+    QCOMPARE(records[1]["result"].toString(), "no terminal");
+    QCOMPARE(records[1]["resolution"].toString(), QString());
+
+    const QVariantMap& failed = records[2];
+    QCOMPARE(failed["result"].toString(), "failed");
+    QCOMPARE(failed["failed_step"].toInt(), 2);
+    QVERIFY2(failed["failed_step_text"].toString().startsWith("step 2 SendFont"),
+             qPrintable(failed["failed_step_text"].toString()));
+}
+
+void TestCliRun::jsonLinesParse() {
+    const auto sim = StartSimulator();
+    const QString batch = Batch("json.obf", {"<ClearScreen/>", "<SetColor Fore=\"255\" Back=\"16711680\"/>"});
+    const Run run = Cli({"--port", sim->DevicePath(), "run", batch, "--json"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QJsonObject step = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+    QCOMPARE(step["port"].toString(), sim->DevicePath());
+    QCOMPARE(step["step"].toInt(), 1);
+    QCOMPARE(step["kind"].toString(), "ClearScreen");
+    QCOMPARE(step["result"].toString(), "done");
+    QVERIFY(step["ms"].toInteger() >= 0);
+    QCOMPARE(step["error"].toString(), QString());
+    QCOMPARE(QJsonDocument::fromJson(lines[1].toUtf8()).object()["kind"].toString(), "SetColor");
+    const QJsonObject summary = QJsonDocument::fromJson(lines[2].toUtf8()).object();
+    QCOMPARE(summary["result"].toString(), "passed");
+    QCOMPARE(summary["done"].toInt(), 2);
+}

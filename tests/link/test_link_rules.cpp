@@ -82,6 +82,9 @@ void TestLinkRules::resolvePortName_data() {
     QTest::newRow("COM0 is a typed name") << "COM0" << true << "/dev/COM0" << false;
     QTest::newRow("bare device name") << "ttyACM1" << true << "/dev/ttyACM1" << false;
     QTest::newRow("full path") << "/dev/serial/by-id/x" << true << "/dev/serial/by-id/x" << false;
+    QTest::newRow("RFC 2217 port, trimmed")
+        << " rfc2217://127.0.0.1:3001 " << true << "rfc2217://127.0.0.1:3001" << false;
+    QTest::newRow("raw TCP port") << "socket://127.0.0.1:3002" << true << "socket://127.0.0.1:3002" << false;
 }
 
 void TestLinkRules::resolvePortName() {
