@@ -17,6 +17,8 @@ struct GlobalOptions {
     bool log = false;
     bool quiet = false;
     bool help = false;
+    // "zh" or "en" from --lang; empty: the language LANG and LC_MESSAGES give.
+    QString language;
     // Every --port in order, and --all-ports: the batch runner serves several terminals at once.
     QStringList ports;
     bool allPorts = false;

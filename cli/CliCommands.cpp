@@ -13,6 +13,7 @@
 #include "pictures/PictureTransfer.h"
 #include "pictures/SlotField.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -47,7 +48,7 @@ bool Plain(bool ok, CDevCommands& commands, const QString& done) {
     if (ok) {
         commands.Reporter().ShowResultText(ResultKind::Success, done);
     } else {
-        commands.ReportFailure(QStringLiteral("命令发送失败，请查看通信日志"));
+        commands.ReportFailure(QCoreApplication::translate("CliCommands", "命令发送失败，请查看通信日志"));
     }
     return ok;
 }
@@ -186,7 +187,7 @@ std::optional<Action> ParseClock(const QStringList& args, QString& error) {
     if (args.size() == 1 && args[0] == QLatin1String("off")) {
         Action action;
         action.run = [](CDevCommands* c, CConsole&) {
-            return Plain(c->Link().CloseRtc(), *c, QStringLiteral("终端RTC显示已经关闭。"));
+            return Plain(c->Link().CloseRtc(), *c, QCoreApplication::translate("CliCommands", "终端RTC显示已经关闭。"));
         };
         return action;
     }
@@ -221,13 +222,14 @@ std::optional<Action> ParseBacklight(const QStringList& args, QString& error) {
     Action action;
     if (args[0] == QLatin1String("on")) {
         action.run = [](CDevCommands* c, CConsole&) {
-            return Plain(c->Link().BacklightOn(), *c, QStringLiteral("背光打开命令已发出"));
+            return Plain(c->Link().BacklightOn(), *c, QCoreApplication::translate("CliCommands", "背光打开命令已发出"));
         };
         return action;
     }
     if (args[0] == QLatin1String("off")) {
         action.run = [](CDevCommands* c, CConsole&) {
-            return Plain(c->Link().BacklightOff(), *c, QStringLiteral("背光关闭命令已发出"));
+            return Plain(c->Link().BacklightOff(), *c,
+                         QCoreApplication::translate("CliCommands", "背光关闭命令已发出"));
         };
         return action;
     }
@@ -243,12 +245,14 @@ std::optional<Action> ParseBacklight(const QStringList& args, QString& error) {
     action.run = [value](CDevCommands* c, CConsole& console) {
         const CDevInfo& info = c->Link().Info();
         if (value < info.brightnessMin || value > info.brightnessMax) {
-            console.ShowResultText(
-                ResultKind::Failure,
-                QStringLiteral("亮度超出范围 (%1-%2)").arg(info.brightnessMin).arg(info.brightnessMax));
+            console.ShowResultText(ResultKind::Failure,
+                                   QCoreApplication::translate("CliCommands", "亮度超出范围 (%1-%2)")
+                                       .arg(info.brightnessMin)
+                                       .arg(info.brightnessMax));
             return false;
         }
-        return Plain(c->Link().SetBrightness(value), *c, QStringLiteral("亮度设置命令已发出"));
+        return Plain(c->Link().SetBrightness(value), *c,
+                     QCoreApplication::translate("CliCommands", "亮度设置命令已发出"));
     };
     return action;
 }
@@ -293,7 +297,8 @@ std::optional<Action> ParseMode(const QStringList& args, QString& error) {
     const int mode = args[0].toInt();
     return Run([mode](CDevCommands& c) {
         if (c.Link().Info().modeSupport == 0) {
-            c.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("该终端没有工作模式"));
+            c.Reporter().ShowResultText(ResultKind::Failure,
+                                        QCoreApplication::translate("CliCommands", "该终端没有工作模式"));
             return false;
         }
         return c.SetMode(mode);
@@ -421,7 +426,8 @@ std::optional<Action> ParseFont(const QStringList& args, QString& error) {
             return false;
         }
         if (c.Link().Info().hardFont != 0) {
-            c.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("终端使用内置字库，不接受字库文件"));
+            c.Reporter().ShowResultText(ResultKind::Failure,
+                                        QCoreApplication::translate("CliCommands", "终端使用内置字库，不接受字库文件"));
             return false;
         }
         return library.SendFontLibrary(c);
@@ -504,12 +510,14 @@ std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
         MadeFontLibrary library;
         QString reason;
         if (!MakeFontLibrary(font, glyphSize, charset, library, reason)) {
-            console.ShowResultText(ResultKind::Failure, QStringLiteral("生成字库失败：%1").arg(reason));
+            console.ShowResultText(ResultKind::Failure,
+                                   QCoreApplication::translate("CliCommands", "生成字库失败：%1").arg(reason));
             return false;
         }
         const QString path = MadeFontPath(out, library.family, glyphSize, charset);
         if (!WriteWholeFile(path, library.bytes, reason)) {
-            console.ShowResultText(ResultKind::Failure, QStringLiteral("保存字库失败 %1").arg(reason));
+            console.ShowResultText(ResultKind::Failure,
+                                   QCoreApplication::translate("CliCommands", "保存字库失败 %1").arg(reason));
             return false;
         }
         console.ShowResultText(ResultKind::Success, MadeFontLibraryMessage(path, library, glyphSize, charset));
@@ -574,7 +582,8 @@ const CommandSpec* FindCommand(const QString& name) {
 
 QString ToolUsage() {
     QString usage = QStringLiteral(
-        "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--quiet] COMMAND [ARGS]\n"
+        "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--quiet] [--lang zh|en] COMMAND "
+        "[ARGS]\n"
         "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
     for (const CommandSpec& command : kCommands) {
         usage += QStringLiteral("  %1\n      %2\n")
@@ -584,6 +593,8 @@ QString ToolUsage() {
                             "port and rate remembered by the desktop program are tried first, then every port.\n"
                             "--port more than once, or --all-ports, runs a batch on several terminals at once.\n"
                             "--log writes every packet (>) and reply (<) to stderr.\n"
+                            "--lang picks the language of the results; without it LANG and LC_MESSAGES decide:\n"
+                            "a Chinese locale, C or POSIX gives Chinese, any other locale English.\n"
                             "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments.\n");
     return usage;
 }

@@ -8,6 +8,7 @@
 #include "pictures/PictureExport.h"
 #include "pictures/PictureTransfer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -97,8 +98,8 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
     PictureFit fit{size.width(), size.height(), format, job.background, !job.stretch};
     fit.dither = job.dither;
     if (!job.outputs.isEmpty() && !QDir().mkpath(QFileInfo(job.outputs.first()).absolutePath())) {
-        console.ShowResultText(ResultKind::Failure,
-                               QStringLiteral("无法建立文件夹 %1").arg(QFileInfo(job.outputs.first()).absolutePath()));
+        console.ShowResultText(ResultKind::Failure, QCoreApplication::translate("CliConvert", "无法建立文件夹 %1")
+                                                        .arg(QFileInfo(job.outputs.first()).absolutePath()));
         return false;
     }
     bool allDone = true;
@@ -108,11 +109,13 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
         if (!picture) {
             allDone = false;
         } else if (!ExportPicture(*picture, format, job.outputs[i], &reason)) {
-            console.ShowResultText(ResultKind::Failure,
-                                   QStringLiteral("图象导出失败 %1：%2").arg(job.outputs[i], reason));
+            console.ShowResultText(
+                ResultKind::Failure,
+                QCoreApplication::translate("CliConvert", "图象导出失败 %1：%2").arg(job.outputs[i], reason));
             allDone = false;
         } else {
-            console.ShowResultText(ResultKind::Success, QStringLiteral("图象已导出 %1").arg(job.outputs[i]));
+            console.ShowResultText(ResultKind::Success,
+                                   QCoreApplication::translate("CliConvert", "图象已导出 %1").arg(job.outputs[i]));
         }
     }
     return allDone;

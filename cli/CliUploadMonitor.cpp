@@ -2,6 +2,7 @@
 
 #include "link/BulkUpload.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -61,7 +62,9 @@ void CConsoleUploadMonitor::Watch(CBulkUpload& job) {
         std::fprintf(stderr, "# payload %d bytes in %.1f ms\n", job.Sent(), elapsedMs);
     }
     if (m_interrupted) {
-        std::fputs(qUtf8Printable(QStringLiteral("数据发送已终止，建议您重新启动终端\n")), stderr);
+        std::fputs(
+            qUtf8Printable(QCoreApplication::translate("CliUploadMonitor", "数据发送已终止，建议您重新启动终端\n")),
+            stderr);
     }
 }
 

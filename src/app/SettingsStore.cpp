@@ -2,6 +2,7 @@
 
 #include "app/CheckedSave.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -82,8 +83,9 @@ bool CSettingsStore::Flush(QString* reason) {
     QString restoreReason;
     const bool restored = WriteFileChecked(path, before, &restoreReason);
     if (reason != nullptr) {
-        *reason = restored ? QStringLiteral("无法写入设置文件 %1").arg(path)
-                           : QStringLiteral("无法写入设置文件 %1：%2").arg(path, restoreReason);
+        *reason =
+            restored ? QCoreApplication::translate("SettingsStore", "无法写入设置文件 %1").arg(path)
+                     : QCoreApplication::translate("SettingsStore", "无法写入设置文件 %1：%2").arg(path, restoreReason);
     }
     return false;
 }

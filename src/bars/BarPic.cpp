@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -16,7 +17,7 @@ constexpr int kSwatchInset = 6;
 } // namespace
 
 CBarPic::CBarPic(CCommandTable& commands, QWidget* parent)
-    : CMyToolBar(kId, QStringLiteral("图象"), parent), m_commands(commands) {
+    : CMyToolBar(kId, QCoreApplication::translate("BarPic", "图象"), parent), m_commands(commands) {
     for (int id : {kKeepAspectId, kBackgroundId, kDitherId, kOrientationId, kExportId}) {
         AddButton(commands.Action(id), true);
     }

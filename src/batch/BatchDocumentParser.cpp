@@ -3,6 +3,7 @@
 #include "batch/BatchAttributes.h"
 #include "batch/BatchFile.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace BATCHCMD {
@@ -55,7 +56,8 @@ void ReadCommand(const QXmlStreamReader& reader, CmdKind kind, ParsedBatchDocume
 QString ConversionErrorText(const QString& elementName, const QString& attributeName, const QString& value) {
     const QString shown =
         value.size() > kShownValueLength ? CutText(value, kShownValueLength) + QStringLiteral("…") : value;
-    return QStringLiteral("%1 元素的 %2 属性值“%3”不是有效的数字").arg(elementName, attributeName, shown);
+    return QCoreApplication::translate("BatchDocumentParser", "%1 元素的 %2 属性值“%3”不是有效的数字")
+        .arg(elementName, attributeName, shown);
 }
 
 bool CBatchDocumentParser::Parse(const QByteArray& bytes, ParsedBatchDocument& document) const {

@@ -1,8 +1,8 @@
 #include "frame/App.h"
 
 #include "app/FileFilters.h"
-#include "app/QtTranslations.h"
 #include "app/SettingsStore.h"
+#include "app/UiLanguage.h"
 #include "frame/AppFrame.h"
 #include "panes/MyList.h"
 #include "resources/StringTable.h"
@@ -37,16 +37,19 @@ CApp* CApp::Instance() {
 }
 
 bool CApp::InitInstance(const QStringList& paths) {
-    InstallQtTranslation();
+    QCoreApplication::setOrganizationName(QString::fromLatin1(CSettingsStore::kCompany));
+    QCoreApplication::setApplicationName(QString::fromLatin1(CSettingsStore::kApplication));
+    m_settings = std::make_unique<CSettingsStore>();
+    QString reason;
+    if (!InstallTranslations(ResolveLanguage(ReadLanguageChoice(*m_settings)), &reason)) {
+        qWarning("The program's texts stay Chinese: %s", qUtf8Printable(reason));
+    }
     CMyTheme::ApplyApplicationFont();
     CMyTheme::ApplyApplicationStyle();
     if (!m_image.Startup()) {
         QMessageBox::critical(nullptr, LoadString(57344), LoadString(20503));
         return false;
     }
-    QCoreApplication::setOrganizationName(QString::fromLatin1(CSettingsStore::kCompany));
-    QCoreApplication::setApplicationName(QString::fromLatin1(CSettingsStore::kApplication));
-    m_settings = std::make_unique<CSettingsStore>();
     m_recentFiles.ReadList(*m_settings);
 
     PictureFileRules pictures;

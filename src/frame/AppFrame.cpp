@@ -10,6 +10,7 @@
 #include "fonts/DlgMakeFont.h"
 #include "fonts/MyFontView.h"
 #include "frame/BarToggles.h"
+#include "frame/LanguageMenu.h"
 #include "home/HelpMenu.h"
 #include "home/HomeView.h"
 #include "link/RememberedTerminal.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -110,7 +112,8 @@ void CAppFrame::WatchLink() {
     link.SetLinkLostHandler([this] {
         ShowResultText(ResultKind::Failure, m_bench.Link().LossText());
         // The window follows once the failed operation has unwound.
-        QMetaObject::invokeMethod(this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
     });
     // The next connect tries the rate the terminal takes after its restart.
     link.SetTerminalBaudHandler([this](int baud) {
@@ -133,7 +136,7 @@ void CAppFrame::CreateMenus() {
     QMenuBar* bar = menuBar();
     auto add = [this](QMenu* menu, int id) { menu->addAction(m_commands->Action(id)); };
 
-    m_fileMenu = bar->addMenu(QStringLiteral("文件(&F)"));
+    m_fileMenu = bar->addMenu(QCoreApplication::translate("AppFrame", "文件(&F)"));
     for (int id : {32900, 35100, CDlgMakeFont::kCommandId, 32810, 32811}) {
         add(m_fileMenu, id);
     }
@@ -142,7 +145,7 @@ void CAppFrame::CreateMenus() {
     add(m_fileMenu, kExitId);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CAppFrame::RebuildRecentFileMenu);
 
-    QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
+    QMenu* view = bar->addMenu(QCoreApplication::translate("AppFrame", "视图(&V)"));
     add(view, 32824);
     view->addSeparator();
     add(view, bar_toggles::kFilePaneId);
@@ -151,15 +154,17 @@ void CAppFrame::CreateMenus() {
     for (int id : {bar_toggles::kFilePaneId, bar_toggles::kLogPaneId}) {
         m_commands->Action(id)->setIconVisibleInMenu(false);
     }
+    view->addSeparator();
+    AddLanguageMenu(*view, m_bench.Settings(), this);
 
-    m_deviceMenu = bar->addMenu(QStringLiteral("设备(&D)"));
+    m_deviceMenu = bar->addMenu(QCoreApplication::translate("AppFrame", "设备(&D)"));
     for (int id : {32857, CBarStd::kSendAndSaveId, 32858, 32859, 32855, 32854, 32856}) {
         add(m_deviceMenu, id);
     }
     m_deviceMenu->addSeparator();
     add(m_deviceMenu, 32853);
 
-    QMenu* batch = bar->addMenu(QStringLiteral("批处理(&B)"));
+    QMenu* batch = bar->addMenu(QCoreApplication::translate("AppFrame", "批处理(&B)"));
     add(batch, 32830);
     add(batch, 32831);
     batch->addSeparator();
@@ -181,7 +186,7 @@ void CAppFrame::RebuildRecentFileMenu() {
     const CRecentFileList& recentFiles = m_bench.RecentFiles();
     if (recentFiles.UsedCount() == 0) {
         QAction* placeholder = m_commands->Action(kFirstRecentFileId);
-        placeholder->setText(QStringLiteral("最近的文件"));
+        placeholder->setText(QCoreApplication::translate("AppFrame", "最近的文件"));
         m_fileMenu->insertAction(before, placeholder);
     }
     for (int i = 0; i < recentFiles.Size(); ++i) {

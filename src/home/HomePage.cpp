@@ -5,12 +5,14 @@
 #include "resources/StringTable.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTextBlock>
@@ -57,6 +59,24 @@ QImage RenderSvg(const QString& path, qreal pixelRatio) {
     return image;
 }
 
+// The page's texts in the program's language: each run of text and each title
+// and alt attribute is looked up in the catalogue under the context "HomePage".
+QString TranslatedPage(const QString& html) {
+    static const QRegularExpression piece(
+        QStringLiteral("(>|(?:title|alt)=\")([^<>\"]*[\\x{3000}-\\x{9fff}][^<>\"]*)"));
+    QString result;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator it = piece.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += html.mid(done, match.capturedStart(2) - done);
+        const QByteArray text = match.captured(2).toUtf8();
+        result += QCoreApplication::translate("HomePage", text.constData());
+        done = match.capturedEnd(2);
+    }
+    return result + html.mid(done);
+}
+
 bool IsDecimal(const QString& text) {
     bool ok = false;
     text.toInt(&ok, 10);
@@ -82,7 +102,7 @@ bool CMyHomePage::LoadPage() {
     if (IsLoaded()) {
         return true;
     }
-    m_source = ReadResourceText(ResourcePath(QUrl(QString::fromLatin1(kPageUrl))));
+    m_source = TranslatedPage(ReadResourceText(ResourcePath(QUrl(QString::fromLatin1(kPageUrl)))));
     if (m_source.isEmpty()) {
         return false;
     }

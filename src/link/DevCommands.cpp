@@ -2,6 +2,8 @@
 
 #include "app/ResultReporter.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr quint32 kWhite = 0xFFFFFF;
@@ -33,7 +35,9 @@ bool CDevCommands::SetBaud(int baud) {
     }
     // The terminal takes the new rate only after it restarts.
     m_reporter.ShowResultText(ResultKind::Success,
-                              QStringLiteral("%1，请重新启动终端，之后以 %2 连接").arg(LoadString(20540)).arg(baud));
+                              QCoreApplication::translate("DevCommands", "%1，请重新启动终端，之后以 %2 连接")
+                                  .arg(LoadString(20540))
+                                  .arg(baud));
     return true;
 }
 
@@ -102,7 +106,7 @@ bool CDevCommands::StopTouchExperience() {
     const bool off = SetTouchMode(0);
     const bool colors = SetColor({kWhite, kBlack});
     const bool cleared = ClearScreen();
-    const bool text = ShowText({0, 0, {32, 32}, QStringLiteral("触摸体验已停止")});
+    const bool text = ShowText({0, 0, {32, 32}, QCoreApplication::translate("DevCommands", "触摸体验已停止")});
     return off && colors && cleared && text;
 }
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QColor>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
@@ -22,9 +23,9 @@ QAction* MakeAction(const QString& text, int id, QObject* parent) {
 } // namespace
 
 CMyOutput::CMyOutput(QWidget* parent)
-    : QListWidget(parent), m_copy(MakeAction(QStringLiteral("复制(&C)"), 32840, this)),
-      m_selectAll(MakeAction(QStringLiteral("全选(&A)"), 32841, this)),
-      m_clear(MakeAction(QStringLiteral("清空(&D)"), 32842, this)) {
+    : QListWidget(parent), m_copy(MakeAction(QCoreApplication::translate("MyOutput", "复制(&C)"), 32840, this)),
+      m_selectAll(MakeAction(QCoreApplication::translate("MyOutput", "全选(&A)"), 32841, this)),
+      m_clear(MakeAction(QCoreApplication::translate("MyOutput", "清空(&D)"), 32842, this)) {
     setObjectName(QStringLiteral("Log"));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);

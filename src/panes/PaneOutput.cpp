@@ -1,5 +1,8 @@
 #include "panes/PaneOutput.h"
 
-CPaneOutput::CPaneOutput(QWidget* parent) : CMyPaneBase(kId, QStringLiteral("日志"), parent), m_log(new CMyOutput) {
+#include <QCoreApplication>
+
+CPaneOutput::CPaneOutput(QWidget* parent)
+    : CMyPaneBase(kId, QCoreApplication::translate("PaneOutput", "日志"), parent), m_log(new CMyOutput) {
     SetControl(m_log);
 }

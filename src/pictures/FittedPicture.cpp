@@ -4,8 +4,9 @@
 #include "pictures/Dither.h"
 #include "pictures/PictureDecoder.h"
 
-#include <QColor>
 #include <QBuffer>
+#include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -188,13 +189,13 @@ std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const Pictu
     QFile file(path);
     if (!file.exists()) {
         if (error != nullptr) {
-            *error = QStringLiteral("文件不存在");
+            *error = QCoreApplication::translate("FittedPicture", "文件不存在");
         }
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error != nullptr) {
-            *error = QStringLiteral("无法读取文件：%1").arg(file.errorString());
+            *error = QCoreApplication::translate("FittedPicture", "无法读取文件：%1").arg(file.errorString());
         }
         return std::nullopt;
     }

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -32,9 +33,9 @@ const QString kKeepAspectKey = QStringLiteral("PictureKeepAspectRatio");
 const QString kDitherKey = QStringLiteral("PictureDither");
 const QString kOrientationKey = QStringLiteral("PictureApplyOrientation");
 
-const QString kBinFilter = QStringLiteral("终端数据 (*.bin)");
-const QString kHeaderFilter = QStringLiteral("C 头文件 (*.h)");
-const QString kPngFilter = QStringLiteral("预览图象 (*.png)");
+const QString kBinFilter = QCoreApplication::translate("MyPictureView", "终端数据 (*.bin)");
+const QString kHeaderFilter = QCoreApplication::translate("MyPictureView", "C 头文件 (*.h)");
+const QString kPngFilter = QCoreApplication::translate("MyPictureView", "预览图象 (*.png)");
 
 } // namespace
 
@@ -217,10 +218,12 @@ bool CMyPictureView::ExportTo(const QString& path) {
     }
     QString reason;
     if (!ExportPicture(*m_picture, m_bench.Link().Info().pixelFormat, path, &reason)) {
-        m_bench.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("图象导出失败 %1：%2").arg(path, reason));
+        m_bench.Reporter().ShowResultText(
+            ResultKind::Failure, QCoreApplication::translate("MyPictureView", "图象导出失败 %1：%2").arg(path, reason));
         return false;
     }
-    m_bench.Reporter().ShowResultText(ResultKind::Success, QStringLiteral("图象已导出 %1").arg(path));
+    m_bench.Reporter().ShowResultText(ResultKind::Success,
+                                      QCoreApplication::translate("MyPictureView", "图象已导出 %1").arg(path));
     return true;
 }
 
@@ -228,7 +231,8 @@ bool CMyPictureView::ExportTo(const QString& path) {
 // name typed without an extension gets the chosen kind's.
 void CMyPictureView::ChooseExportFile() {
     const QFileInfo picture(m_path);
-    QFileDialog dialog(&m_host.Window(), QStringLiteral("导出图象"), picture.absolutePath());
+    QFileDialog dialog(&m_host.Window(), QCoreApplication::translate("MyPictureView", "导出图象"),
+                       picture.absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({kBinFilter, kHeaderFilter, kPngFilter});
     dialog.setDefaultSuffix(QStringLiteral("bin"));
@@ -255,7 +259,8 @@ void CMyPictureView::SetBackgroundColour(quint32 colour) {
 }
 
 void CMyPictureView::ChooseBackgroundColour() {
-    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : ColorFromRef(m_background), &m_host.Window());
+    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : ColorFromRef(m_background),
+                        &m_host.Window());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -389,10 +394,11 @@ void CMyPictureView::keyPressEvent(QKeyEvent* event) {
 
 void CMyPictureView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    const QList<QPair<int, QString>> items = {{kZoomFit, QStringLiteral("适应窗口(&F)")},
-                                              {1, QStringLiteral("原始大小(&1)\tCtrl+-")},
-                                              {2, QStringLiteral("放大 2 倍(&2)")},
-                                              {4, QStringLiteral("放大 4 倍(&4)\tCtrl++")}};
+    const QList<QPair<int, QString>> items = {
+        {kZoomFit, QCoreApplication::translate("MyPictureView", "适应窗口(&F)")},
+        {1, QCoreApplication::translate("MyPictureView", "原始大小(&1)\tCtrl+-")},
+        {2, QCoreApplication::translate("MyPictureView", "放大 2 倍(&2)")},
+        {4, QCoreApplication::translate("MyPictureView", "放大 4 倍(&4)\tCtrl++")}};
     for (const auto& [zoom, text] : items) {
         QAction* action = menu.addAction(text);
         action->setCheckable(true);

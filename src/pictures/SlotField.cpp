@@ -2,6 +2,8 @@
 
 #include "dialogs/NumberField.h"
 
+#include <QCoreApplication>
+
 SlotRange SlotRangeForCapacity(int capacity) {
     return {0, capacity - 1};
 }
@@ -15,5 +17,5 @@ int ReadSlotField(const QString& text, const SlotRange& range) {
 }
 
 QString InvalidSlotText(const SlotRange& range) {
-    return QStringLiteral("图象编号无效 (%1-%2)").arg(range.lowest).arg(range.highest);
+    return QCoreApplication::translate("SlotField", "图象编号无效 (%1-%2)").arg(range.lowest).arg(range.highest);
 }
