@@ -148,6 +148,8 @@ private Q_SLOTS:
     void helpAndPorts();
     void terminalCommands_data();
     void terminalCommands();
+    void clearResultFollowsTheLanguage_data();
+    void clearResultFollowsTheLanguage();
     void logShowsTheBytesOnTheWire();
     void baudChangeIsFollowedByLaterRuns();
     void settingsThatCannotBeWrittenFailTheRun_data();
@@ -168,7 +170,9 @@ private Q_SLOTS:
 private:
     // Runs the tool with its settings below configHome (the test's own by default),
     // childSetup running in the child before the tool starts.
-    Run Cli(const QStringList& arguments, const QString& configHome = {}, const std::function<void()>& childSetup = {});
+    // locale: the tool's LC_ALL, LC_MESSAGES and LANG in that order; empty leaves the test's own.
+    Run Cli(const QStringList& arguments, const QString& configHome = {}, const std::function<void()>& childSetup = {},
+            const QStringList& locale = {});
 
     QTemporaryDir m_home;
 };
@@ -180,9 +184,17 @@ void TestCli::initTestCase() {
     plain.write("text");
 }
 
-Run TestCli::Cli(const QStringList& arguments, const QString& configHome, const std::function<void()>& childSetup) {
+Run TestCli::Cli(const QStringList& arguments, const QString& configHome, const std::function<void()>& childSetup,
+                 const QStringList& locale) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QStringList localeVariables = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (int i = 0; i < locale.size() && i < localeVariables.size(); ++i) {
+        env.remove(localeVariables[i]);
+        if (!locale[i].isEmpty()) {
+            env.insert(localeVariables[i], locale[i]);
+        }
+    }
     // Settings of the test's own, never the user's.
     env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? m_home.filePath("config") : configHome);
     if (childSetup) {
@@ -214,6 +226,7 @@ void TestCli::usageErrors_data() {
     QTest::newRow("clock font out of range") << QStringList{"clock", "1", "6", "0", "0", "#FFFFFF"} << "FONT 0 to 5";
     QTest::newRow("touch mode out of range") << QStringList{"touch", "5"} << "MODE must be 0 to 4";
     QTest::newRow("backlight level out of range") << QStringList{"backlight", "256"} << "LEVEL must be 0 to 255";
+    QTest::newRow("--lang neither zh nor en") << QStringList{"--lang", "fr", "clear"} << "--lang must be zh or en";
 }
 
 void TestCli::usageErrors() {
@@ -264,6 +277,40 @@ void TestCli::terminalCommands() {
         // The terminal may still be drawing when the tool has written its last byte.
         QTRY_VERIFY2(c.check(sim->Snapshot().state), qPrintable(sim->Snapshot().state.lastCommand));
     }
+}
+
+void TestCli::clearResultFollowsTheLanguage_data() {
+    QTest::addColumn<QStringList>("language");
+    QTest::addColumn<QStringList>("locale"); // LC_ALL, LC_MESSAGES, LANG
+    QTest::addColumn<QString>("result");
+    const QString chinese = QStringLiteral("清除终端屏幕完毕");
+    const QString english = QStringLiteral("Screen cleared");
+    QTest::newRow("LANG English") << QStringList{} << QStringList{"", "", "en_US.UTF-8"} << english;
+    QTest::newRow("LANG Chinese") << QStringList{} << QStringList{"", "", "zh_CN.UTF-8"} << chinese;
+    QTest::newRow("LANG C") << QStringList{} << QStringList{"", "", "C"} << chinese;
+    QTest::newRow("no locale") << QStringList{} << QStringList{"", "", ""} << chinese;
+    QTest::newRow("LC_MESSAGES before LANG")
+        << QStringList{} << QStringList{"", "de_DE.UTF-8", "zh_CN.UTF-8"} << english;
+    QTest::newRow("LC_ALL before both") << QStringList{} << QStringList{"POSIX", "en_GB", "en_GB"} << chinese;
+    QTest::newRow("--lang en over a Chinese locale")
+        << QStringList{"--lang", "en"} << QStringList{"zh_CN.UTF-8", "", ""} << english;
+    QTest::newRow("--lang zh over an English locale")
+        << QStringList{"--lang", "zh"} << QStringList{"", "", "en_US.UTF-8"} << chinese;
+}
+
+void TestCli::clearResultFollowsTheLanguage() {
+    QFETCH(QStringList, language);
+    QFETCH(QStringList, locale);
+    QFETCH(QString, result);
+    static CSimPty* sim = nullptr;
+    if (sim == nullptr) {
+        sim = new CSimPty(SimConfig{});
+        QString error;
+        QVERIFY2(sim->Start(error), qPrintable(error));
+    }
+    const Run run = Cli(language + QStringList{"--port", sim->DevicePath(), "clear"}, {}, {}, locale);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(result), qPrintable(run.out));
 }
 
 void TestCli::logShowsTheBytesOnTheWire() {
