@@ -243,12 +243,12 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>删除 </source>
-        <translation>Remove </translation>
-    </message>
-    <message>
         <source>全部删除(&amp;A)</source>
         <translation>Remove &amp;All</translation>
+    </message>
+    <message>
+        <source>删除 %1</source>
+        <translation>Remove %1</translation>
     </message>
 </context>
 <context>

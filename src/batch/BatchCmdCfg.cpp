@@ -358,7 +358,7 @@ void CBatchCmdCfg::ShowContextMenu(const QPoint& point) {
     }
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* remove = menu->addAction(QCoreApplication::translate("BatchCmdCfg", "删除 ") + item->text(0));
+    QAction* remove = menu->addAction(QCoreApplication::translate("BatchCmdCfg", "删除 %1").arg(item->text(0)));
     remove->setObjectName(QStringLiteral("cmd32833"));
     remove->setStatusTip(LoadString(32833).section(QLatin1Char('\n'), 0, 0));
     QAction* removeAll = menu->addAction(QCoreApplication::translate("BatchCmdCfg", "全部删除(&A)"));
