@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -77,5 +78,9 @@ bool InstallTranslations(UiLanguage language, QString* reason) {
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    // Dates and numbers in Qt's dialogs follow the language too, not a Chinese system locale.
+    if (QLocale::system().language() != QLocale::English) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
     return true;
 }
