@@ -128,11 +128,11 @@
     </message>
     <message>
         <source>保持纵横比</source>
-        <translation>Keep Aspect Ratio</translation>
+        <translation>Keep Ratio</translation>
     </message>
     <message>
         <source>设置背景色</source>
-        <translation>Background Colour</translation>
+        <translation>Background</translation>
     </message>
     <message>
         <source>抖动</source>
@@ -140,7 +140,7 @@
     </message>
     <message>
         <source>自动旋转</source>
-        <translation>Auto-Rotate</translation>
+        <translation>Rotate</translation>
     </message>
     <message>
         <source>导出...</source>
@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>发送字库</source>
-        <translation>Send Font Library</translation>
+        <translation>Send Font</translation>
     </message>
     <message>
         <source>发送图象</source>
@@ -193,19 +193,19 @@
     </message>
     <message>
         <source>保存图象</source>
-        <translation>Save Picture</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>浏览图象</source>
-        <translation>Browse Pictures</translation>
+        <translation>Browse</translation>
     </message>
     <message>
         <source>波特率</source>
-        <translation>Baud Rate</translation>
+        <translation>Baud</translation>
     </message>
     <message>
         <source>清屏幕</source>
-        <translation>Clear Screen</translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>背光设置</source>
@@ -939,6 +939,10 @@ If you stop, restart the terminal before going on.</translation>
     <message>
         <source>VKT-LCD V1.6 — VKT-A 彩色液晶终端的开发助手：连接终端，发送图象和字库，设置时钟、背光与触控，编写并运行批处理。</source>
         <translation>VKT-LCD V1.6 — development assistant for VKT-A colour LCD terminals: connect a terminal, send pictures and font libraries, set the clock, backlight and touch, write and run batch files.</translation>
+    </message>
+    <message>
+        <source>彩色液晶终端开发助手</source>
+        <translation>Development assistant for LCD terminals</translation>
     </message>
 </context>
 <context>

@@ -43,24 +43,8 @@ QString ResourcePath(const QUrl& name) {
     return resolved.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + resolved.path() : QString();
 }
 
-// Draws an SVG picture at its own size, sharp on a high-density screen.
-QImage RenderSvg(const QString& path, qreal pixelRatio) {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) {
-        return QImage();
-    }
-    const QSize size = renderer.defaultSize();
-    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    image.setDevicePixelRatio(pixelRatio);
-    return image;
-}
-
-// The page's texts in the program's language: each run of text and each title
-// and alt attribute is looked up in the catalogue under the context "HomePage".
+// The texts of the page and of its pictures in the program's language: each run of
+// text and each title and alt attribute is looked up in the catalogue under "HomePage".
 QString TranslatedPage(const QString& html) {
     static const QRegularExpression piece(
         QStringLiteral("(>|(?:title|alt)=\")([^<>\"]*[\\x{3000}-\\x{9fff}][^<>\"]*)"));
@@ -75,6 +59,22 @@ QString TranslatedPage(const QString& html) {
         done = match.capturedEnd(2);
     }
     return result + html.mid(done);
+}
+
+// Draws an SVG picture at its own size, sharp on a high-density screen.
+QImage RenderSvg(const QString& path, qreal pixelRatio) {
+    QSvgRenderer renderer(TranslatedPage(ReadResourceText(path)).toUtf8());
+    if (!renderer.isValid()) {
+        return QImage();
+    }
+    const QSize size = renderer.defaultSize();
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
 }
 
 bool IsDecimal(const QString& text) {

@@ -210,7 +210,9 @@ private Q_SLOTS:
 
     void homePageTextsHaveTheirEnglish() {
         QFile page(kSourceDir + QStringLiteral("/src/resources/home/index.htm"));
+        QFile banner(kSourceDir + QStringLiteral("/src/resources/home/bk.svg"));
         QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(banner.open(QIODevice::ReadOnly));
         static const QRegularExpression piece(
             QStringLiteral("(?:>|(?:title|alt)=\")([^<>\"]*[\\x{3000}-\\x{9fff}][^<>\"]*)"));
         QSet<QString> translated;
@@ -219,7 +221,8 @@ private Q_SLOTS:
                 translated.insert(m.source);
             }
         }
-        for (const QRegularExpressionMatch& match : piece.globalMatch(QString::fromUtf8(page.readAll()))) {
+        for (const QRegularExpressionMatch& match :
+             piece.globalMatch(QString::fromUtf8(page.readAll() + banner.readAll()))) {
             QVERIFY2(translated.contains(match.captured(1)), qPrintable(match.captured(1)));
         }
     }
