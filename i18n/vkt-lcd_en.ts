@@ -942,7 +942,7 @@ If you stop, restart the terminal before going on.</translation>
     </message>
     <message>
         <source>彩色液晶终端开发助手</source>
-        <translation>Development assistant for LCD terminals</translation>
+        <translation>LCD terminal assistant</translation>
     </message>
 </context>
 <context>
