@@ -11,6 +11,7 @@
 #include "frame/App.h"
 #include "frame/AppFrame.h"
 #include "panes/MyList.h"
+#include "workbench/Workbench.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -201,6 +202,26 @@ private Q_SLOTS:
         const QString three = MadeFontLibraryMessage("f_8x16.bin", library, {8, 16}, GlyphCharset::Ascii);
         QVERIFY2(three.endsWith(QLatin1String("; the font lacks 3 characters, their glyphs are blank")),
                  qPrintable(three));
+    }
+
+    // Choosing a language keeps it for the next start and says so in both languages.
+    void languageChoiceIsKeptForTheNextStart() {
+        auto* languages = Frame().findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+        QVERIFY(languages != nullptr);
+        QCOMPARE(languages->title(), QStringLiteral("Lan&guage"));
+        QList<QAction*> items = languages->actions();
+        QCOMPARE(items.size(), 3);
+        QVERIFY(items[2]->isChecked());
+        QString notice;
+        QVERIFY(WithModal([&] { items[1]->trigger(); },
+                          [&](QWidget* box) { notice = qobject_cast<QMessageBox*>(box)->text(); }));
+        QVERIFY2(notice.contains(QStringLiteral("下次启动")) && notice.contains(QLatin1String("next time")),
+                 qPrintable(notice));
+        QCOMPARE(ReadLanguageChoice(Frame().Workbench().Settings()), LanguageChoice::Chinese);
+        QVERIFY(WithModal([&] { items[0]->trigger(); }, [](QWidget*) {}));
+        QCOMPARE(ReadLanguageChoice(Frame().Workbench().Settings()), LanguageChoice::FollowSystem);
+        // The texts stay English until the next start.
+        QCOMPARE(Frame().menuBar()->actions().first()->text(), QStringLiteral("&File"));
     }
 
     void mainWindowShowsNoChinese() {
