@@ -37,7 +37,7 @@ public:
     qint64 waitedMs = 0;
 
     IResultReporter& Reporter() override { return *this; }
-    bool IsAvailable(CmdKind) override { return true; }
+    SkipReason WhySkipped(CmdKind) override { return SkipReason::None; }
     void Wait(int ms) override { waitedMs += ms; }
     bool AskRepeat(const QString&) override { return repeats-- > 0; }
     bool ShowMessage(const QString&) override { return true; }

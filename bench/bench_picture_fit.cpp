@@ -1,11 +1,8 @@
 // Fits three kinds of picture into 800 x 480 5-6-5 bytes on a blue background,
-// in this process (median of warm repetitions) and as a whole process, and runs
-// ImageMagick's convert on the same pictures for comparison when it is installed.
-// Also times dithering an 800 x 480 picture and the command-line tool's convert
-// of the JPEG photo against ImageMagick's convert.
-//
-//   bench_picture_fit                 runs the benchmark
-//   bench_picture_fit --fit IN OUT    fits one picture into OUT (the whole-process subject)
+// in this process (median of warm repetitions) and through vkt-lcd-cli convert
+// as a whole process, in turn with ImageMagick's convert on the same pictures
+// when it is installed; and the start-up of both (vkt-lcd-cli --help against
+// convert -version). Also times dithering an 800 x 480 picture.
 #include "BenchSupport.h"
 #include "pictures/AppImage.h"
 #include "pictures/Dither.h"
@@ -25,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,16 +61,6 @@ struct RunFigures {
     double peakMiB;
 };
 
-
-bool FitToFile(const QString& in, const QString& out) {
-    std::optional<CFittedPicture> picture = LoadFittedPicture(in, kFit);
-    if (!picture) {
-        return false;
-    }
-    const std::optional<QByteArray> bytes = GetPictureBytes(*picture, QImage::Format_RGB16);
-    QFile file(out);
-    return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
-}
 
 // A photo-like picture: soft gradients and shapes with sensor-like noise, so
 // that it compresses like a camera picture.
@@ -247,6 +235,11 @@ bool RunCommand(char* const* argv, RunFigures& figures) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // What the programs print (convert -version, a usage) is no figure.
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+        }
         ::execvp(argv[0], argv);
         ::_exit(127);
     }
@@ -357,6 +350,48 @@ ProcessFigures RunProcess(CSpawner& spawner, const QStringList& command) {
     return figures;
 }
 
+// Runs two commands in turn (A B A B ...), so that a change in the machine's
+// load falls on both; the figures of each.
+std::pair<ProcessFigures, ProcessFigures> RunInTurn(CSpawner& spawner, const QStringList& a, const QStringList& b) {
+    std::vector<double> times[2];
+    std::vector<double> cpuTimes[2];
+    ProcessFigures figures[2];
+    for (int run = 0; run < kProcessRuns; ++run) {
+        for (int side = 0; side < 2; ++side) {
+            const std::optional<RunFigures> result = spawner.Run(side == 0 ? a : b);
+            if (!result) {
+                return {figures[0], figures[1]};
+            }
+            times[side].push_back(result->wallMs);
+            cpuTimes[side].push_back(result->cpuMs);
+            figures[side].peakMiB = std::max(figures[side].peakMiB, result->peakMiB);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        figures[side].medianMs = Median(times[side]);
+        figures[side].medianCpuMs = Median(cpuTimes[side]);
+        figures[side].ok = true;
+    }
+    return {figures[0], figures[1]};
+}
+
+// What vkt-lcd-cli convert is given for the same fit as ImageMagickCommand.
+QStringList CliConvertCommand(const QString& in, const QString& out) {
+    return {QStringLiteral(VKT_CLI_PATH), QStringLiteral("--quiet"), QStringLiteral("convert"), in, out,
+            QStringLiteral("--resolution"),
+            QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), QStringLiteral("--bits"), QStringLiteral("16"),
+            QStringLiteral("--background"), QStringLiteral("#0000FF")};
+}
+
+void PrintRatio(const ProcessFigures& ours, const ProcessFigures& theirs, double limit) {
+    if (ours.ok && theirs.ok) {
+        const double wallRatio = ours.medianMs / theirs.medianMs;
+        const double cpuRatio = ours.medianCpuMs / theirs.medianCpuMs;
+        std::printf("  ours / ImageMagick  %8.2f wall  %8.2f cpu               %s (<= %.2f)\n", wallRatio, cpuRatio,
+                    wallRatio <= limit ? "ok" : "OVER", limit);
+    }
+}
+
 // ImageMagick's convert when it is installed (a program of that name that is not ImageMagick does not count).
 QString FindImageMagick() {
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
@@ -405,7 +440,7 @@ void PrintProcess(const char* title, const ProcessFigures& figures) {
                 figures.peakMiB);
 }
 
-int RunBenchmark(const QString& self, CSpawner& spawner) {
+int RunBenchmark(CSpawner& spawner) {
     QTemporaryDir dir;
     std::vector<Case> cases;
     if (!dir.isValid() || !MakeInputs(dir, cases)) {
@@ -421,46 +456,32 @@ int RunBenchmark(const QString& self, CSpawner& spawner) {
         std::printf("ImageMagick's convert is not installed: the comparison is skipped.\n");
     }
     ProcessFigures photo;
-    ProcessFigures photoByImageMagick;
+    if (!convert.isEmpty()) {
+        const auto [ours, theirs] = RunInTurn(spawner, {QStringLiteral(VKT_CLI_PATH), QStringLiteral("--help")},
+                                              {convert, QStringLiteral("-version")});
+        std::printf("\nStart-up: vkt-lcd-cli --help against convert -version, in turn\n");
+        PrintProcess("vkt-lcd-cli --help", ours);
+        PrintProcess("convert -version", theirs);
+        PrintRatio(ours, theirs, 1.0);
+    }
     for (const Case& c : cases) {
         const double inProcess = InProcessMs(c.path);
-        const ProcessFigures ours =
-            RunProcess(spawner, {self, QStringLiteral("--fit"), c.path, dir.filePath(QStringLiteral("ours.raw"))});
-        if (&c == &cases.front()) {
-            photo = ours;
-        }
         std::printf("\n%s\n", c.title);
         std::printf("  in-process          %8.1f ms                              %s (<= %.0f ms)\n", inProcess,
                     Verdict(inProcess >= 0 && inProcess <= c.inProcessLimitMs), c.inProcessLimitMs);
-        PrintProcess("whole process", ours);
+        const QStringList cli = CliConvertCommand(c.path, dir.filePath(QStringLiteral("ours.bin")));
         if (convert.isEmpty()) {
+            const ProcessFigures ours = RunProcess(spawner, cli);
+            PrintProcess("vkt-lcd-cli convert", ours);
+            photo = &c == &cases.front() ? ours : photo;
             continue;
         }
-        const ProcessFigures theirs =
-            RunProcess(spawner, ImageMagickCommand(convert, c.path, dir.filePath(QStringLiteral("theirs.bmp"))));
+        const auto [ours, theirs] =
+            RunInTurn(spawner, cli, ImageMagickCommand(convert, c.path, dir.filePath(QStringLiteral("theirs.bmp"))));
+        photo = &c == &cases.front() ? ours : photo;
+        PrintProcess("vkt-lcd-cli convert", ours);
         PrintProcess("ImageMagick convert", theirs);
-        if (&c == &cases.front()) {
-            photoByImageMagick = theirs;
-        }
-        if (ours.ok && theirs.ok) {
-            const double wallRatio = ours.medianMs / theirs.medianMs;
-            const double cpuRatio = ours.medianCpuMs / theirs.medianCpuMs;
-            std::printf("  ours / ImageMagick  %8.2f wall  %8.2f cpu               %s (<= %.2f)\n", wallRatio, cpuRatio,
-                        Verdict(wallRatio <= c.processRatioLimit), c.processRatioLimit);
-        }
-    }
-    const ProcessFigures converted =
-        RunProcess(spawner, {QStringLiteral(VKT_CLI_PATH), QStringLiteral("convert"), cases.front().path,
-                             dir.filePath(QStringLiteral("convert.bin")), QStringLiteral("--resolution"),
-                             QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), QStringLiteral("--bits"),
-                             QStringLiteral("16"), QStringLiteral("--background"), QStringLiteral("#0000FF")});
-    std::printf("\nvkt-lcd-cli convert of %s\n", cases.front().title);
-    PrintProcess("whole process", converted);
-    if (converted.ok && photoByImageMagick.ok) {
-        const double wallRatio = converted.medianMs / photoByImageMagick.medianMs;
-        const double cpuRatio = converted.medianCpuMs / photoByImageMagick.medianCpuMs;
-        std::printf("  ours / ImageMagick  %8.2f wall  %8.2f cpu               %s (<= 0.25)\n", wallRatio, cpuRatio,
-                    Verdict(wallRatio <= 0.25));
+        PrintRatio(ours, theirs, c.processRatioLimit);
     }
     const InProcessFigures dither = DitherMs();
     std::printf("\ndithering %d x %d into 5-6-5: %.2f ms wall, %.2f ms cpu (%s, <= 6 ms)\n", kWidth, kHeight,
@@ -468,7 +489,7 @@ int RunBenchmark(const QString& self, CSpawner& spawner) {
     const double compose = ComposeMs(cases.front().path);
     std::printf("\ncompose on the background + 5-6-5 conversion, %d x %d: %.2f ms (%s, <= 1 ms)\n", kWidth, kHeight,
                 compose, Verdict(compose >= 0 && compose <= 1.0));
-    std::printf("peak memory fitting the photo as a whole process: %.1f MiB (%s, < 30 MiB)\n", photo.peakMiB,
+    std::printf("peak memory of vkt-lcd-cli convert of the photo: %.1f MiB (%s, < 30 MiB)\n", photo.peakMiB,
                 Verdict(photo.ok && photo.peakMiB < 30));
     return 0;
 }
@@ -476,9 +497,8 @@ int RunBenchmark(const QString& self, CSpawner& spawner) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool fitOnly = argc == 4 && std::strcmp(argv[1], "--fit") == 0;
     CSpawner spawner;
-    if (!fitOnly && !spawner.Start()) {
+    if (!spawner.Start()) {
         std::fprintf(stderr, "cannot start the process runner\n");
         return 1;
     }
@@ -488,8 +508,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no picture decoders\n");
         return 1;
     }
-    if (fitOnly) {
-        return FitToFile(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
-    }
-    return RunBenchmark(QCoreApplication::applicationFilePath(), spawner);
+    return RunBenchmark(spawner);
 }

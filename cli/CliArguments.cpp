@@ -14,8 +14,9 @@ std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString&
     int i = 0;
     for (; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        const bool takesValue =
-            arg == QLatin1String("--port") || arg == QLatin1String("--baud") || arg == QLatin1String("--lang");
+        const bool takesValue = arg == QLatin1String("--port") || arg == QLatin1String("--baud") ||
+                                arg == QLatin1String("--lang") || arg == QLatin1String("--log-file") ||
+                                arg == QLatin1String("--log-format");
         if (takesValue && i + 1 >= arguments.size()) {
             error = QStringLiteral("%1 needs a value").arg(arg);
             return std::nullopt;
@@ -40,6 +41,17 @@ std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString&
             invocation.options.allPorts = true;
         } else if (arg == QLatin1String("--log")) {
             invocation.options.log = true;
+        } else if (arg == QLatin1String("--log-time")) {
+            invocation.options.log = true;
+            invocation.options.logTime = true;
+        } else if (arg == QLatin1String("--log-file")) {
+            invocation.options.logFile = arguments[++i];
+        } else if (arg == QLatin1String("--log-format")) {
+            invocation.options.logFormat = TrafficFileFormatNamed(arguments[++i]);
+            if (!invocation.options.logFormat) {
+                error = QStringLiteral("--log-format takes text, csv or pcapng, not \"%1\"").arg(arguments[i]);
+                return std::nullopt;
+            }
         } else if (arg == QLatin1String("--quiet")) {
             invocation.options.quiet = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -60,6 +72,10 @@ std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString&
         }
     } else if (!invocation.options.help) {
         error = QStringLiteral("no command given");
+        return std::nullopt;
+    }
+    if (invocation.options.logFormat && invocation.options.logFile.isEmpty()) {
+        error = QStringLiteral("--log-format needs --log-file");
         return std::nullopt;
     }
     return invocation;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/DevLink.h"
+#include "link/TrafficFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,9 @@ struct GlobalOptions {
     QString port; // empty: the remembered port
     int baud = 0; // 0: the remembered rate
     bool log = false;
+    bool logTime = false;                       // --log lines start with the seconds since the start
+    QString logFile;                            // every record of the run goes to this file
+    std::optional<TrafficFileFormat> logFormat; // none: from the file's extension
     bool quiet = false;
     bool help = false;
     // "zh" or "en" from --lang; empty: the language LANG and LC_MESSAGES give.

@@ -3,6 +3,8 @@
 #include "CliArguments.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
+#include "CliStepLines.h"
+#include "CliTrafficLog.h"
 #include "CliUploadMonitor.h"
 
 #include "app/SettingsStore.h"
@@ -12,15 +14,15 @@
 #include "fonts/FontLibrary.h"
 #include "link/BulkUpload.h"
 #include "link/DevCommands.h"
+#include "link/LinkFailures.h"
 #include "pictures/PictureTransfer.h"
 #include "resources/StringTable.h"
 
 #include <QFileInfo>
-#include <QThread>
 
-#include <atomic>
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -32,7 +34,8 @@ const char* const kRunDescription =
     "run a batch file, one line per step. Message and Repeat ask on a terminal (Enter = OK, q = Cancel);\n"
     "      otherwise Message answers --answer (ok) and Repeat answers OK --repeat times (0), then Cancel.\n"
     "      With --port more than once or --all-ports every terminal runs it at the same time.\n"
-    "      Exit 1 when a step fails, a Message is cancelled or Ctrl+C stops the run; 2 when the file does not load";
+    "      Exit 1 when a step fails or a Message is cancelled, 2 when the file does not load, 130 when Ctrl+C\n"
+    "      and 143 when SIGTERM stopped the run (a second Ctrl+C ends the tool at once)";
 
 namespace {
 
@@ -41,68 +44,12 @@ using namespace BATCHCMD;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kInterruptCheckMs = 20;
-constexpr int kUploadCheckMs = 100;
 
 struct RunRequest {
     QString file;
     bool answerOk = true;
     int repeats = 0;
     bool sound = true;
-};
-
-// Set by Ctrl+C: the run stops before its next step.
-std::atomic<bool> g_stopRequested{false};
-
-extern "C" void OnRunInterrupt(int) {
-    g_stopRequested = true;
-}
-
-// Ctrl+C stops the run between steps instead of ending the tool. Without
-// SA_RESTART a question waiting on stdin returns at once.
-class RunInterruptGuard {
-public:
-    RunInterruptGuard() {
-        g_stopRequested = false;
-        struct sigaction action {};
-        action.sa_handler = OnRunInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_previous);
-    }
-    ~RunInterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
-    RunInterruptGuard(const RunInterruptGuard&) = delete;
-    RunInterruptGuard& operator=(const RunInterruptGuard&) = delete;
-
-private:
-    struct sigaction m_previous {};
-};
-
-// Uploads of terminals running side by side: no progress bar, and Ctrl+C aborts each of them.
-class CSideBySideUploadMonitor : public IUploadMonitor {
-public:
-    void Watch(CBulkUpload& job) override {
-        job.Resume();
-        while (!job.WaitFinished(kUploadCheckMs)) {
-            if (g_stopRequested) {
-                job.Abort();
-            }
-        }
-    }
-    void Progress(UploadMode, int, int) override {}
-};
-
-// Keeps what a step reported, for its line.
-class CStepReporter : public IResultReporter {
-public:
-    void ShowResultText(ResultKind kind, const QString& text) override {
-        if (kind == ResultKind::Info || kind == ResultKind::Success || kind == ResultKind::Failure) {
-            m_text = text;
-        }
-    }
-    QString Take() { return std::exchange(m_text, QString()); }
-
-private:
-    QString m_text;
 };
 
 // The batch file reader's refusals as failure lines.
@@ -115,85 +62,31 @@ private:
     CConsole& m_console;
 };
 
-QString ColorText(quint32 color) {
-    return QStringLiteral("#%1%2%3")
-        .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-QString Quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// "SendPicture "/tmp/a.png" slot 3" and the like: the kind and what it works with.
-QString DescribeStep(const BatchStep& step) {
-    const CBatchCmdData& r = step.record;
-    const BatchCmdKindInfo* info = FindKindInfo(r.kind);
-    QString text = info != nullptr ? QString::fromLatin1(info->elementName) : QString::number(int(r.kind));
-    const auto add = [&text](const QString& part) { text += QLatin1Char(' ') + part; };
-    switch (r.kind) {
-    case CmdKind::SetMode:
-        add(QString::number(r.mode));
-        break;
-    case CmdKind::SetBaud:
-    case CmdKind::SetPCBaud:
-        add(QString::number(r.baud));
-        break;
-    case CmdKind::SendPicture:
-        add(Quoted(r.path.Text()));
-        if (step.mergedSlot >= 0) {
-            add(QStringLiteral("slot %1").arg(step.mergedSlot));
-        }
-        break;
-    case CmdKind::SavePicture:
-    case CmdKind::ShowPicture:
-    case CmdKind::ClearPicture:
-        add(QStringLiteral("slot %1").arg(r.id));
-        break;
-    case CmdKind::SendFont:
-        add(Quoted(r.path.Text()));
-        add(QStringLiteral("%1x%2").arg(r.size.width).arg(r.size.height));
-        break;
-    case CmdKind::ShowText:
-        add(QStringLiteral("%1,%2 %3x%4").arg(r.position.x).arg(r.position.y).arg(r.font.width).arg(r.font.height));
-        add(Quoted(r.text.Text()));
-        break;
-    case CmdKind::SetColor:
-        add(ColorText(r.fore) + QLatin1Char(' ') + ColorText(r.back));
-        break;
-    case CmdKind::Anchor:
-        add(Quoted(r.name.Text()));
-        break;
-    case CmdKind::Repeat:
-        add(Quoted(r.anchor.Text()));
-        break;
-    case CmdKind::Message:
-        add(Quoted(r.message.Text()));
-        break;
-    case CmdKind::Pause:
-        add(QStringLiteral("%1 ms").arg(r.elapse));
-        break;
-    case CmdKind::Sound:
-        add(Quoted(r.path.Text()));
-        break;
-    default:
-        break;
-    }
-    return text;
-}
-
 // How a run on one terminal ended.
 struct TerminalOutcome {
     QString port;
     int steps = 0;
     int exitCode = kExitFailed;
     QString result;
+    // The run stopped an upload midway: the terminal waits for the rest until restarted.
+    bool restartAdvised = false;
 };
 
-// The command-line tool as the host of the command loop: one line per step,
-// questions on the terminal or answered by the options, sleeps that Ctrl+C cuts short.
+// Waits for a line on stdin; false when a stop was asked for first.
+bool WaitForAnswer(const CStopToken& stop) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    while (!stop.IsRequested()) {
+        const int ready = ::poll(&input, 1, CStopToken::kCheckMs);
+        // The signal that asks for the stop may land here, before the token is set: look again.
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The command-line tool as the host of the command loop: questions on the
+// terminal or answered by the options, sleeps that Ctrl+C cuts short.
 class CCliRunHost : public CDevCommandsRunHost {
 public:
     CCliRunHost(CDevCommands& commands, CStepReporter& steps, CConsole& console, const RunRequest& request,
@@ -201,43 +94,9 @@ public:
         : CDevCommandsRunHost(commands), m_steps(steps), m_console(console), m_request(request),
           m_interactive(interactive), m_sound(sound), m_repeatsLeft(request.repeats) {}
 
-    int StepsDone() const { return m_stepsDone; }
-    QString Ending() const { return m_ending; }
+    QString LastReportText() override { return m_steps.Peek(); }
 
-    bool BeginStep(const BatchStep& step) override {
-        if (g_stopRequested) {
-            m_ending = QStringLiteral("interrupted before step %1").arg(step.number);
-            m_console.Note(m_ending);
-            return false;
-        }
-        m_steps.Take();
-        return true;
-    }
-
-    void EndStep(const BatchStep& step, bool ok) override {
-        m_stepsDone += ok ? 1 : 0;
-        // Only a Message answered Cancel ends without a report of its own.
-        const bool cancelled = !ok && step.record.kind == CmdKind::Message;
-        QString report = m_steps.Take();
-        if (report.isEmpty()) {
-            report = ok ? QStringLiteral("ok") : cancelled ? QStringLiteral("cancelled") : QStringLiteral("failed");
-        }
-        const QString line = QStringLiteral("step %1 %2: %3").arg(step.number).arg(DescribeStep(step), report);
-        if (ok) {
-            m_console.Print(line);
-            return;
-        }
-        m_console.Note(line);
-        m_ending = QStringLiteral("%1 at step %2")
-                       .arg(cancelled ? QStringLiteral("cancelled") : QStringLiteral("failed"))
-                       .arg(step.number);
-    }
-
-    void Wait(int milliseconds) override {
-        for (int left = milliseconds; left > 0 && !g_stopRequested; left -= kInterruptCheckMs) {
-            QThread::msleep(ulong(qMin(left, kInterruptCheckMs)));
-        }
-    }
+    void Wait(int milliseconds) override { SleepUnlessStopped(Commands().Link().StopToken(), milliseconds); }
 
     bool AskRepeat(const QString& text) override {
         if (m_interactive) {
@@ -282,6 +141,11 @@ private:
         m_console.Note(text);
         std::fputs("[Enter = OK, q = Cancel] ", stderr);
         std::fflush(stderr);
+        const CStopToken* stop = Commands().Link().StopToken();
+        if (stop != nullptr && !WaitForAnswer(*stop)) {
+            std::fputc('\n', stderr);
+            return false;
+        }
         char line[256];
         if (std::fgets(line, sizeof line, stdin) == nullptr) {
             std::clearerr(stdin);
@@ -296,28 +160,36 @@ private:
     bool m_interactive;
     CBatchSoundPlayer* m_sound;
     int m_repeatsLeft;
-    int m_stepsDone = 0;
-    QString m_ending;
 };
 
-TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& options, CConsole& console,
-                              IUploadMonitor& uploads, bool interactive, CBatchSoundPlayer* sound) {
+// What one terminal needs besides the request: where its lines go, who watches
+// its uploads (nullptr: nobody), and what stops it.
+struct TerminalSetup {
+    CConsole& console;
+    IUploadMonitor* uploads;
+    bool interactive;
+    CBatchSoundPlayer* sound;
+    const CStopToken& stop;
+};
+
+TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& options, CDevLink& link,
+                             CSettingsStore& settings, const TerminalSetup& setup) {
+    CConsole& console = setup.console;
     TerminalOutcome outcome;
-    outcome.port = options.port;
-    CSettingsStore settings;
-    CDevLink link(protocol::LoadProtocolConstants(settings.Settings()));
-    if (options.log) {
-        link.SetTrafficSink(&console);
-    }
     if (!CConnector(link, console, settings).Connect(options)) {
-        outcome.result = QStringLiteral("no terminal");
+        if (!link.StopRequested()) {
+            outcome.result = QStringLiteral("no terminal");
+            return outcome;
+        }
+        outcome.result = QStringLiteral("interrupted while connecting");
+        console.Note(outcome.result);
         return outcome;
     }
-    link.SetUploadMonitor(&uploads);
+    link.SetUploadMonitor(setup.uploads);
 
     CBatchCmdList list;
     CConsoleAlerts alerts(console);
-    if (!LoadBatchFile(list, request.file, link, alerts, console)) {
+    if (!LoadBatchFileToRun(list, request.file, link, alerts, console)) {
         console.Note(QStringLiteral("%1: the batch file was not loaded").arg(request.file));
         outcome.exitCode = kExitUsage;
         outcome.result = QStringLiteral("file not loaded");
@@ -325,31 +197,54 @@ TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& op
     }
     CStepReporter steps;
     CDevCommands commands(link, steps);
-    CCliRunHost host(commands, steps, console, request, interactive, sound);
-    const bool completed = RunBatchCommands(list, host);
-    outcome.steps = host.StepsDone();
-    outcome.exitCode = completed ? kExitOk : kExitFailed;
-    outcome.result = completed ? QStringLiteral("completed") : host.Ending();
-    const QString summary = QStringLiteral("%1 steps done, %2").arg(outcome.steps).arg(outcome.result);
-    completed ? console.Print(summary) : console.Note(summary);
+    CCliRunHost host(commands, steps, console, request, setup.interactive, setup.sound);
+    CStepLines lines(console, steps, link);
+    const BatchRunSummary summary = RunBatchSteps(list, host, lines);
+    outcome.steps = summary.done;
+    outcome.exitCode = summary.Completed() ? kExitOk : kExitFailed;
+    outcome.result = EndingText(summary);
+    if (summary.skipped > 0) {
+        outcome.result += QStringLiteral(", %1 skipped").arg(summary.skipped);
+    }
+    outcome.restartAdvised = summary.ending == StepOutcome::Stopped && link.PayloadCutShort();
+    const QString text = SummaryText(summary);
+    summary.Completed() ? console.Print(text) : console.Note(text);
+    return outcome;
+}
+
+TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& options, const TerminalSetup& setup) {
+    CSettingsStore settings;
+    const protocol::ProtocolConstants constants = protocol::LoadProtocolConstants(settings.Settings());
+    CDevLink link(constants);
+    link.SetStopToken(&setup.stop);
+    CTrafficOutput traffic(options, setup.console, constants);
+    link.SetTrafficSink(traffic.Sink());
+    TerminalOutcome outcome = RunConnected(request, options, link, settings, setup);
+    if (!traffic.Finish(link.Port().DevicePath()) && outcome.exitCode == kExitOk) {
+        outcome.exitCode = kExitFailed;
+        outcome.result = QStringLiteral("log not saved");
+    }
+    outcome.port = options.port;
     return outcome;
 }
 
 // Every terminal in a thread of its own with its own link; one failing never stops the others.
 int RunSideBySide(const RunRequest& request, const GlobalOptions& options, const QList<PortListEntry>& ports,
-                  CConsole& console, CBatchSoundPlayer* sound) {
+                  CConsole& console, CBatchSoundPlayer* sound, const CStopToken& stop) {
     std::vector<TerminalOutcome> outcomes(size_t(ports.size()));
     std::vector<std::thread> threads;
     for (qsizetype i = 0; i < ports.size(); ++i) {
         threads.emplace_back([&, i] {
             GlobalOptions own = options;
             own.port = ports[i].devicePath;
+            if (!own.logFile.isEmpty()) {
+                own.logFile = PortLogFile(options.logFile, own.port);
+            }
             own.ports = {own.port};
             own.allPorts = false;
             CConsole ownConsole(options.quiet);
             ownConsole.SetLinePrefix(ports[i].friendlyName + QStringLiteral(": "));
-            CSideBySideUploadMonitor uploads;
-            outcomes[size_t(i)] = RunOnTerminal(request, own, ownConsole, uploads, false, sound);
+            outcomes[size_t(i)] = RunOnTerminal(request, own, {ownConsole, nullptr, false, sound, stop});
             outcomes[size_t(i)].port = ports[i].friendlyName;
         });
     }
@@ -366,11 +261,15 @@ int RunSideBySide(const RunRequest& request, const GlobalOptions& options, const
         console.Print(QStringLiteral("%1  %2  %3").arg(outcome.port, -width).arg(outcome.steps, 5).arg(outcome.result));
         exitCode = qMax(exitCode, outcome.exitCode);
     }
+    for (const TerminalOutcome& outcome : outcomes) {
+        if (outcome.restartAdvised) {
+            console.Note(QStringLiteral("%1: %2").arg(outcome.port, UploadCutShortText()));
+        }
+    }
     return exitCode;
 }
 
-int RunSession(const RunRequest& request, const GlobalOptions& options, CConsole& console) {
-    RunInterruptGuard interrupts;
+int RunSession(const RunRequest& request, const GlobalOptions& options, CConsole& console, const CStopToken& stop) {
     std::unique_ptr<CBatchSoundPlayer> sound;
     if (request.sound) {
         sound = std::make_unique<CBatchSoundPlayer>();
@@ -388,11 +287,16 @@ int RunSession(const RunRequest& request, const GlobalOptions& options, CConsole
         }
     }
     if (ports.size() > 1 || options.allPorts) {
-        return RunSideBySide(request, options, ports, console, sound.get());
+        return RunSideBySide(request, options, ports, console, sound.get(), stop);
     }
     const bool interactive = ::isatty(STDIN_FILENO) != 0;
     CConsoleUploadMonitor uploads(!options.quiet && ::isatty(STDERR_FILENO) != 0, options.log);
-    return RunOnTerminal(request, options, console, uploads, interactive, sound.get()).exitCode;
+    const TerminalOutcome outcome =
+        RunOnTerminal(request, options, {console, &uploads, interactive, sound.get(), stop});
+    if (outcome.restartAdvised) {
+        console.Note(UploadCutShortText());
+    }
+    return outcome.exitCode;
 }
 
 } // namespace
@@ -443,8 +347,8 @@ std::optional<Action> ParseRun(const QStringList& args, QString& error) {
     }
     Action action;
     action.needsTerminal = false;
-    action.session = [request](const GlobalOptions& options, CConsole& console) {
-        return RunSession(request, options, console);
+    action.session = [request](const GlobalOptions& options, CConsole& console, const CStopToken& stop) {
+        return RunSession(request, options, console, stop);
     };
     return action;
 }

@@ -582,8 +582,9 @@ const CommandSpec* FindCommand(const QString& name) {
 
 QString ToolUsage() {
     QString usage = QStringLiteral(
-        "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--quiet] [--lang zh|en] COMMAND "
-        "[ARGS]\n"
+        "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--log-time]\n"
+        "                   [--log-file FILE [--log-format text|csv|pcapng]] [--quiet] [--lang zh|en]\n"
+        "                   COMMAND [ARGS]\n"
         "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
     for (const CommandSpec& command : kCommands) {
         usage += QStringLiteral("  %1\n      %2\n")
@@ -592,10 +593,16 @@ QString ToolUsage() {
     usage += QStringLiteral("\nPORT is a port list name, a device name (ttyUSB0) or a path. Without --port the\n"
                             "port and rate remembered by the desktop program are tried first, then every port.\n"
                             "--port more than once, or --all-ports, runs a batch on several terminals at once.\n"
-                            "--log writes every packet (>) and reply (<) to stderr.\n"
+                            "--log writes every packet (>) and reply (<) to stderr; --log-time (which implies\n"
+                            "--log) puts the seconds since the start in front of each line.\n"
+                            "--log-file writes every packet, reply and payload chunk of the run, named and\n"
+                            "timed, to FILE as text, CSV or pcapng (by --log-format, else by the extension);\n"
+                            "with several terminals each gets FILE with its port name before the extension.\n"
                             "--lang picks the language of the results; without it LANG and LC_MESSAGES decide:\n"
                             "a Chinese locale, C or POSIX gives Chinese, any other locale English.\n"
-                            "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments.\n");
+                            "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments,\n"
+                            "130 stopped by Ctrl+C (SIGINT), 143 stopped by SIGTERM. Either stops whatever the\n"
+                            "terminal is doing within a fifth of a second; a second Ctrl+C ends the tool at once.\n");
     return usage;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 class CDevCommands;
+class CStopToken;
 
 namespace cli {
 
@@ -24,8 +25,8 @@ struct Action {
     // The rate the terminal runs at after a successful run (0: unchanged).
     int rememberBaud = 0;
     // When set, runs the whole session instead (connecting included, on one port or
-    // several) and answers the exit status.
-    std::function<int(const GlobalOptions& options, CConsole& console)> session;
+    // several) and answers the exit status; a stop requested on the token ends it early.
+    std::function<int(const GlobalOptions& options, CConsole& console, const CStopToken& stop)> session;
 };
 
 struct CommandSpec {

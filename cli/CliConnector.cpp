@@ -53,6 +53,9 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
             candidates = ports;
         }
         for (const PortListEntry& entry : candidates) {
+            if (m_link.StopRequested()) {
+                return false;
+            }
             if (WalkPort(entry.devicePath, entry.friendlyName)) {
                 const bool listed = std::any_of(ports.begin(), ports.end(), [&](const PortListEntry& p) {
                     return p.friendlyName == entry.friendlyName;
@@ -61,6 +64,9 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
                 return true;
             }
         }
+    }
+    if (m_link.StopRequested()) {
+        return false;
     }
     if (!reason.isEmpty()) {
         m_console.ShowResultText(
@@ -87,6 +93,9 @@ bool CConnector::WalkPort(const QString& devicePath, const QString& displayText)
     std::vector<BaudRow> rows = SupportedBauds(devicePath, displayText, m_console);
     std::reverse(rows.begin(), rows.end());
     for (const BaudRow& row : rows) {
+        if (m_link.StopRequested()) {
+            return false;
+        }
         m_console.Note(QCoreApplication::translate("CliConnector", "正在以 %1 检测 %2").arg(row.baud).arg(displayText));
         if (m_link.Open({row.baud, devicePath})) {
             return true;

@@ -22,6 +22,7 @@ public:
         : m_link(link), m_console(console), m_settings(settings) {}
 
     // Reports 20531 when no terminal answers. `walk` allows the search over other ports and rates.
+    // A stop requested on the link's token ends the search at once, with nothing reported.
     bool Connect(const GlobalOptions& options, bool walk = true);
 
 private:

@@ -18,26 +18,6 @@ void CConsole::ShowResultText(ResultKind kind, const QString& text) {
     }
 }
 
-void CConsole::LogTraffic(TrafficDirection direction, const quint8* bytes, int count) {
-    if (count <= 0) {
-        return;
-    }
-    QString line = direction == TrafficDirection::Sent ? QStringLiteral(">") : QStringLiteral("<");
-    line.reserve(2 + count * 3);
-    for (int i = 0; i < count; ++i) {
-        line += QStringLiteral(" %1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
-    }
-    WriteLine(stderr, line);
-}
-
-void CConsole::LogNote(const QString& text) {
-    WriteLine(stderr, QStringLiteral("! ") + text);
-}
-
-void CConsole::LogFailure(const QString& text) {
-    WriteLine(stderr, QStringLiteral("! ") + text);
-}
-
 void CConsole::Note(const QString& text) {
     WriteLine(stderr, text);
 }

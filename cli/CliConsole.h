@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ResultReporter.h"
-#include "link/TrafficSink.h"
 
 #include <QString>
 
@@ -10,20 +9,12 @@
 namespace cli {
 
 // Results go to stdout (success, information) or stderr (failure); --quiet keeps
-// successes to itself. Packets and replies go to stderr as the log pane shows
-// them, "> FD 02 00 00 DD CC BB AA" for sent, "< FC" for received and "! …" for
-// a failure of the line.
-class CConsole : public IResultReporter, public ITrafficSink {
+// successes to itself. Notes, such as the traffic log's lines, go to stderr.
+class CConsole : public IResultReporter {
 public:
     explicit CConsole(bool quiet) : m_quiet(quiet) {}
 
     void ShowResultText(ResultKind kind, const QString& text) override;
-    void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
-    // "! text" on stderr, among the packets.
-    void LogNote(const QString& text) override;
-    // "! text" on stderr.
-    void LogFailure(const QString& text) override;
-
     // A line of the tool's own on stderr.
     void Note(const QString& text);
     // A line of output on stdout.

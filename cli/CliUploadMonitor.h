@@ -7,8 +7,7 @@
 namespace cli {
 
 // The command-line tool's upload monitor: a one-line progress bar on stderr
-// when stderr is a terminal, and Ctrl+C aborting between chunks the way the
-// desktop program's abort question does.
+// when stderr is a terminal. Ctrl+C ends the upload through the link's stop token.
 class CConsoleUploadMonitor : public IUploadMonitor {
 public:
     // logTiming adds a line "# payload N bytes in T ms" to the traffic log after each upload.
@@ -17,12 +16,9 @@ public:
     void Watch(CBulkUpload& job) override;
     void Progress(UploadMode mode, int total, int sent) override;
 
-    bool WasInterrupted() const { return m_interrupted; }
-
 private:
     bool m_showProgress;
     bool m_logTiming;
-    bool m_interrupted = false;
     std::atomic<int> m_lastPercent{-1};
 };
 

@@ -4,6 +4,8 @@
 #include "CliCommands.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
+#include "CliInterrupt.h"
+#include "CliTrafficLog.h"
 #include "CliUploadMonitor.h"
 
 #include "link/DevCommands.h"
@@ -43,6 +45,45 @@ std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[]) {
         }
     }
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// Connects, runs the action and remembers the rate it asks for; false when any of it failed.
+// connected tells whether a terminal was found at all.
+bool RunOnTerminal(const cli::Action& action, const cli::GlobalOptions& given, CDevLink& link, cli::CConsole& console,
+                   CSettingsStore& settings, bool& connected) {
+    cli::GlobalOptions options = given;
+    if (action.connectBaud > 0) {
+        options.baud = action.connectBaud;
+    }
+    cli::CConnector connector(link, console, settings);
+    connected = connector.Connect(options, action.connectBaud == 0);
+    if (!connected) {
+        return false;
+    }
+    cli::CConsoleUploadMonitor uploads(!options.quiet && ::isatty(STDERR_FILENO) != 0, options.log);
+    link.SetUploadMonitor(&uploads);
+    CDevCommands commands(link, console);
+    const bool ok = action.run(&commands, console);
+    link.SetUploadMonitor(nullptr);
+    if (ok && action.rememberBaud > 0) {
+        settings.WriteInt(QStringLiteral("Settings"), QStringLiteral("Baud"), action.rememberBaud);
+        QString reason;
+        // The connection already said so when the settings could not be written.
+        if (!settings.Flush(&reason) && !console.HadFailure()) {
+            console.ShowResultText(
+                ResultKind::Failure,
+                QCoreApplication::translate("main", "未能记住波特率 %1：%2").arg(action.rememberBaud).arg(reason));
+        }
+    }
+    return ok;
+}
+
+// exitCode, or the status of the signal that stopped the command, saying so.
+int Interrupted(const cli::CInterruptWatch& interrupts, cli::CConsole& console, const QString& text, int exitCode) {
+    if (interrupts.Signal() != 0) {
+        console.Note(text);
+    }
+    return interrupts.ExitStatus(exitCode);
 }
 
 } // namespace
@@ -86,40 +127,25 @@ int main(int argc, char* argv[]) {
                           cli::CommandUsage(*command));
     }
     cli::CConsole console(invocation->options.quiet);
-    if (action->session) {
-        return action->session(invocation->options, console);
-    }
-    if (!action->needsTerminal) {
+    if (!action->session && !action->needsTerminal) {
         return action->run(nullptr, console) ? kExitOk : kExitFailed;
     }
+    // From here on Ctrl+C and SIGTERM stop what the terminal is doing instead of ending the tool.
+    const cli::CInterruptWatch interrupts;
+    if (action->session) {
+        return interrupts.ExitStatus(action->session(invocation->options, console, interrupts.Token()));
+    }
     CSettingsStore settings;
-    CDevLink link(protocol::LoadProtocolConstants(settings.Settings()));
-    if (invocation->options.log) {
-        link.SetTrafficSink(&console);
-    }
-    cli::GlobalOptions options = invocation->options;
-    if (action->connectBaud > 0) {
-        options.baud = action->connectBaud;
-    }
-    cli::CConnector connector(link, console, settings);
-    if (!connector.Connect(options, action->connectBaud == 0)) {
-        return kExitFailed;
-    }
-    cli::CConsoleUploadMonitor uploads(!invocation->options.quiet && ::isatty(STDERR_FILENO) != 0,
-                                       invocation->options.log);
-    link.SetUploadMonitor(&uploads);
-    CDevCommands commands(link, console);
-    const bool ok = action->run(&commands, console);
-    if (ok && action->rememberBaud > 0) {
-        settings.WriteInt(QStringLiteral("Settings"), QStringLiteral("Baud"), action->rememberBaud);
-        QString reason;
-        // The connection already said so when the settings could not be written.
-        if (!settings.Flush(&reason) && !console.HadFailure()) {
-            console.ShowResultText(
-                ResultKind::Failure,
-                QCoreApplication::translate("main", "未能记住波特率 %1：%2").arg(action->rememberBaud).arg(reason));
-        }
-    }
+    const protocol::ProtocolConstants constants = protocol::LoadProtocolConstants(settings.Settings());
+    CDevLink link(constants);
+    link.SetStopToken(&interrupts.Token());
+    cli::CTrafficOutput traffic(invocation->options, console, constants);
+    link.SetTrafficSink(traffic.Sink());
+    bool connected = false;
+    const bool ok = RunOnTerminal(*action, invocation->options, link, console, settings, connected);
+    const bool saved = traffic.Finish(link.Port().DevicePath());
     // A value that could not be remembered fails the run: the next run would not find the terminal.
-    return ok && !console.HadFailure() ? kExitOk : kExitFailed;
+    return Interrupted(interrupts, console,
+                       connected ? QStringLiteral("interrupted") : QStringLiteral("interrupted while connecting"),
+                       ok && saved && !console.HadFailure() ? kExitOk : kExitFailed);
 }

@@ -6,12 +6,11 @@
 
 cmake_minimum_required(VERSION 3.21)
 
-function(roff_escape text out)
-    string(REPLACE "\\" "\\e" text "${text}")
-    # A line that starts with . or ' would be read as a request.
-    string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
-    set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+# The help text goes through help2roff.awk (next to the template), so that the
+# page wraps to the reader's width; left-aligned and unhyphenated, as option
+# names must stay whole.
+get_filename_component(template_dir ${TEMPLATE} DIRECTORY)
+set(converter ${template_dir}/help2roff.awk)
 
 function(run_help out)
     execute_process(COMMAND ${PROGRAM} ${ARGN} --help
@@ -19,14 +18,21 @@ function(run_help out)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${PROGRAM} ${ARGN} --help failed (${rc}): ${errors}")
     endif()
-    string(STRIP "${text}" text)
-    roff_escape("${text}" text)
-    set(${out} "${text}" PARENT_SCOPE)
+    set(help_file ${OUTPUT}.help)
+    file(WRITE ${help_file} "${text}")
+    execute_process(COMMAND awk -f ${converter} ${help_file}
+                    OUTPUT_VARIABLE roff ERROR_VARIABLE errors RESULT_VARIABLE rc)
+    file(REMOVE ${help_file})
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "awk -f ${converter} failed (${rc}): ${errors}")
+    endif()
+    string(STRIP "${roff}" roff)
+    set(${out} "${roff}" PARENT_SCOPE)
 endfunction()
 
 set(ENV{QT_QPA_PLATFORM} offscreen)
 run_help(HELP)
-set(HELP ".nf\n${HELP}\n.fi")
+set(HELP ".ad l\n.nh\n${HELP}")
 
 set(COMMANDS "")
 if(PER_COMMAND)
@@ -41,7 +47,7 @@ if(PER_COMMAND)
         endif()
         list(APPEND seen "${name}")
         run_help(text ${name})
-        string(APPEND COMMANDS ".SS ${name}\n.nf\n${text}\n.fi\n")
+        string(APPEND COMMANDS ".SS ${name}\n${text}\n")
     endforeach()
 endif()
 

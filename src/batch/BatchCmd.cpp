@@ -80,13 +80,20 @@ bool KindFromElementName(QStringView name, CmdKind& kind) {
 }
 
 bool IsBatchCmdAvailable(CmdKind kind, const CDevLink& link) {
+    return WhyUnavailable(kind, link) == SkipReason::None;
+}
+
+SkipReason WhyUnavailable(CmdKind kind, const CDevLink& link) {
     switch (kind) {
     case CmdKind::SetMode:
-        return link.IsConnected() && link.Info().modeSupport != 0;
+        if (!link.IsConnected()) {
+            return SkipReason::NotConnected;
+        }
+        return link.Info().modeSupport != 0 ? SkipReason::None : SkipReason::NoWorkingModes;
     case CmdKind::SendFont:
-        return link.Info().hardFont == 0;
+        return link.Info().hardFont == 0 ? SkipReason::None : SkipReason::BuiltInFonts;
     default:
-        return FindKindInfo(kind) != nullptr;
+        return FindKindInfo(kind) != nullptr ? SkipReason::None : SkipReason::UnknownKind;
     }
 }
 

@@ -85,6 +85,15 @@ struct CmdPoint {
     friend bool operator==(const CmdPoint&, const CmdPoint&) = default;
 };
 
+// Why a command cannot be carried out on the terminal as it is now; None when it can.
+enum class SkipReason : qint32 {
+    None = 0,
+    NotConnected,   // SetMode: no terminal is connected
+    NoWorkingModes, // SetMode: the terminal has no working modes
+    BuiltInFonts,   // SendFont: the terminal has its fonts built in
+    UnknownKind,    // a code that is no kind of command
+};
+
 // One batch command: its kind, the string numbers of its name and description
 // (0 until assigned) and its parameters. A plain value: copies are whole and
 // independent. Each kind uses only its own fields; the others stay 0 or empty.
@@ -110,6 +119,9 @@ struct CBatchCmdData {
     CappedText<128> prompt;     // Repeat: question before repeating; empty for the standard one
     CappedText<260> message;    // Message: text of the message box
     qint32 elapse = 0;          // Pause: milliseconds
+    // Set on a record loaded to be run while the terminal could not carry it out:
+    // its attributes were not read, and it stays only to hold its place in the file.
+    SkipReason unavailable = SkipReason::None;
 
     // A record of this kind with every text number and parameter 0 or empty.
     static CBatchCmdData OfKind(CmdKind kind);
@@ -142,6 +154,8 @@ bool KindFromElementName(QStringView name, CmdKind& kind);
 // SetMode needs an open port and a terminal with mode support, SendFont a
 // terminal without built-in fonts; any other valid kind can; an invalid code cannot.
 bool IsBatchCmdAvailable(CmdKind kind, const CDevLink& link);
+// Why this kind cannot be used with the terminal connection as it is now; None when it can.
+SkipReason WhyUnavailable(CmdKind kind, const CDevLink& link);
 
 // Empties the list, then appends one template record per available catalogue
 // row, in catalogue order: kind and text numbers set, parameters 0 or empty,

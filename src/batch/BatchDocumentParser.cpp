@@ -51,6 +51,13 @@ void ReadCommand(const QXmlStreamReader& reader, CmdKind kind, ParsedBatchDocume
     document.commands.push_back(record);
 }
 
+// Appends a record that only holds the place of a command that is not read.
+void KeepPlace(CmdKind kind, SkipReason reason, ParsedBatchDocument& document) {
+    CBatchCmdData record = CBatchCmdData::OfKind(kind);
+    record.unavailable = reason;
+    document.commands.push_back(record);
+}
+
 } // namespace
 
 QString ConversionErrorText(const QString& elementName, const QString& attributeName, const QString& value) {
@@ -82,8 +89,11 @@ bool CBatchDocumentParser::Parse(const QByteArray& bytes, ParsedBatchDocument& d
                 insideFirstCommands = true;
             } else if (depth == kCommandDepth && insideFirstCommands && document.conversionError.isEmpty()) {
                 CmdKind kind{};
-                if (KindFromElementName(reader.qualifiedName(), kind) && m_keepKind(kind)) {
+                const bool known = KindFromElementName(reader.qualifiedName(), kind);
+                if (known && m_keepKind(kind)) {
                     ReadCommand(reader, kind, document);
+                } else if (known && m_keepPlace) {
+                    KeepPlace(kind, m_keepPlace(kind), document);
                 }
             }
             break;

@@ -31,14 +31,19 @@ class CBatchDocumentParser {
 public:
     // Decides which command kinds are kept; the others are skipped unread.
     using KindFilter = std::function<bool(CmdKind)>;
+    // For a kind the filter refuses: why, when its place is to be kept (a record of
+    // that kind alone, marked with the reason, its attributes unread).
+    using UnreadReason = std::function<SkipReason(CmdKind)>;
 
-    explicit CBatchDocumentParser(KindFilter keepKind) : m_keepKind(std::move(keepKind)) {}
+    explicit CBatchDocumentParser(KindFilter keepKind, UnreadReason keepPlace = {})
+        : m_keepKind(std::move(keepKind)), m_keepPlace(std::move(keepPlace)) {}
 
     // False when the document is not well-formed or is refused; the document then holds nothing useful.
     bool Parse(const QByteArray& bytes, ParsedBatchDocument& document) const;
 
 private:
     KindFilter m_keepKind;
+    UnreadReason m_keepPlace;
 };
 
 // The status text of an attribute whose text does not convert to its number type.

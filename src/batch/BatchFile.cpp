@@ -129,7 +129,7 @@ int HeaderRejection(const ParsedBatchDocument& document) {
 }
 
 bool ReadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
-                   IResultReporter& reporter) {
+                   IResultReporter& reporter, bool keepPlaces) {
     list.clear();
     QByteArray bytes;
     bool tooLarge = false;
@@ -144,7 +144,11 @@ bool ReadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
         return false;
     }
     ParsedBatchDocument document;
-    const CBatchDocumentParser parser([&link](CmdKind kind) { return IsBatchCmdAvailable(kind, link); });
+    CBatchDocumentParser::UnreadReason keepPlace;
+    if (keepPlaces) {
+        keepPlace = [&link](CmdKind kind) { return WhyUnavailable(kind, link); };
+    }
+    const CBatchDocumentParser parser([&link](CmdKind kind) { return IsBatchCmdAvailable(kind, link); }, keepPlace);
     if (!parser.Parse(bytes, document)) {
         alerts.ShowBatchFileError(kMsgNotABatchFile);
         return false;
@@ -187,7 +191,12 @@ bool SaveBatchFile(const CBatchCmdList& list, const QString& path, const CDevLin
 
 bool LoadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
                    IResultReporter& reporter) {
-    return RunReportingFailures(reporter, [&] { return ReadBatchFile(list, path, link, alerts, reporter); });
+    return RunReportingFailures(reporter, [&] { return ReadBatchFile(list, path, link, alerts, reporter, false); });
+}
+
+bool LoadBatchFileToRun(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
+                        IResultReporter& reporter) {
+    return RunReportingFailures(reporter, [&] { return ReadBatchFile(list, path, link, alerts, reporter, true); });
 }
 
 } // namespace BATCHCMD

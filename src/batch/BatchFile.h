@@ -41,5 +41,10 @@ bool SaveBatchFile(const CBatchCmdList& list, const QString& path, const CDevLin
 // read before the fault. No success message. GUI thread.
 bool LoadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
                    IResultReporter& reporter);
+// As LoadBatchFile, but a command this link cannot carry out keeps its place in
+// the list (marked unavailable, its attributes unread), so that a run counts and
+// reports the steps as the file numbers them.
+bool LoadBatchFileToRun(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
+                        IResultReporter& reporter);
 
 } // namespace BATCHCMD

@@ -20,28 +20,44 @@ constexpr int kPcBaudFailed = 20543;
 // The cursor of a run: the record to carry out next.
 using Cursor = CBatchCmdList::const_iterator;
 
-// The slot a SendPicture record stores into: that of a SavePicture record right
+// The file's number of every record: repeats move the cursor anywhere, so each
+// record's number is looked up rather than counted.
+using StepNumbers = std::unordered_map<const CBatchCmdData*, int>;
+
+// Whether a SendPicture record stores into the slot of a SavePicture record right
 // after it, which then runs no more on its own. A terminal that answered only the
 // handshake has no stored upload, so there the two stay separate steps.
-int TakeMergedSlot(const CBatchCmdList& list, Cursor& cursor, IBatchRunHost& host) {
-    if (cursor == list.end() || cursor->kind != CmdKind::SavePicture || host.IsLegacyTerminal()) {
-        return -1;
+void TakeMergedSlot(const CBatchCmdList& list, Cursor& cursor, IBatchRunHost& host, const StepNumbers& numbers,
+                    BatchStep& step) {
+    if (cursor == list.end() || cursor->kind != CmdKind::SavePicture || cursor->unavailable != SkipReason::None ||
+        host.IsLegacyTerminal()) {
+        return;
     }
-    return (cursor++)->id;
+    step.mergedSlot = cursor->id;
+    step.mergedNumber = numbers.at(&*cursor);
+    ++cursor;
 }
 
-bool RunPause(const CBatchCmdData& record, IBatchRunHost& host) {
-    if (record.elapse < 0) {
+// Waits the pause's time in slices, telling the observer what is left; false when a stop cut it short.
+bool RunPause(const BatchStep& step, IBatchRunHost& host, IBatchRunObserver& observer) {
+    const int elapse = step.record.elapse;
+    if (elapse < 0) {
         return true;
     }
     IResultReporter& reporter = host.Reporter();
     CWaitCursor wait(reporter);
     reporter.ShowResult(ResultKind::Info, kPausing);
-    // The wait handles no window messages, so the report is painted now or not at all.
+    // The wait may handle no window messages, so the report is painted now.
     reporter.RepaintMainWindow();
-    host.Wait(record.elapse);
+    int left = elapse;
+    do {
+        observer.PauseRemaining(step, left);
+        const int slice = std::min(left, kPauseTickMs);
+        host.Wait(slice);
+        left -= slice;
+    } while (left > 0 && !host.StopRequested());
     reporter.ShowResultText(ResultKind::Plain, LoadString(kIdleText));
-    return true;
+    return !host.StopRequested();
 }
 
 bool RunPcBaud(const CBatchCmdData& record, IBatchRunHost& host) {
@@ -51,7 +67,8 @@ bool RunPcBaud(const CBatchCmdData& record, IBatchRunHost& host) {
 }
 
 // Carries out one record; Repeat may move the cursor back or forward.
-bool RunStep(const CBatchCmdList& list, const BatchStep& step, Cursor& cursor, IBatchRunHost& host) {
+bool RunStep(const CBatchCmdList& list, const BatchStep& step, Cursor& cursor, IBatchRunHost& host,
+             IBatchRunObserver& observer) {
     const CBatchCmdData& record = step.record;
     switch (record.kind) {
     case CmdKind::SetMode:
@@ -92,7 +109,7 @@ bool RunStep(const CBatchCmdList& list, const BatchStep& step, Cursor& cursor, I
     case CmdKind::Message:
         return record.message.IsEmpty() || host.ShowMessage(record.message.Text());
     case CmdKind::Pause:
-        return RunPause(record, host);
+        return RunPause(step, host, observer);
     case CmdKind::Sound:
         host.PlaySound(record.path.Text());
         return true;
@@ -102,14 +119,52 @@ bool RunStep(const CBatchCmdList& list, const BatchStep& step, Cursor& cursor, I
     return true;
 }
 
+// The outcome of a step that ran: a failure while a stop was requested is the stop's doing.
+StepResult ResultOf(bool ok, const BatchStep& step, IBatchRunHost& host) {
+    if (ok) {
+        return {};
+    }
+    if (host.StopRequested()) {
+        return {StepOutcome::Stopped, {}, SkipReason::None};
+    }
+    // A Message fails only when it is answered Cancel.
+    if (step.record.kind == CmdKind::Message) {
+        return {StepOutcome::Cancelled, {}, SkipReason::None};
+    }
+    return {StepOutcome::Failed, host.LastReportText(), SkipReason::None};
+}
+
+// Settles, then carries out a step that can run; a stop before it or during the settling ends it unstarted.
+StepResult CarryOut(const CBatchCmdList& list, BatchStep& step, Cursor& cursor, IBatchRunHost& host,
+                    IBatchRunObserver& observer, const StepNumbers& numbers) {
+    if (host.StopRequested()) {
+        return {StepOutcome::Stopped, {}, SkipReason::None};
+    }
+    if (step.record.kind == CmdKind::SendPicture) {
+        TakeMergedSlot(list, cursor, host, numbers, step);
+    }
+    observer.StepStarted(step);
+    host.UpdateCommandStates();
+    host.Reporter().RepaintMainWindow();
+    host.Wait(kStepSettleMs);
+    if (host.StopRequested()) {
+        return {StepOutcome::Stopped, {}, SkipReason::None};
+    }
+    return ResultOf(RunStep(list, step, cursor, host, observer), step, host);
+}
+
 } // namespace
 
 IResultReporter& CDevCommandsRunHost::Reporter() {
     return m_commands.Reporter();
 }
 
-bool CDevCommandsRunHost::IsAvailable(CmdKind kind) {
-    return IsBatchCmdAvailable(kind, m_commands.Link());
+SkipReason CDevCommandsRunHost::WhySkipped(CmdKind kind) {
+    return WhyUnavailable(kind, m_commands.Link());
+}
+
+bool CDevCommandsRunHost::StopRequested() {
+    return m_commands.Link().StopRequested();
 }
 
 bool CDevCommandsRunHost::IsLegacyTerminal() {
@@ -171,33 +226,40 @@ QString RepeatQuestion(const QString& prompt) {
     return prompt.isEmpty() ? LoadString(kStandardRepeatQuestion) : prompt;
 }
 
-bool RunBatchCommands(const CBatchCmdList& list, IBatchRunHost& host) {
-    // Repeats move the cursor anywhere, so each record's position is looked up rather than counted.
-    std::unordered_map<const CBatchCmdData*, int> numbers;
+BatchRunSummary RunBatchSteps(const CBatchCmdList& list, IBatchRunHost& host, IBatchRunObserver& observer) {
+    StepNumbers numbers;
     for (const CBatchCmdData& record : list) {
         numbers.emplace(&record, int(numbers.size()) + 1);
     }
+    BatchRunSummary summary;
     Cursor cursor = list.begin();
-    bool result = true;
-    while (cursor != list.end() && result) {
+    while (cursor != list.end()) {
         const CBatchCmdData& record = *cursor;
-        const int number = numbers[&record];
+        BatchStep step{record, numbers.at(&record)};
         ++cursor;
-        if (!host.IsAvailable(record.kind)) {
+        const SkipReason why =
+            record.unavailable != SkipReason::None ? record.unavailable : host.WhySkipped(record.kind);
+        if (why != SkipReason::None && !host.StopRequested()) {
+            ++summary.skipped;
+            observer.StepEnded(step, {StepOutcome::Skipped, {}, why});
             continue;
         }
-        const int mergedSlot = record.kind == CmdKind::SendPicture ? TakeMergedSlot(list, cursor, host) : -1;
-        const BatchStep step{record, number, mergedSlot};
-        if (!host.BeginStep(step)) {
-            return false;
+        const StepResult result = CarryOut(list, step, cursor, host, observer, numbers);
+        observer.StepEnded(step, result);
+        if (result.outcome != StepOutcome::Done) {
+            summary.ending = result.outcome;
+            summary.endStep = step.number;
+            summary.reason = result.reason;
+            return summary;
         }
-        host.UpdateCommandStates();
-        host.Reporter().RepaintMainWindow();
-        host.Wait(kStepSettleMs);
-        result = RunStep(list, step, cursor, host);
-        host.EndStep(step, result);
+        ++summary.done;
     }
-    return result;
+    return summary;
+}
+
+bool RunBatchCommands(const CBatchCmdList& list, IBatchRunHost& host) {
+    IBatchRunObserver none;
+    return RunBatchSteps(list, host, none).Completed();
 }
 
 } // namespace BATCHCMD

@@ -13,14 +13,66 @@ namespace BATCHCMD {
 // How long the loop lets the terminal settle before each step, and after a colour change, in milliseconds.
 constexpr int kStepSettleMs = 60;
 constexpr int kColorSettleMs = 450;
+// How often a Pause tells the observer the time it has left, in milliseconds.
+constexpr int kPauseTickMs = 100;
 
-// One step as it is carried out: the record, its position in the list (counted
-// from 1) and, for a picture stored on the way, the slot of the SavePicture
-// record merged into it (-1 when none was merged).
+// One step as it is carried out: the record, its number in the file (counted
+// from 1, every command of the file counted, skipped ones too) and, for a picture
+// stored on the way, the slot and the number of the SavePicture record merged
+// into it (-1 and 0 when none was merged).
 struct BatchStep {
     const CBatchCmdData& record;
     int number;
     int mergedSlot = -1;
+    int mergedNumber = 0;
+};
+
+// How one step ended.
+enum class StepOutcome {
+    Done,      // carried out with success
+    Failed,    // the operation failed; the reason says how
+    Cancelled, // a Message answered Cancel
+    Skipped,   // not carried out: the terminal cannot (SkipReason says why)
+    Stopped,   // a stop was requested before or while it ran
+};
+
+struct StepResult {
+    StepOutcome outcome = StepOutcome::Done;
+    QString reason;                        // Failed: what the step reported last, may be empty
+    SkipReason skipped = SkipReason::None; // Skipped: why
+};
+
+// How a run ended: its last step's outcome (Done when it reached the end of the
+// list) and where, with the counts of the steps carried out and skipped.
+struct BatchRunSummary {
+    StepOutcome ending = StepOutcome::Done;
+    int endStep = 0; // the file's number of the step the run ended at; 0 when it reached the end
+    QString reason;  // of a failed last step
+    int done = 0;    // steps carried out with success, a repeated step each time
+    int skipped = 0; // steps skipped, a repeated step each time
+    bool Completed() const { return ending == StepOutcome::Done; }
+};
+
+// Watches a run step by step: the desktop's run panel, the command-line tool's
+// step lines, the tests. Every call comes from the thread that runs the loop.
+class IBatchRunObserver {
+public:
+    virtual ~IBatchRunObserver() = default;
+
+    // The step is about to run (before the settling wait every step starts with).
+    virtual void StepStarted(const BatchStep& step) { Q_UNUSED(step); }
+    // The step has ended; a skipped step, and one the run stopped at before it
+    // started, end without having started.
+    virtual void StepEnded(const BatchStep& step, const StepResult& result) {
+        Q_UNUSED(step);
+        Q_UNUSED(result);
+    }
+    // A Pause step waits: the milliseconds it has left, first the whole time,
+    // then about every kPauseTickMs down to the last slice.
+    virtual void PauseRemaining(const BatchStep& step, int remainingMs) {
+        Q_UNUSED(step);
+        Q_UNUSED(remainingMs);
+    }
 };
 
 // What the command loop asks of the program that runs it: the desktop window,
@@ -32,22 +84,19 @@ public:
 
     // Where the PC steps report (the pause and the PC baud rate) and the wait cursor.
     virtual IResultReporter& Reporter() = 0;
-    // Whether a kind can run on the terminal as it is now; asked again for every record.
-    virtual bool IsAvailable(CmdKind kind) = 0;
+    // Why a kind cannot run on the terminal as it is now (None when it can); asked again for every record.
+    virtual SkipReason WhySkipped(CmdKind kind) = 0;
+    // True once the run is to stop: the loop starts no further step, and a step
+    // that fails or a wait that ends while this holds counts as stopped. The
+    // terminal operations and Wait end early by themselves when it turns true.
+    virtual bool StopRequested() { return false; }
+    // What the last step told the user last (its failure text when it failed), for
+    // the observer; empty when the host does not keep it.
+    virtual QString LastReportText() { return {}; }
 
-    // A step is about to run; false stops the run here (the user interrupted it).
-    virtual bool BeginStep(const BatchStep& step) {
-        Q_UNUSED(step);
-        return true;
-    }
-    // The step has run; ok is its outcome.
-    virtual void EndStep(const BatchStep& step, bool ok) {
-        Q_UNUSED(step);
-        Q_UNUSED(ok);
-    }
     // Recomputes the enabled state of menus and buttons before a step.
     virtual void UpdateCommandStates() {}
-    // Blocks for this many milliseconds without handling window messages.
+    // Waits this many milliseconds, or less once StopRequested turns true.
     virtual void Wait(int milliseconds) = 0;
 
     // The question of a Repeat step (its text already chosen); true for OK.
@@ -85,7 +134,9 @@ public:
     explicit CDevCommandsRunHost(CDevCommands& commands) : m_commands(commands) {}
 
     IResultReporter& Reporter() override;
-    bool IsAvailable(CmdKind kind) override;
+    SkipReason WhySkipped(CmdKind kind) override;
+    // The link's stop token.
+    bool StopRequested() override;
     bool IsLegacyTerminal() override;
     int PortBaud() override;
     bool SetPcBaud(int baud) override;
@@ -113,10 +164,13 @@ CBatchCmdList::const_iterator FindAnchor(const CBatchCmdList& list, QStringView 
 // The text of a Repeat question: the prompt, or the standard question when it is empty.
 QString RepeatQuestion(const QString& prompt);
 
-// Carries out the records in order until the end of the list (true), a step that
-// fails, a cancelled Message or an interruption (false). Records whose kind is
-// not available when they are reached are skipped. Runs on the host's thread
-// and returns only when the run has ended.
+// Carries out the records in order until the end of the list, a step that fails,
+// a cancelled Message or a stop, telling the observer about every step. Records
+// whose kind the terminal cannot carry out when they are reached (and records
+// loaded unread for that reason) are skipped. Runs on the host's thread and
+// returns only when the run has ended.
+BatchRunSummary RunBatchSteps(const CBatchCmdList& list, IBatchRunHost& host, IBatchRunObserver& observer);
+// The same without an observer: true when the end of the list was reached.
 bool RunBatchCommands(const CBatchCmdList& list, IBatchRunHost& host);
 
 } // namespace BATCHCMD

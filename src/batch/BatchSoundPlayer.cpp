@@ -1,30 +1,38 @@
 #include "batch/BatchSoundPlayer.h"
 
-#include <QSoundEffect>
-#include <QUrl>
+#include <QtDebug>
 
-CBatchSoundPlayer::CBatchSoundPlayer(QObject* parent) : QObject(parent), m_context(new QObject) {
+CBatchSoundPlayer::CBatchSoundPlayer(QObject* parent, QStringList moduleFolders)
+    : QObject(parent), m_moduleFolders(std::move(moduleFolders)), m_context(new QObject) {
     m_context->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("BatchSound"));
-    m_thread.start();
 }
 
 CBatchSoundPlayer::~CBatchSoundPlayer() {
-    m_thread.quit();
-    m_thread.wait();
+    if (m_thread.isRunning()) {
+        m_thread.quit();
+        m_thread.wait();
+    } else {
+        delete m_context;
+    }
 }
 
 void CBatchSoundPlayer::Play(const QString& path) {
-    QObject* context = m_context;
-    QMetaObject::invokeMethod(context, [context, path] {
-        // Made on the thread that plays it, whose event loop feeds the audio output.
-        auto* effect = context->findChild<QSoundEffect*>();
-        if (effect == nullptr) {
-            effect = new QSoundEffect(context);
+    m_thread.start(); // nothing when it runs already
+    QMetaObject::invokeMethod(m_context, [this, path] { PlayOnThread(path); });
+}
+
+void CBatchSoundPlayer::PlayOnThread(const QString& path) {
+    const bool firstTry = !m_module.Tried();
+    QString error;
+    if (!m_module.Load(m_moduleFolders, error)) {
+        if (firstTry) {
+            qWarning().noquote() << error;
+            QMetaObject::invokeMethod(this, [this, error] { emit Unavailable(error); });
         }
-        effect->stop();
-        effect->setSource(QUrl::fromLocalFile(path));
-        effect->play();
-    });
+        return;
+    }
+    m_module.Play()(m_context, path);
+    QMetaObject::invokeMethod(this, [this, path] { emit Started(path); });
 }

@@ -10,9 +10,14 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QThread>
+
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,6 +29,11 @@ constexpr int kFirstPrintable = 0x20;
 constexpr int kLastPrintable = 0x7E;
 // Chinese characters are not legible below this; a smaller square library (8 x 8) is no GB2312 one.
 constexpr int kSmallestChineseGlyph = 12;
+// Qt draws glyphs of this pixel size and more as filled outlines, not as the
+// monochrome bitmaps the direct raster gives.
+constexpr int kLargestBitmapGlyph = 63;
+// Fewer glyphs than this are drawn on the calling thread alone.
+constexpr qsizetype kGlyphsWorthThreads = 1024;
 
 // GBK maps the user-defined rows and cells of the GB2312 area to the private use
 // area; no font draws a meaningful character there.
@@ -44,6 +54,41 @@ bool LooksLikePath(const QString& font) {
 
 bool IsInstalledFamily(const QString& family) {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+// The file whose first face (the face a font file opens at) is the regular
+// face of an installed family, as fontconfig finds it; empty for a family that
+// is another face of its file or that fontconfig answers with another family.
+QString FirstFaceFileOf(const QString& family) {
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) {
+        return {};
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) {
+        return {};
+    }
+    QString path;
+    FcChar8* file = nullptr;
+    int index = -1;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch && index == 0) {
+        FcChar8* matched = nullptr;
+        for (int n = 0; FcPatternGetString(match, FC_FAMILY, n, &matched) == FcResultMatch; ++n) {
+            if (QString::fromUtf8(reinterpret_cast<const char*>(matched)).compare(family, Qt::CaseInsensitive) == 0) {
+                path = QFile::decodeName(reinterpret_cast<const char*>(file));
+                break;
+            }
+        }
+    }
+    FcPatternDestroy(match);
+    return path;
 }
 
 } // namespace
@@ -124,8 +169,13 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
     }
     const qreal height = glyphSize.height();
     const QFileInfo file(font);
+    m_fontFile.clear();
+    m_font = QRawFont();
     if (file.isFile()) {
-        m_font = QRawFont(file.absoluteFilePath(), height);
+        m_fontFile = file.absoluteFilePath();
+        // Vertical hinting whatever the desktop's font settings say, so that a
+        // library comes out the same everywhere and the direct raster matches it.
+        m_font = QRawFont(file.absoluteFilePath(), height, QFont::PreferVerticalHinting);
         if (!m_font.isValid()) {
             error = QCoreApplication::translate("FontMaker", "%1 不是可用的字体文件").arg(file.absoluteFilePath());
             return false;
@@ -136,10 +186,17 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
     } else if (font.trimmed().isEmpty() || !IsInstalledFamily(font)) {
         error = QCoreApplication::translate("FontMaker", "系统中没有安装字体“%1”").arg(font);
         return false;
-    } else {
+    } else if (const QString path = FirstFaceFileOf(font); !path.isEmpty()) {
+        // Drawn as its file is, which is what the family gives at vertical hinting.
+        m_fontFile = path;
+        m_font = QRawFont(path, height, QFont::PreferVerticalHinting);
+    }
+    if (!m_font.isValid()) {
+        m_fontFile.clear();
         QFont qfont(font);
         qfont.setPixelSize(int(height));
         qfont.setStyleStrategy(QFont::NoFontMerging);
+        qfont.setHintingPreference(QFont::PreferVerticalHinting);
         m_font = QRawFont::fromFont(qfont);
         if (!m_font.isValid()) {
             error = QCoreApplication::translate("FontMaker", "不能载入字体“%1”").arg(font);
@@ -157,16 +214,89 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
         error = QCoreApplication::translate("FontMaker", "内存不足");
         return false;
     }
+    m_raster = OpenRaster();
     return true;
 }
 
-bool CGlyphRenderer::Render(const QString& character, uchar* out) {
-    const int rowBytes = (m_glyphSize.width() + 7) / 8;
-    std::fill_n(out, GlyphBytes(), uchar(0));
-    const QList<quint32> glyphs = m_font.glyphIndexesForString(character);
-    if (glyphs.size() != 1 || glyphs.first() == 0) {
-        return false;
+std::unique_ptr<CMonoGlyphRaster> CGlyphRenderer::OpenRaster() const {
+    const qreal pixelSize = m_font.pixelSize();
+    if (m_fontFile.isEmpty() || pixelSize > kLargestBitmapGlyph || pixelSize != std::floor(pixelSize)) {
+        return nullptr;
     }
+    auto raster = std::make_unique<CMonoGlyphRaster>();
+    return raster->Open(m_fontFile, int(pixelSize)) ? std::move(raster) : nullptr;
+}
+
+quint32 CGlyphRenderer::GlyphIndex(const QString& character) const {
+    const QList<quint32> glyphs = m_font.glyphIndexesForString(character);
+    return glyphs.size() == 1 ? glyphs.first() : 0;
+}
+
+bool CGlyphRenderer::Render(const QString& character, uchar* out) {
+    const quint32 glyph = GlyphIndex(character);
+    RenderAll({&glyph, 1}, out);
+    return glyph != 0;
+}
+
+void CGlyphRenderer::RenderAll(std::span<const quint32> glyphs, uchar* out) {
+    const qsizetype count = qsizetype(glyphs.size());
+    std::fill_n(out, count * GlyphBytes(), uchar(0));
+    QList<qsizetype> painted;
+    if (!m_raster) {
+        for (qsizetype i = 0; i < count; ++i) {
+            painted.append(i);
+        }
+    } else if (count < kGlyphsWorthThreads) {
+        RenderRange(*m_raster, glyphs, 0, count, out, painted);
+    } else {
+        // Each thread has a raster (a FreeType face) of its own; this one renders the first share.
+        const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+        const auto parts = size_t(threads);
+        std::vector<QList<qsizetype>> paintedBy(parts);
+        std::vector<std::thread> workers;
+        auto bounds = [count, threads](int part) { return count * part / threads; };
+        for (int part = 1; part < threads; ++part) {
+            workers.emplace_back([&, part] {
+                const std::unique_ptr<CMonoGlyphRaster> raster = OpenRaster();
+                if (raster) {
+                    RenderRange(*raster, glyphs, bounds(part), bounds(part + 1), out, paintedBy[size_t(part)]);
+                } else {
+                    for (qsizetype i = bounds(part); i < bounds(part + 1); ++i) {
+                        paintedBy[size_t(part)].append(i);
+                    }
+                }
+            });
+        }
+        RenderRange(*m_raster, glyphs, 0, bounds(1), out, paintedBy[0]);
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        for (const QList<qsizetype>& part : paintedBy) {
+            painted += part;
+        }
+    }
+    for (const qsizetype i : painted) {
+        Paint(glyphs[size_t(i)], out + i * GlyphBytes());
+    }
+}
+
+void CGlyphRenderer::RenderRange(CMonoGlyphRaster& raster, std::span<const quint32> glyphs, qsizetype first,
+                                 qsizetype last, uchar* out, QList<qsizetype>& painted) {
+    for (qsizetype i = first; i < last; ++i) {
+        const quint32 glyph = glyphs[size_t(i)];
+        if (glyph != 0 && raster.Render(glyph, m_glyphSize, int(m_baseline), out + i * GlyphBytes()) ==
+                              CMonoGlyphRaster::Outcome::ForQt) {
+            painted.append(i);
+        }
+    }
+}
+
+void CGlyphRenderer::Paint(quint32 glyph, uchar* out) {
+    if (glyph == 0) {
+        return;
+    }
+    const int rowBytes = (m_glyphSize.width() + 7) / 8;
+    const QList<quint32> glyphs{glyph};
     const qreal advance = m_font.advancesForGlyphIndexes(glyphs).value(0).x();
     const qreal width = m_glyphSize.width();
 
@@ -196,7 +326,6 @@ bool CGlyphRenderer::Render(const QString& character, uchar* out) {
             }
         }
     }
-    return true;
 }
 
 bool MakeFontLibrary(const QString& font, QSize glyphSize, GlyphCharset charset, MadeFontLibrary& library,
@@ -210,13 +339,15 @@ bool MakeFontLibrary(const QString& font, QSize glyphSize, GlyphCharset charset,
     library.bytes = QByteArray(qsizetype(count) * glyphBytes, '\0');
     library.family = renderer.FamilyName();
     library.missingGlyphs = 0;
-    auto* out = reinterpret_cast<uchar*>(library.bytes.data());
+    std::vector<quint32> glyphs(size_t(count), 0);
     for (int index = 0; index < count; ++index) {
         const QString character = GlyphCodeAt(charset, index)->character;
-        if (!character.isEmpty() && !renderer.Render(character, out + qsizetype(index) * glyphBytes)) {
-            ++library.missingGlyphs;
+        if (!character.isEmpty()) {
+            glyphs[size_t(index)] = renderer.GlyphIndex(character);
+            library.missingGlyphs += glyphs[size_t(index)] == 0 ? 1 : 0;
         }
     }
+    renderer.RenderAll(glyphs, reinterpret_cast<uchar*>(library.bytes.data()));
     return true;
 }
 

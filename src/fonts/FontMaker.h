@@ -1,12 +1,16 @@
 #pragma once
 
+#include "fonts/MonoGlyphRaster.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRawFont>
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <span>
 
 // Font libraries made from a TrueType or OpenType font, laid out the way the
 // terminal looks glyphs up:
@@ -15,8 +19,8 @@
 //    A1A1 to FEFE; codes that hold no character are blank glyphs.
 //  - ASCII (the half-width sizes, width = height / 2): 128 glyphs, glyph n for
 //    byte code n; the control codes are blank.
-// Rendering needs a QGuiApplication (the font database); everything runs on the
-// thread that uses it.
+// Rendering needs a QGuiApplication (the font database); Qt's part runs on the
+// thread that uses it, FreeType's direct drawing of a whole set on every core.
 enum class GlyphCharset { Gb2312, Ascii };
 
 // The character set the terminal reads a library of this glyph size in: GB2312
@@ -63,12 +67,28 @@ public:
     // Writes the glyph of one character (GlyphBytes() bytes) to out; false, with
     // a blank glyph written, when the font has no glyph for it.
     bool Render(const QString& character, uchar* out);
+    // The font's glyph for one character; 0 when it has none.
+    quint32 GlyphIndex(const QString& character) const;
+    // Writes the glyphs (GlyphBytes() bytes each, glyph 0 blank) one after the
+    // other to out, on every core when there are many.
+    void RenderAll(std::span<const quint32> glyphs, uchar* out);
 
 private:
+    // Qt's painter draws what the direct raster does not: glyphs of installed
+    // families, glyphs to be narrowed and sizes Qt draws as outlines.
+    void Paint(quint32 glyph, uchar* out);
+    // A direct raster of the font file at the drawing size, or none.
+    std::unique_ptr<CMonoGlyphRaster> OpenRaster() const;
+    // Draws glyphs[i] into out + i * GlyphBytes() for i in [first, last).
+    void RenderRange(CMonoGlyphRaster& raster, std::span<const quint32> glyphs, qsizetype first, qsizetype last,
+                     uchar* out, QList<qsizetype>& painted);
+
     QRawFont m_font;
+    QString m_fontFile; // empty for an installed family
     QSize m_glyphSize;
     qreal m_baseline = 0;
     QImage m_canvas;
+    std::unique_ptr<CMonoGlyphRaster> m_raster;
 };
 
 struct MadeFontLibrary {

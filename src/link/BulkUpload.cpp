@@ -1,15 +1,17 @@
 #include "link/BulkUpload.h"
 
+#include "link/TrafficSink.h"
+
 #include <QtDebug>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <system_error>
 #include <utility>
 
 CBulkUpload::CBulkUpload(const quint8* payload, int count, UploadMode mode, Writer writer, IUploadMonitor* monitor)
-    : m_payload(payload), m_total(std::max(count, 0)), m_mode(mode), m_writer(std::move(writer)), m_monitor(monitor) {}
+    : m_payload(payload), m_total(std::max(count, 0)), m_mode(mode), m_writer(std::move(writer)), m_monitor(monitor),
+      m_chunk(ChunkSize(m_total)) {}
 
 CBulkUpload::~CBulkUpload() {
     if (m_thread.joinable()) {
@@ -22,10 +24,16 @@ int CBulkUpload::ChunkSize(int count) {
     return std::max(count / 100, 1);
 }
 
+void CBulkUpload::SetMaxChunk(int bytes) {
+    m_chunk = bytes > 0 ? std::min(ChunkSize(m_total), bytes) : ChunkSize(m_total);
+}
+
 bool CBulkUpload::Start() {
     try {
+        // One time per write; the worker never allocates while it writes.
+        m_writeTimes.reserve(size_t((m_total + m_chunk - 1) / m_chunk));
         m_thread = std::thread([this] { Run(); });
-    } catch (const std::system_error& e) {
+    } catch (const std::exception& e) {
         qWarning("cannot start the upload thread: %s", e.what());
         return false;
     }
@@ -62,10 +70,23 @@ bool CBulkUpload::Join() {
     return m_finished && m_result;
 }
 
+bool CBulkUpload::MustEnd() {
+    if (StopRequested(m_stop)) {
+        m_stopped = true;
+    }
+    return m_abort || m_stopped;
+}
+
 bool CBulkUpload::PassGate() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_gateOpen || m_abort; });
-    return !m_abort;
+    // The token has no way to wake this wait, so the wait looks at it now and then.
+    while (!m_changed.wait_for(lock, std::chrono::milliseconds(CStopToken::kCheckMs),
+                               [this] { return m_gateOpen || m_abort; })) {
+        if (MustEnd()) {
+            return false;
+        }
+    }
+    return !MustEnd();
 }
 
 void CBulkUpload::MarkFinished() {
@@ -75,7 +96,7 @@ void CBulkUpload::MarkFinished() {
 }
 
 bool CBulkUpload::WritePayload() {
-    const int chunk = ChunkSize(m_total);
+    const int chunk = m_chunk;
     int sent = 0;
     while (sent < m_total) {
         if (!PassGate()) {
@@ -84,14 +105,16 @@ bool CBulkUpload::WritePayload() {
         // The payload is not framed and does not go to the communication log.
         const int n = std::min(chunk, m_total - sent);
         if (!m_writer(m_payload + sent, n)) {
+            MustEnd();
             return false;
         }
+        m_writeTimes.push_back(TrafficClockNs());
         sent += n;
         m_sent = sent;
         if (m_monitor != nullptr) {
             m_monitor->Progress(m_mode, m_total, sent);
         }
-        if (m_abort) {
+        if (MustEnd()) {
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/StopToken.h"
 #include "link/UploadMonitor.h"
 
 #include <QtGlobal>
@@ -9,13 +10,16 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // The payload phase of one bulk upload. A worker thread writes the payload in
-// chunks of about one hundredth and reports every write to the monitor, while
-// the link's thread watches. The worker starts held at a gate: the watcher opens
-// it, may close it again (the worker then waits before its next chunk) and may
-// ask for an abort, which stops the worker after the chunk it is writing.
-// Start, Resume, Pause, Abort and Join are called on the watching thread.
+// chunks of about one hundredth (no larger than SetMaxChunk allows) and reports
+// every write to the monitor, while the link's thread watches. The worker starts
+// held at a gate: the watcher opens it, may close it again (the worker then waits
+// before its next chunk) and may ask for an abort, which stops the worker after
+// the chunk it is writing. A stop requested on the token ends the worker like an
+// abort, also while it waits at the closed gate. Start, Resume, Pause, Abort and
+// Join are called on the watching thread; the setters before Start.
 class CBulkUpload {
 public:
     // Writes every byte or fails; runs on the worker thread.
@@ -30,6 +34,12 @@ public:
 
     // Bytes per write: count / 100, at least 1.
     static int ChunkSize(int count);
+    // Caps the bytes of one write (a positive count; anything else leaves ChunkSize).
+    void SetMaxChunk(int bytes);
+    // The token that ends the worker as an abort does; nullptr for none.
+    void SetStopToken(const CStopToken* token) { m_stop = token; }
+    // The bytes of each write but the last.
+    int ChunkBytes() const { return m_chunk; }
 
     // Creates the worker, held at the gate; false when no thread can be created.
     bool Start();
@@ -49,16 +59,22 @@ public:
 
     // True once the watcher asked for an abort.
     bool AbortRequested() const { return m_abort.load(); }
+    // True when the worker ended because of the stop token.
+    bool Stopped() const { return m_stopped.load(); }
 
     UploadMode Mode() const { return m_mode; }
     int Total() const { return m_total; }
     int Sent() const { return m_sent.load(); }
+    // TrafficClockNs() at the end of every write that succeeded, in order; read only after Join.
+    const std::vector<qint64>& WriteTimes() const { return m_writeTimes; }
 
 private:
     void Run();
     bool WritePayload();
-    // Waits while the gate is closed; false when an abort was asked for.
+    // Waits while the gate is closed; false when an abort or a stop was asked for.
     bool PassGate();
+    // True when the watcher or the stop token asks the worker to end.
+    bool MustEnd();
     void MarkFinished();
 
     const quint8* m_payload;
@@ -66,11 +82,15 @@ private:
     const UploadMode m_mode;
     Writer m_writer;
     IUploadMonitor* m_monitor;
+    int m_chunk;
+    const CStopToken* m_stop = nullptr;
 
     std::atomic<bool> m_result{false};
     std::atomic<bool> m_abort{false};
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_stopped{false};
     std::atomic<int> m_sent{0};
+    std::vector<qint64> m_writeTimes;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -2,6 +2,7 @@
 
 #include "link/BaudTable.h"
 #include "link/PortNames.h"
+#include "link/StopToken.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,9 @@ class IResultReporter;
 // The serial port: one device opened exclusively, raw 8N1 without flow control,
 // reads that return at once. Open and connected are the same test everywhere.
 // Not thread-safe: the GUI thread uses it, except that an upload's worker writes
-// while the GUI thread only waits.
+// while the GUI thread only waits. Every wait (for input, for room to write, for
+// the line) ends within CStopToken::kCheckMs of a stop request, failing with
+// ECANCELED.
 class CMyComPort {
 public:
     // Codes of LastError() for the argument faults; other failures keep the system's errno.
@@ -36,6 +39,11 @@ public:
     // device that is missing, busy (another open, in any process) or not permitted.
     bool Open(const QString& devicePath, int baud);
     bool IsOpen() const { return m_fd >= 0; }
+
+    // The token that ends the port's waits; nullptr (the default) waits for as long as each wait says.
+    void SetStopToken(const CStopToken* token) { m_stop = token; }
+    // True when the last failure was a wait ended by the stop token.
+    bool WasStopped() const;
 
     // Changes only the rate of the open port.
     bool SetPcBaud(int baud);
@@ -85,6 +93,8 @@ private:
     // Notes that count more bytes were queued for the line.
     void Queued(qint64 count);
     int WriteStallMs() const;
+    // Sleeps until the time given; false with ECANCELED noted when a stop was requested.
+    bool SleepUntil(Clock::time_point until);
 
     int m_fd = -1;
     int m_baud = 0;
@@ -93,6 +103,7 @@ private:
     Clock::time_point m_lineFreeAt{};
     int m_lastError = 0;
     QString m_lastErrorText;
+    const CStopToken* m_stop = nullptr;
 };
 
 // The rows of the baud table the port can use, in table order. When the port

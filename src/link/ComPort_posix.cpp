@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -35,6 +34,25 @@ QString SystemErrorText(int error) {
 // Errors after which the device will never answer again: unplugged, powered off, hung up.
 bool MeansDeviceGone(int error) {
     return error == EIO || error == ENXIO || error == ENODEV;
+}
+
+// Polls for events up to timeoutMs in slices short enough to notice a stop: the
+// poll's result, or -1 with errno ECANCELED when a stop was requested.
+int PollUnlessStopped(pollfd& pfd, int timeoutMs, const CStopToken* stop) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (StopRequested(stop)) {
+            errno = ECANCELED;
+            return -1;
+        }
+        const qint64 left =
+            std::max<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        const int ready = ::poll(&pfd, 1, int(stop != nullptr ? std::min<qint64>(left, CStopToken::kCheckMs) : left));
+        if (ready != 0 || left <= 0) {
+            return ready;
+        }
+    }
 }
 
 } // namespace
@@ -69,6 +87,18 @@ void CMyComPort::SetSystemError(int error) {
 
 bool CMyComPort::DeviceGone() const {
     return MeansDeviceGone(m_lastError);
+}
+
+bool CMyComPort::WasStopped() const {
+    return m_lastError == ECANCELED;
+}
+
+bool CMyComPort::SleepUntil(Clock::time_point until) {
+    if (SleepUntilUnlessStopped(m_stop, until)) {
+        return true;
+    }
+    SetSystemError(ECANCELED);
+    return false;
 }
 
 CMyComPort::Clock::duration CMyComPort::LineTime(qint64 count) const {
@@ -182,8 +212,12 @@ bool CMyComPort::WaitReadable(int timeoutMs) {
     pollfd pfd{m_fd, POLLIN, 0};
     int ready = 0;
     do {
-        ready = ::poll(&pfd, 1, timeoutMs);
+        ready = PollUnlessStopped(pfd, timeoutMs, m_stop);
     } while (ready < 0 && errno == EINTR);
+    if (ready < 0 && errno == ECANCELED) {
+        SetSystemError(ECANCELED);
+        return false;
+    }
     if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         // A hung-up line (an unplugged adapter) reads as empty for ever.
         SetSystemError(ENODEV);
@@ -212,7 +246,7 @@ bool CMyComPort::Write(const quint8* bytes, qint64 count) {
             return false;
         }
         pollfd pfd{m_fd, POLLOUT, 0};
-        const int ready = ::poll(&pfd, 1, WriteStallMs());
+        const int ready = PollUnlessStopped(pfd, WriteStallMs(), m_stop);
         if (ready == 0) {
             SetSystemError(ETIMEDOUT);
             return false;
@@ -232,15 +266,16 @@ bool CMyComPort::Write(const quint8* bytes, qint64 count) {
 bool CMyComPort::WriteAtLineRate(const quint8* bytes, qint64 count) {
     const qint64 slice = std::max<qint64>(1, qint64(m_baud) / kBitsPerByte * kLineLead.count() / 1000);
     for (qint64 written = 0; written < count;) {
-        std::this_thread::sleep_until(m_lineFreeAt - kLineLead);
+        if (!SleepUntil(m_lineFreeAt - kLineLead)) {
+            return false;
+        }
         const qint64 n = std::min(slice, count - written);
         if (!Write(bytes + written, n)) {
             return false;
         }
         written += n;
     }
-    std::this_thread::sleep_until(m_lineFreeAt - kLineLead);
-    return true;
+    return SleepUntil(m_lineFreeAt - kLineLead);
 }
 
 bool CMyComPort::WaitSent() {
@@ -253,8 +288,7 @@ bool CMyComPort::WaitSent() {
         SetSystemError(errno);
         return false;
     }
-    std::this_thread::sleep_until(m_lineFreeAt);
-    return true;
+    return SleepUntil(m_lineFreeAt);
 }
 
 bool CMyComPort::DrainOutputAndDiscardInput() {

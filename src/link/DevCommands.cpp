@@ -1,6 +1,7 @@
 #include "link/DevCommands.h"
 
 #include "app/ResultReporter.h"
+#include "link/LinkFailures.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +14,13 @@ constexpr quint32 kBlack = 0x000000;
 
 void CDevCommands::ReportFailure(const QString& text) {
     const QString& loss = m_link.LossText();
-    m_reporter.ShowResultText(ResultKind::Failure, loss.isEmpty() ? text : loss);
+    if (!loss.isEmpty()) {
+        m_reporter.ShowResultText(ResultKind::Failure, loss);
+    } else if (m_link.StopRequested()) {
+        m_reporter.ShowResultText(ResultKind::Failure, m_link.PayloadCutShort() ? UploadCutShortText() : StoppedText());
+    } else {
+        m_reporter.ShowResultText(ResultKind::Failure, text);
+    }
 }
 
 bool CDevCommands::Report(bool ok, int successId, int failureId) {
@@ -76,6 +83,7 @@ bool CDevCommands::ClearAllPictures() {
     const QString progressText = LoadString(20602);
     m_reporter.SetPaneProgress(0, progressText);
     bool ok = true;
+    // A stop fails the save of the slot it lands in, which ends the loop.
     for (int slot = 0; slot < slotCount && ok; ++slot) {
         m_reporter.RepaintMainWindow();
         m_reporter.SetPaneProgress(slot * 100 / slotCount, progressText);

@@ -40,7 +40,8 @@ public:
     // Uploads a font library; reports with the library's path.
     bool SendFont(const FontUpload& font, const QString& path);
 
-    // Shows a failure: why the link ended when the terminal went away, otherwise the text given.
+    // Shows a failure: why the link ended when the terminal went away; that the operation
+    // was stopped (with the restart advice when an upload stopped midway); otherwise the text given.
     void ReportFailure(const QString& text);
 
 private:

@@ -5,8 +5,6 @@
 #include "link/TerminalInfoText.h"
 #include "link/TerminalText.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <cstring>
 
@@ -20,16 +18,15 @@ constexpr int kBodyAttempts = 20;
 constexpr int kBodySleepMs = 100;
 constexpr int kInfoHeaderSize = 3;
 
-void Sleep(int milliseconds) {
-    if (milliseconds > 0) {
-        QThread::msleep(ulong(milliseconds));
-    }
-}
-
 } // namespace
 
 CDevLink::CDevLink(const ProtocolConstants& constants) : m_constants(constants) {
     SetPacketVariant(1);
+}
+
+void CDevLink::SetStopToken(const CStopToken* token) {
+    m_stop = token;
+    m_port.SetStopToken(token);
 }
 
 void CDevLink::SetPacketVariant(int sizeField) {
@@ -66,6 +63,10 @@ bool CDevLink::SendPacket() {
     }
     std::copy(kEndMarker.begin(), kEndMarker.end(), m_buffer.begin() + m_packet.headerSize + m_packet.dataLength);
     const int size = m_packet.dataLength + m_packet.overhead;
+    // Nothing new starts once a stop was asked for.
+    if (StopRequested()) {
+        return false;
+    }
     // The log shows the packet before it goes out, even when the write then fails.
     LogTraffic(TrafficDirection::Sent, m_buffer.data(), size);
     if (!m_port.IsOpen()) {
@@ -93,7 +94,7 @@ int CDevLink::ReadReply(quint8* buffer, int count) {
         }
         // Waiting for the line instead of sleeping keeps the same bound on the
         // wait and lets a reply that arrives early end it early.
-        if (!m_port.WaitReadable(m_pollIntervalMs) && m_port.DeviceGone()) {
+        if (!m_port.WaitReadable(m_pollIntervalMs) && (m_port.DeviceGone() || StopRequested())) {
             break;
         }
     }
@@ -102,7 +103,9 @@ int CDevLink::ReadReply(quint8* buffer, int count) {
 
 int CDevLink::ReadWithSleeps(quint8* buffer, int want, int got, int attempts, int sleepMs) {
     for (int attempt = 0; attempt < attempts && got < want; ++attempt) {
-        Sleep(sleepMs);
+        if (!SleepUnlessStopped(m_stop, sleepMs)) {
+            break;
+        }
         const qint64 n = m_port.Read(buffer + got, want - got);
         if (n < 0) {
             break;
@@ -151,6 +154,8 @@ bool CDevLink::ReadLoggedReply(quint8* buffer, int count) {
     }
     if (m_port.DeviceGone()) {
         LineFailed(ReadFailureText(m_port.LastErrorText()));
+    } else if (StopRequested()) {
+        LogFailure(StoppedText());
     } else {
         LogFailure(ReplyMissingText(got, count, m_readAttempts * m_pollIntervalMs));
     }
@@ -159,6 +164,7 @@ bool CDevLink::ReadLoggedReply(quint8* buffer, int count) {
 
 bool CDevLink::Open(const OpenRequest& request) {
     m_lossText.clear();
+    m_payloadCutShort = false;
     if (!m_port.Open(request.devicePath, request.baud)) {
         return false;
     }

@@ -6,12 +6,15 @@
 #include "link/ComPort.h"
 #include "link/DevInfo.h"
 #include "link/Protocol.h"
+#include "link/StopToken.h"
 #include "link/TrafficSink.h"
 #include "link/UploadMonitor.h"
 
 #include <QString>
 
 #include <array>
+
+class CBulkUpload;
 #include <functional>
 
 // The packet being built: which layout, the command and the length of its data.
@@ -81,11 +84,16 @@ struct OpenRequest {
 // built in a fixed 2000-byte buffer (building and sending a packet allocates
 // nothing). Every operation runs on the GUI thread, blocks until its reply has
 // arrived or the read attempts are used up, and returns false on any failure;
-// nothing throws and nothing is retried.
+// nothing throws and nothing is retried. A stop requested on the link's token
+// ends any operation within about CStopToken::kCheckMs (a reply wait, a sleep
+// of the detection, an upload's payload) and fails every operation started
+// while it stays requested.
 class CDevLink {
 public:
     static constexpr int kDefaultReadAttempts = 80;
     static constexpr int kDefaultPollIntervalMs = 200;
+    // The longest a single payload write takes on the line, so that an abort or a stop lands quickly.
+    static constexpr int kMaxChunkLineMs = 50;
 
     explicit CDevLink(const protocol::ProtocolConstants& constants = {});
 
@@ -103,6 +111,16 @@ public:
     // Who watches the payload of a bulk upload; nullptr waits without showing anything.
     void SetUploadMonitor(IUploadMonitor* monitor) { m_uploadMonitor = monitor; }
     IUploadMonitor* UploadMonitor() const { return m_uploadMonitor; }
+
+    // The token that ends the link's operations; nullptr (the default) lets each run its course.
+    // It must outlive the link or be replaced first.
+    void SetStopToken(const CStopToken* token);
+    const CStopToken* StopToken() const { return m_stop; }
+    bool StopRequested() const { return ::StopRequested(m_stop); }
+    // True when the last upload stopped after the terminal was ready for its payload and
+    // before all of it went out (an abort or a stop): the terminal waits for the rest
+    // until it is restarted. Cleared when the next upload starts and on Open.
+    bool PayloadCutShort() const { return m_payloadCutShort; }
 
     int ReadAttempts() const { return m_readAttempts; }
     void SetReadAttempts(int attempts) { m_readAttempts = attempts; }
@@ -178,7 +196,8 @@ public:
     bool SendFont(const FontUpload& font);
     // The glyph sizes SendFont has a command for with the connected terminal.
     QList<QSize> FontGlyphSizes() const;
-    // Writes the payload in chunks from a worker thread; true when every byte went out.
+    // Writes the payload in chunks of at most kMaxChunkLineMs of line time from a worker
+    // thread; true when every byte went out.
     bool BulkUpload(const quint8* payload, int count, UploadMode mode);
 
     // The command code of a text font size, or -1 for a size the terminal does not have.
@@ -199,6 +218,8 @@ private:
     // Reads the one-byte reply of an upload step and logs it; true when it equals expected.
     bool ReadUploadByte(quint8 expected);
     bool SendPayload(quint8* pixels, int count);
+    // Passes the chunks the worker wrote to the traffic sink when logging is on.
+    void LogPayload(const CBulkUpload& job);
     bool SelectFontCommand(const FontUpload& font);
     // Logs why the line failed; when the device is gone, disconnects and tells the handler.
     void LineFailed(const QString& text);
@@ -215,6 +236,8 @@ private:
     protocol::ProtocolConstants m_constants;
     ITrafficSink* m_sink = nullptr;
     IUploadMonitor* m_uploadMonitor = nullptr;
+    const CStopToken* m_stop = nullptr;
+    bool m_payloadCutShort = false;
     std::function<void()> m_linkLost;
     std::function<void(int)> m_terminalBaudSet;
     QString m_lossText;

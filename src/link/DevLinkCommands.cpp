@@ -1,6 +1,7 @@
 #include "link/DevLink.h"
 
 #include "link/BaudTable.h"
+#include "link/PacketCommands.h"
 #include "link/TerminalText.h"
 
 using namespace protocol;
@@ -19,21 +20,7 @@ quint16 CDevLink::ToRgb565(quint32 color) {
 }
 
 int CDevLink::TextCommandForFont(FontSize font) {
-    struct FontCommand {
-        int width;
-        int height;
-        quint8 command;
-    };
-    static constexpr FontCommand kFonts[] = {
-        {6, 10, CmdText6x10},   {8, 16, CmdText8x16},   {16, 16, CmdText16x16}, {32, 32, CmdText32x32},
-        {24, 24, CmdText24x24}, {12, 24, CmdText12x24}, {16, 32, CmdText16x32},
-    };
-    for (const FontCommand& f : kFonts) {
-        if (f.width == font.width && f.height == font.height) {
-            return f.command;
-        }
-    }
-    return -1;
+    return TextCommandCode(font.width, font.height);
 }
 
 bool CDevLink::SendCommand(quint8 command) {
@@ -118,23 +105,15 @@ bool CDevLink::SetMode(int mode) {
     if (!m_port.IsOpen() || m_info.modeSupport == 0) {
         return false;
     }
-    quint8 data[2] = {};
-    if (mode == 0) {
-        if (m_info.currentMode == 0) {
-            return true;
-        }
-        data[0] = 0x00;
-        data[1] = 0x05;
-    } else if (mode == 1) {
-        if (m_info.currentMode == 0xFF) {
-            return true;
-        }
-        data[0] = 0xFF;
-        data[1] = 0x12;
-    } else {
+    if (mode != 0 && mode != 1) {
         return false;
     }
-    SetPacket(CmdSetMode, data, int(sizeof data));
+    // Mode 1 is the terminal's mode 0xFF.
+    if (m_info.currentMode == (mode == 0 ? 0 : 0xFF)) {
+        return true;
+    }
+    const quint8* data = kModeRequests[mode].bytes;
+    SetPacket(CmdSetMode, data, int(sizeof kModeRequests[mode].bytes));
     if (!SendPacket()) {
         return false;
     }

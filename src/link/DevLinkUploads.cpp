@@ -1,29 +1,26 @@
 #include "link/BulkUpload.h"
 #include "link/DevLink.h"
 #include "link/LinkFailures.h"
-
-#include <array>
+#include "link/PacketCommands.h"
 
 using namespace protocol;
 
 namespace {
 
-// The data of the font command 0x1F for each glyph size the terminal stores.
-struct FontCommandData {
-    int width;
-    int height;
-    std::array<quint8, 3> data;
-};
-
-constexpr FontCommandData kFontCommands[] = {
-    {16, 16, {0x12, 0x16, 0x61}}, {24, 24, {0x14, 0x24, 0x42}}, {32, 32, {0x13, 0x32, 0x23}},
-    {12, 24, {0x15, 0x12, 0x24}}, {16, 32, {0x16, 0x16, 0x32}},
-};
-
 constexpr quint8 kModeCurrentUnset = 0xFF;
 
-bool HasGlyphSize(const FontUpload& font, int width, int height) {
-    return font.glyphWidth == width && font.glyphHeight == height;
+const FontUploadCode* FindFontCode(std::span<const FontUploadCode> codes, const FontUpload& font) {
+    for (const FontUploadCode& code : codes) {
+        if (code.width == font.glyphWidth && code.height == font.glyphHeight) {
+            return &code;
+        }
+    }
+    return nullptr;
+}
+
+// The bytes the line carries in CDevLink::kMaxChunkLineMs at this rate (10 bits a byte).
+int MaxChunkBytes(int baud) {
+    return int(qint64(baud) * CDevLink::kMaxChunkLineMs / 10000);
 }
 
 } // namespace
@@ -67,28 +64,22 @@ bool CDevLink::SendPictureToSlot(quint8* pixels, int count, int slot) {
 }
 
 QList<QSize> CDevLink::FontGlyphSizes() const {
-    if (m_port.IsOpen() && m_info.modeSupport != 0) {
-        return {QSize(16, 16), QSize(32, 32)};
-    }
+    const bool modes = m_port.IsOpen() && m_info.modeSupport != 0;
     QList<QSize> sizes;
-    for (const FontCommandData& command : kFontCommands) {
-        sizes.append(QSize(command.width, command.height));
+    for (const FontUploadCode& code : modes ? ModeFontUploadCodes() : FontUploadCodes()) {
+        sizes.append(QSize(code.width, code.height));
     }
     return sizes;
 }
 
 bool CDevLink::SelectFontCommand(const FontUpload& font) {
     if (m_port.IsOpen() && m_info.modeSupport != 0) {
-        if (HasGlyphSize(font, 16, 16)) {
-            const quint8 data[] = {0x12, 0x21};
-            SetPacket(CmdModeFontUpload, data, int(sizeof data));
-            return true;
-        }
-        if (!HasGlyphSize(font, 32, 32)) {
+        const FontUploadCode* code = FindFontCode(ModeFontUploadCodes(), font);
+        if (code == nullptr) {
             return false;
         }
         // 32 x 32 glyphs go in only while the terminal is in mode 0.
-        if (m_info.currentMode == kModeCurrentUnset) {
+        if (font.glyphWidth == 32 && font.glyphHeight == 32 && m_info.currentMode == kModeCurrentUnset) {
             if (!SetMode(0) || m_info.currentMode == kModeCurrentUnset) {
                 return false;
             }
@@ -96,17 +87,15 @@ bool CDevLink::SelectFontCommand(const FontUpload& font) {
                 m_uploadMonitor->RepaintMainWindow();
             }
         }
-        const quint8 data = 0x13;
-        SetPacket(CmdModeFontUpload, &data, 1);
+        SetPacket(CmdModeFontUpload, code->bytes, code->count);
         return true;
     }
-    for (const FontCommandData& command : kFontCommands) {
-        if (HasGlyphSize(font, command.width, command.height)) {
-            SetPacket(CmdFontUpload, command.data.data(), int(command.data.size()));
-            return true;
-        }
+    const FontUploadCode* code = FindFontCode(FontUploadCodes(), font);
+    if (code == nullptr) {
+        return false;
     }
-    return false;
+    SetPacket(CmdFontUpload, code->bytes, code->count);
+    return true;
 }
 
 bool CDevLink::SendFont(const FontUpload& font) {
@@ -118,12 +107,32 @@ bool CDevLink::SendFont(const FontUpload& font) {
            BulkUpload(font.bytes, font.count, UploadMode::Font) && ReadUploadByte(kPayloadReceived);
 }
 
+void CDevLink::LogPayload(const CBulkUpload& job) {
+    if (m_trafficLogging == 0 || m_sink == nullptr) {
+        return;
+    }
+    const int chunk = job.ChunkBytes();
+    PayloadChunk entry;
+    entry.mode = job.Mode();
+    entry.count = (job.Total() + chunk - 1) / chunk;
+    const std::vector<qint64>& times = job.WriteTimes();
+    for (size_t i = 0; i < times.size(); ++i) {
+        entry.index = int(i) + 1;
+        entry.bytes = qMin(chunk, job.Total() - int(i) * chunk);
+        entry.writtenNs = times[i];
+        m_sink->LogPayload(entry);
+    }
+}
+
 bool CDevLink::BulkUpload(const quint8* payload, int count, UploadMode mode) {
     // Each chunk counts as sent once it is on the line, so the progress and an
     // abort follow the line and not the driver's buffer.
     CBulkUpload job(
         payload, count, mode, [this](const quint8* bytes, qint64 n) { return m_port.WriteAtLineRate(bytes, n); },
         m_uploadMonitor);
+    job.SetMaxChunk(MaxChunkBytes(m_port.ConfiguredBaud()));
+    job.SetStopToken(m_stop);
+    m_payloadCutShort = false;
     if (!job.Start()) {
         return false;
     }
@@ -134,7 +143,10 @@ bool CDevLink::BulkUpload(const quint8* payload, int count, UploadMode mode) {
         }
     }
     const bool written = job.Join();
-    if (job.AbortRequested()) {
+    LogPayload(job);
+    if (job.AbortRequested() || job.Stopped()) {
+        m_payloadCutShort = job.Sent() < job.Total();
+        LogFailure(m_payloadCutShort ? UploadCutShortText() : StoppedText());
         return false;
     }
     // The closing reply's wait starts once the last byte has left.

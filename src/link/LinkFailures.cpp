@@ -20,3 +20,11 @@ QString ReplyMissingText(int received, int expected, int waitedMs) {
         .arg(received)
         .arg(expected);
 }
+
+QString StoppedText() {
+    return QStringLiteral("操作已停止");
+}
+
+QString UploadCutShortText() {
+    return QStringLiteral("数据发送已终止，建议您重新启动终端");
+}

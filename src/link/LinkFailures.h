@@ -13,3 +13,7 @@ QString WriteFailureText(const QString& systemText);
 QString ReadFailureText(const QString& systemText);
 // A reply did not arrive whole within the wait.
 QString ReplyMissingText(int received, int expected, int waitedMs);
+// An operation ended early because a stop was asked for (Ctrl+C, a stop button).
+QString StoppedText();
+// An upload stopped after the terminal took its first bytes: it waits for the rest until restarted.
+QString UploadCutShortText();

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void read_data();
     void read();
     void missingFileIsNotABatchFile();
+    void commandsTheTerminalCannotDoKeepTheirPlaceForARun();
     void oversizedFileFailsBeforeParsing();
     void saveFailures_data();
     void saveFailures();
@@ -299,6 +300,24 @@ void TestBatchFile::read() {
     }
     QCOMPARE(list.size(), expected.size());
     QVERIFY(list == expected);
+}
+
+void TestBatchFile::commandsTheTerminalCannotDoKeepTheirPlaceForARun() {
+    // Fonts built in, no working modes: both kinds keep their place, unread (the bad Size stops nothing).
+    const BatchTestTerminal terminal({true, 0, 1});
+    const QString path = PathFor("places.obf");
+    QVERIFY(WriteFile(path, Commands(R"(<SetMode Mode="1"/><SendFont Size="big"/><ClearScreen/>)")));
+
+    CBatchCmdList list;
+    RecordingAlerts alerts;
+    RecordingReporter reporter;
+    QVERIFY(LoadBatchFileToRun(list, path, terminal.link, alerts, reporter));
+    const CBatchCmdList expected = {
+        Record(CmdKind::SetMode, [](auto& r) { r.unavailable = SkipReason::NoWorkingModes; }),
+        Record(CmdKind::SendFont, [](auto& r) { r.unavailable = SkipReason::BuiltInFonts; }),
+        Record(CmdKind::ClearScreen)};
+    QVERIFY(list == expected);
+    QVERIFY(reporter.results.isEmpty());
 }
 
 void TestBatchFile::missingFileIsNotABatchFile() {

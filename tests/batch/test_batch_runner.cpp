@@ -27,12 +27,25 @@ public:
     std::set<QString> failing;      // operations that answer false, by their line's first word
     std::deque<bool> repeatAnswers; // answers in order; Cancel once they run out
     bool messageAnswer = true;
+    int waitsBeforeStop = -1; // the stop is requested during this wait, counted from 1; -1: never
     QStringList events;
 
     IResultReporter& Reporter() override { return *this; }
-    bool IsAvailable(CmdKind kind) override { return unavailable.count(kind) == 0; }
+    SkipReason WhySkipped(CmdKind kind) override {
+        if (unavailable.count(kind) == 0) {
+            return SkipReason::None;
+        }
+        return kind == CmdKind::SendFont ? SkipReason::BuiltInFonts : SkipReason::NoWorkingModes;
+    }
+    bool StopRequested() override { return waitsBeforeStop == 0; }
+    QString LastReportText() override { return lastReport; }
     void UpdateCommandStates() override { events << "update"; }
-    void Wait(int ms) override { events << QStringLiteral("wait %1").arg(ms); }
+    void Wait(int ms) override {
+        events << QStringLiteral("wait %1").arg(ms);
+        if (waitsBeforeStop > 0) {
+            --waitsBeforeStop;
+        }
+    }
     bool AskRepeat(const QString& text) override {
         events << "repeat " + text;
         if (repeatAnswers.empty()) {
@@ -75,6 +88,7 @@ public:
     void ShowResultText(ResultKind kind, const QString& text) override {
         static const char* const kinds[] = {"plain", "info", "success", "failure"};
         events << QStringLiteral("%1 %2").arg(QLatin1String(kinds[int(kind)]), text);
+        lastReport = text;
     }
     void BeginWait() override { events << "begin-wait"; }
     void EndWait() override { events << "end-wait"; }
@@ -97,6 +111,34 @@ private:
     bool Op(const QString& line) {
         events << line;
         return failing.count(line.section(' ', 0, 0)) == 0;
+    }
+
+    QString lastReport;
+};
+
+// Writes down what the loop tells an observer: "start 3", "done 3 with 4" (a
+// merged save), "skipped 2 (3)" (the reason's code), "failed 1: text", "left 900".
+class RecordingObserver : public IBatchRunObserver {
+public:
+    QStringList events;
+
+    void StepStarted(const BatchStep& step) override { events << QStringLiteral("start %1").arg(step.number); }
+    void StepEnded(const BatchStep& step, const StepResult& result) override {
+        static const char* const outcomes[] = {"done", "failed", "cancelled", "skipped", "stopped"};
+        QString line = QStringLiteral("%1 %2").arg(QLatin1String(outcomes[int(result.outcome)])).arg(step.number);
+        if (step.mergedNumber != 0) {
+            line += QStringLiteral(" with %1").arg(step.mergedNumber);
+        }
+        if (result.skipped != SkipReason::None) {
+            line += QStringLiteral(" (%1)").arg(int(result.skipped));
+        }
+        if (!result.reason.isEmpty()) {
+            line += ": " + result.reason;
+        }
+        events << line;
+    }
+    void PauseRemaining(const BatchStep&, int remainingMs) override {
+        events << QStringLiteral("left %1").arg(remainingMs);
     }
 };
 
@@ -186,6 +228,8 @@ private Q_SLOTS:
     void steps_data();
     void steps();
     void eachStepIsPrecededByAnUpdateARepaintAndSixtyMilliseconds();
+    void observer_data();
+    void observer();
     void anchorsAreFoundFromTheHeadRegardlessOfCase();
 };
 
@@ -307,6 +351,61 @@ void TestBatchRunner::eachStepIsPrecededByAnUpdateARepaintAndSixtyMilliseconds()
     QVERIFY(RunBatchCommands({Color(1, 2), Font("f.bin"), Clear()}, host));
     QCOMPARE(host.events, (QStringList{"update", "repaint", "wait 60", "color 1 2", "wait 450", "update", "repaint",
                                        "wait 60", "clear"}));
+}
+
+void TestBatchRunner::observer_data() {
+    QTest::addColumn<CBatchCmdList>("list");
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<int>("waitsBeforeStop");
+    QTest::addColumn<QStringList>("seen");       // by the observer
+    QTest::addColumn<QStringList>("operations"); // by the host, without the settling
+    QTest::addColumn<QList<int>>("summary");     // ending, end step, done, skipped
+
+    CBatchCmdData unread = Font("f16x32.bin");
+    unread.unavailable = SkipReason::BuiltInFonts;
+    const QString pausing = "info " + LoadString(20165);
+    const QString idle = "plain " + LoadString(57345);
+
+    QTest::newRow("the file's numbers, a skipped font in its place, a merged save with its own")
+        << CBatchCmdList{Clear(), Font("f.bin"), Picture("a.png"), Save(3), Text("t")} << QStringList() << -1
+        << QStringList{"start 1", "done 1", "skipped 2 (3)", "start 3", "done 3 with 4", "start 5", "done 5"}
+        << QStringList{"clear", "picture a.png keep 1 bk 255 slot 3", "text 40,20 8x16 t"}
+        << QList<int>{int(StepOutcome::Done), 0, 3, 1};
+    QTest::newRow("a record loaded unread is skipped whatever the terminal says now")
+        << CBatchCmdList{unread, Clear()} << QStringList() << -1 << QStringList{"skipped 1 (3)", "start 2", "done 2"}
+        << QStringList{"clear"} << QList<int>{int(StepOutcome::Done), 0, 1, 1};
+    QTest::newRow("a failed step ends the run with what it reported")
+        << CBatchCmdList{Clear(), Baud(CmdKind::SetPCBaud, 7), Clear()} << QStringList{"pcbaud"} << -1
+        << QStringList{"start 1", "done 1", "start 2", "failed 2: " + LoadString(20543)}
+        << QStringList{"clear", "pcbaud 7", "failure " + LoadString(20543)}
+        << QList<int>{int(StepOutcome::Failed), 2, 1, 0};
+    QTest::newRow("a stop during a pause cuts it short and runs nothing more")
+        << CBatchCmdList{Clear(), Pause(1000), Clear()} << QStringList() << 4
+        << QStringList{"start 1", "done 1", "start 2", "left 1000", "left 900", "stopped 2"}
+        << QStringList{"clear", "begin-wait", pausing, "repaint", "wait 100", "wait 100", idle, "end-wait"}
+        << QList<int>{int(StepOutcome::Stopped), 2, 1, 0};
+    QTest::newRow("a stop while a step settles ends it before it reaches the terminal")
+        << CBatchCmdList{Clear(), Text("never")} << QStringList() << 1 << QStringList{"start 1", "stopped 1"}
+        << QStringList() << QList<int>{int(StepOutcome::Stopped), 1, 0, 0};
+}
+
+void TestBatchRunner::observer() {
+    QFETCH(CBatchCmdList, list);
+    QFETCH(QStringList, failing);
+    QFETCH(int, waitsBeforeStop);
+    QFETCH(QStringList, seen);
+    QFETCH(QStringList, operations);
+    QFETCH(QList<int>, summary);
+
+    ScriptedHost host;
+    host.unavailable.insert(CmdKind::SendFont);
+    host.failing = std::set<QString>(failing.begin(), failing.end());
+    host.waitsBeforeStop = waitsBeforeStop;
+    RecordingObserver observer;
+    const BatchRunSummary result = RunBatchSteps(list, host, observer);
+    QCOMPARE(observer.events, seen);
+    QCOMPARE(host.Steps(), operations);
+    QCOMPARE((QList<int>{int(result.ending), result.endStep, result.done, result.skipped}), summary);
 }
 
 void TestBatchRunner::anchorsAreFoundFromTheHeadRegardlessOfCase() {

@@ -213,7 +213,8 @@ void TestBatchRunWindow::thePauseReportIsOnTheScreenWhileThePauseBlocks() {
     QImage during;
     QImage expected;
     BATCHCMD::CFrameBatchHost host(f.frame, [&](int milliseconds) {
-        if (milliseconds == 1000) {
+        // The pause waits in slices; the first of them is looked at.
+        if (milliseconds == BATCHCMD::kPauseTickMs && during.isNull()) {
             // What the screen shows now, without letting the window handle anything.
             const QRect area(pane->mapTo(&f.frame, QPoint(0, 0)), pane->size());
             during = f.frame.screen()->grabWindow(f.frame.winId()).toImage().copy(area);

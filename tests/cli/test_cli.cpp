@@ -151,6 +151,9 @@ private Q_SLOTS:
     void clearResultFollowsTheLanguage_data();
     void clearResultFollowsTheLanguage();
     void logShowsTheBytesOnTheWire();
+    void logFileHoldsTheRun_data();
+    void logFileHoldsTheRun();
+    void logFileThatCannotBeWrittenFailsTheRun();
     void baudChangeIsFollowedByLaterRuns();
     void settingsThatCannotBeWrittenFailTheRun_data();
     void settingsThatCannotBeWrittenFailTheRun();
@@ -227,6 +230,10 @@ void TestCli::usageErrors_data() {
     QTest::newRow("touch mode out of range") << QStringList{"touch", "5"} << "MODE must be 0 to 4";
     QTest::newRow("backlight level out of range") << QStringList{"backlight", "256"} << "LEVEL must be 0 to 255";
     QTest::newRow("--lang neither zh nor en") << QStringList{"--lang", "fr", "clear"} << "--lang must be zh or en";
+    QTest::newRow("log format without a log file")
+        << QStringList{"--log-format", "csv", "clear"} << "--log-format needs --log-file";
+    QTest::newRow("unknown log format") << QStringList{"--log-file", "x", "--log-format", "xml", "clear"}
+                                        << "--log-format takes text, csv or pcapng";
 }
 
 void TestCli::usageErrors() {
@@ -322,6 +329,58 @@ void TestCli::logShowsTheBytesOnTheWire() {
     QVERIFY2(run.err.contains("> FD 03 00 02 00 00 DD CC BB AA\n"), qPrintable(run.err));
     QVERIFY2(run.err.contains("< 01 00 05 00 FF\n"), qPrintable(run.err));
     QVERIFY2(run.err.contains("> FD 11 00 06 0A 00 14 00 41 00 DD CC BB AA\n"), qPrintable(run.err));
+}
+
+void TestCli::logFileHoldsTheRun_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QByteArray>("saveLine");
+    QTest::addColumn<QByteArray>("echoLine");
+    QTest::newRow("text by extension") << "run.txt" << QStringList{}
+                                       << QByteArray("  >  保存图象  区=3  | FD 32 00 02 00 03 DD CC BB AA\n")
+                                       << QByteArray("  <  区号回显  区=3  应答 #3 ");
+    QTest::newRow("csv by extension") << "run.csv" << QStringList{}
+                                      << QByteArray(",sent,保存图象,区=3,,,,10,FD 32 00 02 00 03 DD CC BB AA\r\n")
+                                      << QByteArray(",received,区号回显,区=3,,3,");
+    QTest::newRow("csv by option") << "run.log" << QStringList{"--log-format", "csv"}
+                                   << QByteArray(",sent,保存图象,区=3,,,,10,FD 32 00 02 00 03 DD CC BB AA\r\n")
+                                   << QByteArray(",received,区号回显,区=3,,3,");
+    QTest::newRow("pcapng by extension") << "run.pcapng" << QStringList{} << Hex("FD 32 00 02 00 03 DD CC BB AA")
+                                         << Hex("0A 0D 0D 0A");
+}
+
+void TestCli::logFileHoldsTheRun() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, format);
+    QFETCH(QByteArray, saveLine);
+    QFETCH(QByteArray, echoLine);
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    const QString path = m_home.filePath(name);
+    const Run run = Cli(QStringList{"--port", sim.DevicePath(), "--log-time", "--log-file", path} + format +
+                        QStringList{"save", "3"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    // --log keeps its lines; --log-time puts the seconds since the start in front.
+    QVERIFY2(run.err.contains(QRegularExpression("(^|\\n)\\+\\d+\\.\\d{6} > FD 03 00 02 00 00 DD CC BB AA\n")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QRegularExpression("\\n\\+\\d+\\.\\d{6} < 03\n$")), qPrintable(run.err));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.contains(saveLine), bytes.constData());
+    QVERIFY2(bytes.contains(echoLine), bytes.constData());
+}
+
+void TestCli::logFileThatCannotBeWrittenFailsTheRun() {
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    const QString path = m_home.filePath("no-such-folder/run.txt");
+    const Run run = Cli({"--port", sim.DevicePath(), "--log-file", path, "clear"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains("清除终端屏幕完毕"), qPrintable(run.out));
+    QVERIFY2(run.err.contains("未能保存通信日志 " + path + "："), qPrintable(run.err));
 }
 
 void TestCli::baudChangeIsFollowedByLaterRuns() {

@@ -1,6 +1,7 @@
 // "vkt-lcd-cli run" as a user runs it: one terminal or several at once, exit
 // status, the step lines, and what the terminals hold afterwards.
 #include "../batch/BatchFileText.h"
+#include "../batch/WaveFile.h"
 #include "../views/ViewTestSupport.h"
 
 #include "resources/StringTable.h"
@@ -31,12 +32,7 @@ class TestCliRun : public QObject {
 private:
     QTemporaryDir m_home;
 
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", m_home.path());
-        return env;
-    }
+    QProcessEnvironment Environment() const { return PrivateHomeEnvironment(m_home); }
     Run Cli(const QStringList& arguments) {
         QProcess process;
         process.setProcessEnvironment(Environment());
@@ -55,10 +51,12 @@ private Q_SLOTS:
     void aBatchRunsOnOneTerminal();
     void aBatchRunsOnTwoTerminalsAtOnce();
     void aTerminalThatFailsDoesNotStopTheOthers();
+    void aSoundStepPlaysThroughTheSoundModule();
     void outcomes_data();
     void outcomes();
     void ctrlCStopsTheRun_data();
     void ctrlCStopsTheRun();
+    void stepLinesKeepTheFilesNumbers();
 };
 
 void TestCliRun::aBatchRunsOnOneTerminal() {
@@ -77,7 +75,7 @@ void TestCliRun::aBatchRunsOnOneTerminal() {
     QCOMPARE(lines[2], "step 4 ShowText 100,100 8x16 \"Hi\": " + LoadString(20620));
     QCOMPARE(lines[3], QStringLiteral("step 5 Sound \"/nonexistent/ding.wav\": ok"));
     QCOMPARE(lines[4], "step 6 SetColor #FF0000 #0000FF: " + LoadString(20630));
-    QCOMPARE(lines[5], QStringLiteral("5 steps done, completed"));
+    QCOMPARE(lines[5], QStringLiteral("5 done, completed"));
 
     QCOMPARE(SlotImage(*sim, 3), picture);
     const SimSnapshot shown = sim->Snapshot();
@@ -93,11 +91,18 @@ void TestCliRun::aBatchRunsOnTwoTerminalsAtOnce() {
     const QImage picture = PatternPicture(320, 240);
     const QString batch = Batch("two.obf", EndToEndBatch(SavePicture(picture, m_home.filePath("two.png"))));
 
-    const Run run = Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "--baud",
-                         QString::number(kTopTestBaud), "run", batch, "--no-sound"});
+    const Run run =
+        Cli({"--port", first->DevicePath(), "--port", second->DevicePath(), "--baud", QString::number(kTopTestBaud),
+             "--log-file", m_home.filePath("two.csv"), "run", batch, "--no-sound"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
     for (CSimPty* sim : {first.get(), second.get()}) {
         QVERIFY(run.out.contains(sim->DevicePath() + ": step 2 SendPicture"));
+        // Each terminal's traffic in a file of its own, named after its device.
+        QFile log(m_home.filePath("two-" + QFileInfo(sim->DevicePath()).fileName() + ".csv"));
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        const QString csv = QString::fromUtf8(log.readAll());
+        QVERIFY2(csv.contains(",sent,发送图象到区,区=3，宽=320，高=240,,,,14,"), qPrintable(csv.left(2000)));
+        QVERIFY(csv.contains(",received,区号回显,区=3,,"));
         QVERIFY(run.out.contains(
             QRegularExpression(QRegularExpression::escape(sim->DevicePath()) + "\\s+5\\s+completed\\n")));
         QCOMPARE(SlotImage(*sim, 3), picture);
@@ -125,6 +130,19 @@ void TestCliRun::aTerminalThatFailsDoesNotStopTheOthers() {
     QVERIFY(run.err.contains(missing + ": " + LoadString(20531)));
 }
 
+// The tool links no audio library; the sound step loads the module that plays it.
+void TestCliRun::aSoundStepPlaysThroughTheSoundModule() {
+    const auto sim = StartSimulator();
+    const QString wave = WriteShortWave(m_home.filePath("ding.wav"));
+    QVERIFY(!wave.isEmpty());
+    const QString batch = Batch("sound.obf", {QStringLiteral("<Sound Path=\"%1\"/>").arg(wave), "<ClearScreen/>"});
+
+    const Run run = Cli({"--port", sim->DevicePath(), "run", batch});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("step 1 Sound \"%1\": ok").arg(wave)), qPrintable(run.out));
+    QVERIFY2(!run.err.contains(QStringLiteral("不能播放声音")), qPrintable(run.err));
+}
+
 void TestCliRun::outcomes_data() {
     QTest::addColumn<QStringList>("elements");
     QTest::addColumn<QStringList>("options");
@@ -141,12 +159,16 @@ void TestCliRun::outcomes_data() {
         << "step 1 SendFont \"/nonexistent16x16.bin\" 16x16: 打开字库文件错误";
     QTest::newRow("a message answered Cancel ends the run")
         << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"} << QStringList{"--answer", "cancel"} << 1
-        << "0 steps done, cancelled at step 1";
+        << "0 done, cancelled at step 1";
     QTest::newRow("a message answered OK goes on")
-        << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"} << QStringList() << 0 << "2 steps done";
+        << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"} << QStringList() << 0 << "2 done, completed";
     QTest::newRow("repeat answers OK the given number of times")
         << QStringList{"<Anchor Name=\"a\"/>", text, "<Repeat Anchor=\"A\" Prompt=\"\"/>"}
-        << QStringList{"--repeat", "2"} << 0 << "9 steps done, completed";
+        << QStringList{"--repeat", "2"} << 0 << "9 done, completed";
+    QTest::newRow("a step the terminal cannot do is skipped in its place")
+        << QStringList{"<SetMode Mode=\"1\"/>", "<ClearScreen/>"} << QStringList() << 0
+        << "step 1 SetMode: skipped (terminal has no working modes)\nstep 2 ClearScreen: " + LoadString(20550) +
+               "\n1 done, 1 skipped, completed\n";
     QTest::newRow("a file for another resolution does not load")
         << QStringList{"RES 800x480", "<ClearScreen/>"} << QStringList() << 2 << LoadString(20705);
     QTest::newRow("unknown answer") << QStringList{"<ClearScreen/>"} << QStringList{"--answer", "maybe"} << 2
@@ -179,9 +201,9 @@ void TestCliRun::ctrlCStopsTheRun_data() {
     QTest::addColumn<int>("baud");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("during a pause: stops before the next step")
+    QTest::newRow("during a pause: the pause ends at once")
         << QStringList{"<ClearScreen/>", "<Pause Elapse=\"30000\"/>", "<ClearScreen/>"} << 115200
-        << "interrupted before step 3";
+        << "interrupted at step 2";
     // 153,600 bytes at 38,400 baud take 40 seconds.
     QTest::newRow("during an upload: the upload is aborted")
         << QStringList{"<ClearScreen/>", "<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"PICTURE\"/>",
@@ -215,9 +237,31 @@ void TestCliRun::ctrlCStopsTheRun() {
     out += process.readAllStandardOutput();
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.exitCode(), 130);
     QVERIFY2((QString::fromUtf8(out) + err).contains(expected), qPrintable(QString::fromUtf8(out) + err));
     QVERIFY(!out.contains("step 3"));
+}
+
+void TestCliRun::stepLinesKeepTheFilesNumbers() {
+    SimConfig config;
+    config.resolution = QSize(32, 24);
+    config.hardFont = 1;
+    const auto sim = StartSimulator(config);
+    const QString picture = SavePicture(PatternPicture(32, 24), m_home.filePath("small.png"));
+    const QString batch = WriteBatchFile(
+        m_home.filePath("numbers.obf"),
+        {"<SendPicture KeepAspectRatio=\"0\" BkColor=\"0\" Path=\"" + picture + "\"/>", "<SavePicture ID=\"99\"/>",
+         "<SendFont Size=\"1048592\" Path=\"/nonexistent16x16.bin\"/>", "<ClearScreen/>"},
+        32, 24);
+
+    const Run run = Cli({"--port", sim->DevicePath(), "run", batch, "--no-sound"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("step 1 SendPicture \"%1\" shown, not stored (slot 99 is not one of the "
+                                         "terminal's slots 0-63): 图象发送完毕 %1")
+                              .arg(picture),
+                          "step 3 SendFont: skipped (terminal has built-in fonts)",
+                          "step 4 ClearScreen: " + LoadString(20550), "2 done, 1 skipped, completed"}));
 }
 
 QTEST_MAIN(TestCliRun)

@@ -5,6 +5,7 @@
 #include "link/TerminalText.h"
 #include "sim/SimFontStore.h"
 
+#include <QCryptographicHash>
 #include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,6 +59,9 @@ private Q_SLOTS:
     void madeFileNamesNameTheirSizeFirst_data();
     void madeFileNamesNameTheirSizeFirst();
     void filesAreWrittenWholeOrNotAtAll();
+    void librariesKeepTheirBits_data();
+    void librariesKeepTheirBits();
+    void oneGlyphComesOutAsInTheLibrary();
 
 private:
     void RequireFamily() {
@@ -254,6 +258,69 @@ void TestFontMaker::filesAreWrittenWholeOrNotAtAll() {
     QVERIFY(!WriteWholeFile(nowhere, QByteArray(32, 'c'), error));
     QVERIFY2(error.startsWith(nowhere + "："), qPrintable(error));
     QVERIFY(!QFileInfo::exists(nowhere));
+}
+
+
+// The bytes of libraries made from the fonts scripts/setup installs, as Qt's
+// painter drew them before FreeType drew font files directly: files drawn by
+// FreeType (on every core), files and sizes Qt still draws (CFF outlines, glyphs
+// narrowed to the cell, sizes drawn as outlines) and installed families. The
+// digests belong to Debian 12's FreeType 2.12 and Qt 6.4.
+void TestFontMaker::librariesKeepTheirBits_data() {
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("md5");
+
+    const QString wqy = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const QString serif = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+    const QString cff = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+    QTest::newRow("GB2312 12x12 file") << wqy << QSize(12, 12) << QByteArray("e9c1cd20db462ab1c968a72b186a24df");
+    QTest::newRow("GB2312 16x16 file") << wqy << QSize(16, 16) << QByteArray("4b2aa64378a4581922feee87ddf2032d");
+    QTest::newRow("GB2312 24x24 file") << wqy << QSize(24, 24) << QByteArray("b2249cfdfb662fd4f72bb3c3aeebde9b");
+    QTest::newRow("GB2312 32x32 file") << wqy << QSize(32, 32) << QByteArray("59ede795b3bc6f6158944d74de491c2a");
+    QTest::newRow("GB2312 16x16 family") << kFamily << QSize(16, 16) << QByteArray("4b2aa64378a4581922feee87ddf2032d");
+    QTest::newRow("ASCII 8x16 file") << wqy << QSize(8, 16) << QByteArray("c62dcaa1c3c46961e596fdd6fddcb2d6");
+    QTest::newRow("ASCII 16x32 file") << wqy << QSize(16, 32) << QByteArray("3f83a1d6a475421c18f7354c1888972b");
+    QTest::newRow("ASCII 8x16 Latin") << dejavu << QSize(8, 16) << QByteArray("b9a66c01dbbfb3f610ce5080ff44938f");
+    QTest::newRow("ASCII 4x8, narrowed") << dejavu << QSize(4, 8) << QByteArray("8bb18d359257e76a446527d8f47447c6");
+    QTest::newRow("ASCII 12x24 serif") << serif << QSize(12, 24) << QByteArray("87433ee2171625da338566dce5b16cf5");
+    QTest::newRow("ASCII 64x128, outlines") << serif << QSize(64, 128) << QByteArray("59492630660e967c66ebec0512faff7f");
+    QTest::newRow("ASCII 12x24 CFF") << cff << QSize(12, 24) << QByteArray("51bb49e81214261cfd9f7ccfc24eb193");
+}
+
+void TestFontMaker::librariesKeepTheirBits() {
+    QFETCH(QString, font);
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, md5);
+    if (font.startsWith('/') ? !QFileInfo::exists(font) : !QFontDatabase::families().contains(font)) {
+        QSKIP(qPrintable(font + " is not installed"));
+    }
+
+    MadeFontLibrary library;
+    QString error;
+    QVERIFY2(MakeFontLibrary(font, size, *CharsetForGlyphSize(size), library, error), qPrintable(error));
+    QCOMPARE(QCryptographicHash::hash(library.bytes, QCryptographicHash::Md5).toHex(), md5);
+}
+
+// The make-font dialog's preview draws glyph by glyph what the library holds.
+void TestFontMaker::oneGlyphComesOutAsInTheLibrary() {
+    const QString wqy = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    if (!QFileInfo::exists(wqy)) {
+        QSKIP("WenQuanYi Micro Hei is not installed (scripts/setup installs fonts-wqy-microhei)");
+    }
+    const QSize size(16, 16);
+    MadeFontLibrary library;
+    QString error;
+    QVERIFY2(MakeFontLibrary(wqy, size, GlyphCharset::Gb2312, library, error), qPrintable(error));
+    CGlyphRenderer renderer;
+    QVERIFY2(renderer.Open(wqy, size, GlyphCharset::Gb2312, error), qPrintable(error));
+    for (const int index : {0, 1410, 3356, 8835}) {
+        const GlyphCode glyph = *GlyphCodeAt(GlyphCharset::Gb2312, index);
+        QByteArray bits(renderer.GlyphBytes(), '\x55');
+        renderer.Render(glyph.character, reinterpret_cast<uchar*>(bits.data()));
+        QCOMPARE(bits, library.bytes.mid(qsizetype(index) * renderer.GlyphBytes(), renderer.GlyphBytes()));
+    }
 }
 
 QTEST_MAIN(TestFontMaker)

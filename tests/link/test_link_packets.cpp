@@ -3,10 +3,13 @@
 
 #include "link/DevCommands.h"
 #include "link/DevLink.h"
+#include "link/LinkFailures.h"
 
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -154,6 +157,7 @@ private Q_SLOTS:
     void slotEchoFollowsTheSlotValue();
     void replyInThreePiecesIsAssembled();
     void missingReplyReturnsWhatArrived();
+    void aStopEndsAReplyWaitAndRefusesWhatFollows();
     void staleInputNeverReachesTheNextReply();
     void reportingOperationsShowTheirMessages();
     void clearAllPictures_data();
@@ -289,7 +293,9 @@ void TestLinkPackets::slotEchoFollowsTheSlotValue() {
     } else {
         QVERIFY(ConnectToPeer(link, peer, TerminalInfoText({"MaxPictures = 512"})));
     }
-    link.SetReadAttempts(5);
+    // The short echo waits every attempt for its second byte; enough attempts that
+    // the peer's first byte arrives even on a loaded machine.
+    link.SetReadAttempts(25);
     RecordingSink sink;
     link.SetTrafficSink(&sink);
     peer.Expect(packet, echo);
@@ -320,6 +326,34 @@ void TestLinkPackets::missingReplyReturnsWhatArrived() {
     QCOMPARE(link.ReadReply(reply, 4), 2);
     link.SetReadAttempts(0);
     QCOMPARE(link.ReadReply(reply, 4), 0);
+}
+
+void TestLinkPackets::aStopEndsAReplyWaitAndRefusesWhatFollows() {
+    ScriptedPeer peer;
+    CDevLink link;
+    QVERIFY(ConnectToPeer(link, peer));
+    CStopToken stop;
+    link.SetStopToken(&stop);
+    link.SetReadAttempts(3000); // ten minutes for an echo that never comes
+    RecordingReporter reporter;
+    CDevCommands commands(link, reporter);
+    peer.Expect(Hex("FD 32 00 02 00 07 DD CC BB AA"));
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop.Request();
+    });
+
+    QVERIFY(!commands.SavePicture(7));
+    stopper.join();
+    QCOMPARE(reporter.LastText(), StoppedText());
+    QVERIFY(peer.WaitDone());
+    // While the stop stands nothing goes out; once it is reset the link works again.
+    QVERIFY(!link.ClearScreen());
+    stop.Reset();
+    peer.Expect(Hex("FD 02 00 00 DD CC BB AA"));
+    QVERIFY(link.ClearScreen());
+    QVERIFY(peer.WaitDone());
+    QVERIFY2(peer.Mismatches().isEmpty(), qPrintable(peer.Mismatches().join("; ")));
 }
 
 void TestLinkPackets::staleInputNeverReachesTheNextReply() {

@@ -2,6 +2,7 @@
 
 #include "link/DevLink.h"
 
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -17,6 +18,13 @@ QByteArray Hex(const char* text) {
 
 QString ToHex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QProcessEnvironment PrivateHomeEnvironment(const QTemporaryDir& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    return env;
 }
 
 ScriptedPeer::ScriptedPeer() {

@@ -17,12 +17,17 @@
 #include <thread>
 
 class CDevLink;
+class QProcessEnvironment;
 class ScriptedPeer;
 
 // Builds a byte array from hexadecimal text such as "FD 02 00 00 DD CC BB AA".
 QByteArray Hex(const char* text);
 // Shows bytes as "FD 02 00 00", for readable failure messages.
 QString ToHex(const QByteArray& bytes);
+
+// The environment for a program a test starts: its settings and the port list's
+// simulators under home, away from the user's.
+QProcessEnvironment PrivateHomeEnvironment(const QTemporaryDir& home);
 
 // Remembers every result the core reports.
 class RecordingReporter : public IResultReporter {

@@ -4,6 +4,7 @@
 
 #include "link/BulkUpload.h"
 #include "link/DevLink.h"
+#include "link/StopToken.h"
 
 #include <QtTest>
 
@@ -32,7 +33,8 @@ quint8* Bytes(QByteArray& bytes) {
     return reinterpret_cast<quint8*>(bytes.data());
 }
 
-// Lets the worker go at once, records every progress call and can abort at a share of the payload.
+// Lets the worker go at once, records every progress call and can abort at a
+// share of the payload or ask for a stop after a number of writes.
 class RecordingMonitor : public IUploadMonitor {
 public:
     struct Call {
@@ -53,11 +55,16 @@ public:
         if (abortAtPercent >= 0 && qint64(sent) * 100 / total >= abortAtPercent) {
             m_job->Abort();
         }
+        if (stop != nullptr && calls.size() == stopAfterWrites) {
+            stop->Request();
+        }
     }
 
     QList<Call> calls; // written by the worker, read after the upload has returned
     int watchCount = 0;
     int abortAtPercent = -1;
+    CStopToken* stop = nullptr;
+    int stopAfterWrites = -1;
 
 private:
     CBulkUpload* m_job = nullptr;
@@ -125,10 +132,11 @@ private Q_SLOTS:
     void fontWithoutBytesIsRefused();
     void fontModeChangeFailureStopsTheUpload();
     void abortStopsAfterTheCurrentChunk();
+    void aStopEndsAPacedUploadWithinFiftyMillisecondsOfLineTime();
     void peerHangingUpFailsTheUpload();
 
 private:
-    void Connect(const QString& devicePath);
+    void Connect(const QString& devicePath, int baud = 921600);
 
     ScriptedPeer* m_peer = nullptr;
     CDevLink* m_link = nullptr;
@@ -152,9 +160,9 @@ void TestUploads::cleanup() {
     delete m_peer;
 }
 
-void TestUploads::Connect(const QString& devicePath) {
-    // The top rate: uploads are paced at their line time, and none of these cases is about the rate.
-    QVERIFY(m_link->Port().Open(devicePath, 921600));
+void TestUploads::Connect(const QString& devicePath, int baud) {
+    // The top rate unless a case is about the rate: uploads are paced at their line time.
+    QVERIFY(m_link->Port().Open(devicePath, baud));
     CDevInfo& info = m_link->Info();
     info.legacyTerminal = 0;
     info.maxPictures = 10;
@@ -376,6 +384,30 @@ void TestUploads::abortStopsAfterTheCurrentChunk() {
     QVERIFY(m_peer->WaitDone());
     QCOMPARE(m_peer->Received(), Packet(0x35) + firstPart);
     QCOMPARE(m_sink.Received(), QList<QByteArray>{Hex("FC")});
+}
+
+void TestUploads::aStopEndsAPacedUploadWithinFiftyMillisecondsOfLineTime() {
+    // A second of line time: a hundredth would be 96 bytes, 50 ms at 9,600 baud is 48.
+    Connect(m_peer->DevicePath(), 9600);
+    CStopToken stop;
+    m_link->SetStopToken(&stop);
+    m_monitor.stop = &stop;
+    m_monitor.stopAfterWrites = 3;
+    QByteArray pixels = Payload(9600);
+    const QByteArray written = pixels.left(3 * 48);
+    m_peer->Expect(Packet(0x35), Hex("FC"));
+    m_peer->Expect(written);
+
+    QVERIFY(!m_link->SendPictureOnly(Bytes(pixels), int(pixels.size())));
+
+    QCOMPARE(m_monitor.calls.size(), 3);
+    QCOMPARE(m_monitor.calls.last().sent, 3 * 48);
+    QVERIFY(m_link->PayloadCutShort());
+    QVERIFY(m_peer->WaitDone());
+    QCOMPARE(m_peer->Received(), Packet(0x35) + written);
+    // Nothing more goes out while the stop stands.
+    QVERIFY(!m_link->SendPictureOnly(Bytes(pixels), int(pixels.size())));
+    QCOMPARE(m_peer->Received(), Packet(0x35) + written);
 }
 
 void TestUploads::peerHangingUpFailsTheUpload() {
