@@ -449,12 +449,10 @@
     </message>
 </context>
 <context>
-    <name>CliUploadMonitor</name>
+    <name>CliTrafficLog</name>
     <message>
-        <source>数据发送已终止，建议您重新启动终端
-</source>
-        <translation>Sending stopped; restart the terminal before going on
-</translation>
+        <source>未能保存通信日志 %1：%2</source>
+        <translation>Could not save the log %1: %2</translation>
     </message>
 </context>
 <context>
@@ -984,6 +982,14 @@ The new language takes effect the next time the program starts.</translation>
         <source>等待应答超时：%1 秒内收到 %2 字节，应为 %3 字节</source>
         <translation>No reply in time: %2 of %3 bytes received in %1 s</translation>
     </message>
+    <message>
+        <source>操作已停止</source>
+        <translation>Operation stopped</translation>
+    </message>
+    <message>
+        <source>数据发送已终止，建议您重新启动终端</source>
+        <translation>Sending stopped; restart the terminal before going on</translation>
+    </message>
 </context>
 <context>
     <name>MyFontView</name>
@@ -1373,6 +1379,25 @@ The new language takes effect the next time the program starts.</translation>
     <message>
         <source>图象编号无效 (%1-%2)</source>
         <translation>Invalid slot (%1-%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SoundModule</name>
+    <message>
+        <source>%1 不存在</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <source>没有可找的目录</source>
+        <translation>no folder to look in</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>不能播放声音：%1</source>
+        <translation>Cannot play sounds: %1</translation>
     </message>
 </context>
 <context>

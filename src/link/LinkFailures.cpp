@@ -22,9 +22,9 @@ QString ReplyMissingText(int received, int expected, int waitedMs) {
 }
 
 QString StoppedText() {
-    return QStringLiteral("操作已停止");
+    return QCoreApplication::translate("LinkFailures", "操作已停止");
 }
 
 QString UploadCutShortText() {
-    return QStringLiteral("数据发送已终止，建议您重新启动终端");
+    return QCoreApplication::translate("LinkFailures", "数据发送已终止，建议您重新启动终端");
 }
