@@ -333,7 +333,7 @@ void TestCli::logShowsTheBytesOnTheWire() {
 
 void TestCli::logFileHoldsTheRun_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QStringList>("options"); // besides --log-file
     QTest::addColumn<QByteArray>("saveLine");
     QTest::addColumn<QByteArray>("echoLine");
     QTest::newRow("text by extension") << "run.txt" << QStringList{}
@@ -345,20 +345,24 @@ void TestCli::logFileHoldsTheRun_data() {
     QTest::newRow("csv by option") << "run.log" << QStringList{"--log-format", "csv"}
                                    << QByteArray(",sent,保存图象,区=3,,,,10,FD 32 00 02 00 03 DD CC BB AA\r\n")
                                    << QByteArray(",received,区号回显,区=3,,3,");
+    // The log is data: an English run names the commands and fields the same way.
+    QTest::newRow("text of an English run") << "run-en.txt" << QStringList{"--lang", "en"}
+                                            << QByteArray("  >  保存图象  区=3  | FD 32 00 02 00 03 DD CC BB AA\n")
+                                            << QByteArray("  <  区号回显  区=3  应答 #3 ");
     QTest::newRow("pcapng by extension") << "run.pcapng" << QStringList{} << Hex("FD 32 00 02 00 03 DD CC BB AA")
                                          << Hex("0A 0D 0D 0A");
 }
 
 void TestCli::logFileHoldsTheRun() {
     QFETCH(QString, name);
-    QFETCH(QStringList, format);
+    QFETCH(QStringList, options);
     QFETCH(QByteArray, saveLine);
     QFETCH(QByteArray, echoLine);
     CSimPty sim{SimConfig{}};
     QString error;
     QVERIFY(sim.Start(error));
     const QString path = m_home.filePath(name);
-    const Run run = Cli(QStringList{"--port", sim.DevicePath(), "--log-time", "--log-file", path} + format +
+    const Run run = Cli(QStringList{"--port", sim.DevicePath(), "--log-time", "--log-file", path} + options +
                         QStringList{"save", "3"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     // --log keeps its lines; --log-time puts the seconds since the start in front.

@@ -35,6 +35,15 @@ const QSet<QString> kShownAsWritten = {
     QStringLiteral("%1月%2日"),
 };
 
+// Files whose Chinese texts are the vocabulary of saved traffic logs (command
+// and field names, decoding problems): a log reads the same whatever language
+// wrote it, and the Wireshark dissector compares against these words.
+const QSet<QString> kSavedLogVocabulary = {
+    QStringLiteral("src/link/PacketCommands.cpp"),  QStringLiteral("src/link/PacketFieldReader.cpp"),
+    QStringLiteral("src/link/TrafficDecoder.cpp"),  QStringLiteral("src/link/TrafficFiles.cpp"),
+    QStringLiteral("src/link/TrafficRecorder.cpp"),
+};
+
 struct Message {
     QString context;
     QString source;
@@ -176,6 +185,9 @@ private Q_SLOTS:
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
+                if (kSavedLogVocabulary.contains(path.mid(kSourceDir.size() + 1))) {
+                    continue;
+                }
                 QFile file(path);
                 QVERIFY(file.open(QIODevice::ReadOnly));
                 const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
