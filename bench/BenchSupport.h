@@ -2,7 +2,9 @@
 
 // What the benchmarks share: a private home for the programs they start,
 // starting the simulator program and taking medians.
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -41,4 +43,18 @@ inline QString StartSimulatorProgram(QProcess& sim, const QString& program, cons
 inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// Resident memory of this process in KiB, from /proc; -1 when it cannot be read.
+inline long ResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return -1;
 }

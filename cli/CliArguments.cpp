@@ -3,8 +3,10 @@
 #include "app/ColorRef.h"
 #include "link/BaudTable.h"
 #include "link/ClockTime.h"
+#include "pictures/PicturePreset.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace cli {
@@ -141,6 +143,29 @@ std::optional<quint32> ParseColor(const QString& text, QString& error) {
         return std::nullopt;
     }
     return ColorRefFrom(QColor::fromRgb(match.captured(1).toUInt(nullptr, 16)));
+}
+
+bool ReadableFile(const QString& path, QString& error) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = QStringLiteral("%1: no such file").arg(path);
+        return false;
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        error = QStringLiteral("%1: not a readable file").arg(path);
+        return false;
+    }
+    return true;
+}
+
+DitherKind TakeDitherKind(const QStringList& args, int& i) {
+    if (i + 1 < args.size()) {
+        if (const std::optional<DitherKind> kind = DitherKindFromName(args[i + 1])) {
+            ++i;
+            return *kind;
+        }
+    }
+    return DitherKind::Diffusion;
 }
 
 std::optional<int> ParseBaud(const QString& text, QString& error) {

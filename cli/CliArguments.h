@@ -8,6 +8,8 @@
 
 #include <optional>
 
+enum class DitherKind; // pictures/FittedPicture.h
+
 // Parsing of the command-line tool's arguments: each function takes the text as
 // typed and answers the value, or nothing with a one-line reason in `error`.
 namespace cli {
@@ -37,6 +39,8 @@ struct Invocation {
 // Splits the global options off the command and its arguments.
 std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString& error);
 
+// A file that exists and can be read; otherwise the reason, naming the path.
+bool ReadableFile(const QString& path, QString& error);
 // A whole decimal number (a leading minus allowed), nothing else.
 std::optional<int> ParseInteger(const QString& text, const QString& what, QString& error);
 // A picture slot: a non-negative decimal number.
@@ -47,6 +51,9 @@ std::optional<FontSize> ParseTextFontSize(const QString& text, QString& error);
 std::optional<FontSize> ParseGlyphSizeText(const QString& text, QString& error);
 // "#RRGGBB" as a colour value 0x00BBGGRR.
 std::optional<quint32> ParseColor(const QString& text, QString& error);
+// --dither at args[i]: the kind named after it (none, diffusion, ordered), taken
+// by moving i on; alone it means diffusion, as it did before there were kinds.
+DitherKind TakeDitherKind(const QStringList& args, int& i);
 // A rate of the baud table.
 std::optional<int> ParseBaud(const QString& text, QString& error);
 // "YYYY-MM-DD HH:MM:SS" as a clock record.

@@ -176,7 +176,8 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
                              CSettingsStore& settings, const TerminalSetup& setup) {
     CConsole& console = setup.console;
     TerminalOutcome outcome;
-    if (!CConnector(link, console, settings).Connect(options)) {
+    CConnector connector(link, console, settings);
+    if (!connector.Connect(options)) {
         if (!link.StopRequested()) {
             outcome.result = QStringLiteral("no terminal");
             return outcome;
@@ -200,15 +201,21 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     CCliRunHost host(commands, steps, console, request, setup.interactive, setup.sound);
     CStepLines lines(console, steps, link);
     const BatchRunSummary summary = RunBatchSteps(list, host, lines);
+    // A terminal that could not be remembered fails the run: the next run would not find it.
+    const bool remembered = !connector.RememberFailed();
     outcome.steps = summary.done;
-    outcome.exitCode = summary.Completed() ? kExitOk : kExitFailed;
+    outcome.exitCode = summary.Completed() && remembered ? kExitOk : kExitFailed;
     outcome.result = EndingText(summary);
     if (summary.skipped > 0) {
         outcome.result += QStringLiteral(", %1 skipped").arg(summary.skipped);
     }
     outcome.restartAdvised = summary.ending == StepOutcome::Stopped && link.PayloadCutShort();
-    const QString text = SummaryText(summary);
-    summary.Completed() ? console.Print(text) : console.Note(text);
+    QString text = SummaryText(summary);
+    if (summary.Completed() && !remembered) {
+        outcome.result += QStringLiteral(", terminal not remembered");
+        text += QStringLiteral(", terminal not remembered");
+    }
+    outcome.exitCode == kExitOk ? console.Print(text) : console.Note(text);
     return outcome;
 }
 

@@ -2,6 +2,8 @@
 
 #include "CliArguments.h"
 #include "CliBatchRun.h"
+#include "CliBaudWait.h"
+#include "CliCheckFont.h"
 #include "CliConsole.h"
 #include "CliConvert.h"
 
@@ -187,7 +189,7 @@ std::optional<Action> ParseClock(const QStringList& args, QString& error) {
     if (args.size() == 1 && args[0] == QLatin1String("off")) {
         Action action;
         action.run = [](CDevCommands* c, CConsole&) {
-            return Plain(c->Link().CloseRtc(), *c, QCoreApplication::translate("CliCommands", "终端RTC显示已经关闭。"));
+            return Plain(c->Link().CloseRtc(), *c, QCoreApplication::translate("CliCommands", "终端RTC显示已经关闭"));
         };
         return action;
     }
@@ -305,7 +307,9 @@ std::optional<Action> ParseMode(const QStringList& args, QString& error) {
     });
 }
 
-std::optional<Action> ParseBaudCommand(const QStringList& args, QString& error) {
+std::optional<Action> ParseBaudCommand(const QStringList& given, QString& error) {
+    QStringList args = given;
+    const bool wait = args.removeAll(QStringLiteral("--wait")) > 0;
     if (!ArgumentCount(args, 1, 1, error)) {
         return std::nullopt;
     }
@@ -314,7 +318,7 @@ std::optional<Action> ParseBaudCommand(const QStringList& args, QString& error) 
         return std::nullopt;
     }
     const int value = *baud;
-    Action action = Run([value](CDevCommands& c) { return c.SetBaud(value); });
+    Action action = Run([value, wait](CDevCommands& c) { return SetTerminalBaud(c, value, wait); });
     action.rememberBaud = value;
     return action;
 }
@@ -336,19 +340,6 @@ std::optional<Action> ParsePcBaud(const QStringList& args, QString& error) {
     return action;
 }
 
-bool ReadableFile(const QString& path, QString& error) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("%1: no such file").arg(path);
-        return false;
-    }
-    if (!info.isFile() || !info.isReadable()) {
-        error = QStringLiteral("%1: not a readable file").arg(path);
-        return false;
-    }
-    return true;
-}
-
 std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
     if (args.isEmpty()) {
         error = QStringLiteral("missing arguments");
@@ -360,7 +351,7 @@ std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
     }
     int slot = -1;
     bool stretch = false;
-    bool dither = false;
+    DitherKind dither = DitherKind::None;
     quint32 background = kNoBackground;
     for (int i = 1; i < args.size(); ++i) {
         const QString& option = args[i];
@@ -384,7 +375,7 @@ std::optional<Action> ParsePicture(const QStringList& args, QString& error) {
         } else if (option == QLatin1String("--stretch")) {
             stretch = true;
         } else if (option == QLatin1String("--dither")) {
-            dither = true;
+            dither = TakeDitherKind(args, i);
         } else {
             error = QStringLiteral("unknown picture option %1").arg(option);
             return std::nullopt;
@@ -432,13 +423,6 @@ std::optional<Action> ParseFont(const QStringList& args, QString& error) {
         }
         return library.SendFontLibrary(c);
     });
-}
-
-// The library's path: OUT itself, or a name of our own inside OUT when it is a folder.
-QString MadeFontPath(const QString& out, const QString& family, QSize size, GlyphCharset charset) {
-    const QFileInfo info(out);
-    return info.isDir() ? QDir(info.absoluteFilePath()).filePath(MadeFontFileName(family, size, charset))
-                        : info.absoluteFilePath();
 }
 
 std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
@@ -496,7 +480,7 @@ std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
     const QString out = outputs.first();
     // The font view and the font command take the glyph size from the path, so the path must name it
     // (a folder's own pair, such as 2010-12, would come first).
-    if (ParseGlyphSize(MadeFontPath(out, QString(), glyphSize, *charset)) != glyphSize) {
+    if (ParseGlyphSize(MadeFontLibraryPath(out, QString(), glyphSize, *charset)) != glyphSize) {
         error = QStringLiteral("the first WxH in the path %1 must be the glyph size, as in name_%2x%3.bin "
                                "(or give a folder and a name is made)")
                     .arg(QFileInfo(out).absoluteFilePath())
@@ -514,7 +498,7 @@ std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
                                    QCoreApplication::translate("CliCommands", "生成字库失败：%1").arg(reason));
             return false;
         }
-        const QString path = MadeFontPath(out, library.family, glyphSize, charset);
+        const QString path = MadeFontLibraryPath(out, library.family, glyphSize, charset);
         if (!WriteWholeFile(path, library.bytes, reason)) {
             console.ShowResultText(ResultKind::Failure,
                                    QCoreApplication::translate("CliCommands", "保存字库失败 %1").arg(reason));
@@ -539,19 +523,28 @@ const CommandSpec kCommands[] = {
     {"delete", "delete SLOT", "clear the screen and store the blank screen in SLOT",
      [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ClearPicture); }},
     {"delete-all", "delete-all", "clear the screen and store it in every slot", ParseDeleteAll},
-    {"picture", "picture FILE [--slot N] [--stretch] [--background #RRGGBB] [--dither]",
-     "fit a picture to the terminal and send it; with --slot also store it there; --dither diffuses the "
-     "5-6-5 rounding error",
+    {"picture", "picture FILE [--slot N] [--stretch] [--background #RRGGBB] [--dither [none|diffusion|ordered]]",
+     "fit a picture to the terminal and send it; with --slot also store it there; --dither reduces to 5-6-5 by "
+     "error diffusion (the default kind, for photos) or an 8x8 ordered pattern (the same pixels every run, for "
+     "interface art); colours 5-6-5 holds exactly stay",
      ParsePicture},
     {"convert",
-     "convert IN... OUT [--resolution WxH] [--bits 16|24] [--stretch] [--background #RRGGBB] [--dither] "
-     "[--format bin|h|png]",
+     "convert IN... OUT [--preset NAME] [--resolution WxH] [--bits 16|24] [--stretch] [--background #RRGGBB] "
+     "[--dither [none|diffusion|ordered]] [--byte-order be|le] [--channel-order rgb|bgr] [--format bin|h|png]",
      "fit pictures as for the terminal without one and write what it would receive: OUT.bin the bytes, OUT.h a C "
-     "array, OUT.png the preview; with several inputs OUT is a folder (--format, default bin); the resolution "
-     "and bits default to the terminal connected last, else 800x480 at 16",
+     "array with its size and layout as macros, OUT.png the preview; with several inputs OUT is a folder "
+     "(--format, default bin); the resolution and bits default to the terminal connected last, else 800x480 at "
+     "16. A pixel is a number with red in its top bits (--channel-order bgr: blue) stored high byte first "
+     "(--byte-order le: low byte first); by default the terminal's own order: high byte first at 16 bits, low "
+     "byte first (blue, green, red) at 24. --preset starts from options saved in the window (the export dialog "
+     "saves presets); the other options change them",
      ParseConvert},
     {"font", "font FILE [--size WxH]", "send a font library; the glyph size comes from the file name unless given",
      ParseFont},
+    {"check-font", "check-font LIBRARY TEXTFILE|BATCHFILE [--size WxH] [--charset gb2312|ascii]",
+     "list the characters of a text file, or of the ShowText steps of a batch file (.obf), that the library "
+     "cannot show: outside ASCII and GB2312, or with an empty glyph; exit status 1 when there are any",
+     ParseCheckFont},
     {"make-font", "make-font --font FAMILY|FILE --size WxH [--charset gb2312|ascii] OUT",
      "make a font library from an installed font or a font file, without a terminal; the charset follows "
      "the size (square from 12x12: gb2312, half as wide as high: ascii); OUT names the size or is a folder",
@@ -564,7 +557,8 @@ const CommandSpec kCommands[] = {
     {"touch", "touch MODE | touch calibrate | touch demo on|off",
      "set the touch mode (0 off, 1-4 on), start calibration, or start or stop the touch demonstration", ParseTouch},
     {"mode", "mode 0|1", "switch a terminal with working modes to mode 0 or 1", ParseMode},
-    {"baud", "baud RATE", "switch the terminal to RATE; later runs connect at RATE", ParseBaudCommand},
+    {"baud", "baud RATE [--wait]", "switch the terminal to RATE; later runs connect at RATE; --wait then closes "
+     "the port and connects at RATE once the terminal has restarted (up to a minute)", ParseBaudCommand},
     {"pc-baud", "pc-baud RATE", "connect at RATE (for a terminal already switched) and remember it", ParsePcBaud},
     {"run", kRunSynopsis, kRunDescription, ParseRun},
 };

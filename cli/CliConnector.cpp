@@ -43,20 +43,28 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
         port ? PortOpenFailureReason(port->devicePath, m_link.Port().LastError(), m_link.Port().LastErrorText())
              : QString();
     if (walk && options.baud == 0 && (reason.isEmpty() || options.port.isEmpty())) {
-        // A named port is searched at its other rates; without a name, every listed port.
+        // The remembered or named port first, at its other rates; without a name, then
+        // simulators, USB adapters and the other ports last, as PortSearchOrder puts them.
         QList<PortListEntry> candidates;
-        if (!options.port.isEmpty()) {
-            if (port) {
-                candidates.append({portText.trimmed(), port->devicePath});
+        if (port && reason.isEmpty()) {
+            candidates.append({portText.trimmed(), port->devicePath});
+        }
+        if (options.port.isEmpty()) {
+            const PortSkipRule noUart = [](const PortListEntry& p) {
+                return CMyComPort::IsBuiltinPortWithoutUart(p.devicePath);
+            };
+            for (const PortListEntry& entry : PortSearchOrder(ports, portText.trimmed(), noUart)) {
+                if (!port || entry.devicePath != port->devicePath) {
+                    candidates.append(entry);
+                }
             }
-        } else {
-            candidates = ports;
         }
         for (const PortListEntry& entry : candidates) {
             if (m_link.StopRequested()) {
                 return false;
             }
-            if (WalkPort(entry.devicePath, entry.friendlyName)) {
+            const int triedBaud = port && entry.devicePath == port->devicePath ? baud : 0;
+            if (WalkPort(entry.devicePath, entry.friendlyName, triedBaud)) {
                 const bool listed = std::any_of(ports.begin(), ports.end(), [&](const PortListEntry& p) {
                     return p.friendlyName == entry.friendlyName;
                 });
@@ -81,7 +89,7 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
     return false;
 }
 
-bool CConnector::WalkPort(const QString& devicePath, const QString& displayText) {
+bool CConnector::WalkPort(const QString& devicePath, const QString& displayText, int triedBaud) {
     // A port the user may not open is skipped with what to do about it.
     QString errorText;
     const int error = CMyComPort::QueryOpenError(devicePath, errorText);
@@ -95,6 +103,9 @@ bool CConnector::WalkPort(const QString& devicePath, const QString& displayText)
     for (const BaudRow& row : rows) {
         if (m_link.StopRequested()) {
             return false;
+        }
+        if (row.baud == triedBaud) {
+            continue;
         }
         m_console.Note(QCoreApplication::translate("CliConnector", "正在以 %1 检测 %2").arg(row.baud).arg(displayText));
         if (m_link.Open({row.baud, devicePath})) {
@@ -112,7 +123,8 @@ void CConnector::Remember(const QString& listedName, int baud) {
     }
     m_settings.WriteInt(kSection, QStringLiteral("Baud"), baud);
     QString reason;
-    if (!m_settings.Flush(&reason)) {
+    m_rememberFailed = !m_settings.Flush(&reason);
+    if (m_rememberFailed) {
         m_console.ShowResultText(
             ResultKind::Failure,
             QCoreApplication::translate("CliConnector", "未能记住端口和波特率 %1：%2").arg(baud).arg(reason));

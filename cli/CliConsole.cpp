@@ -1,5 +1,7 @@
 #include "CliConsole.h"
 
+#include "link/DevCommands.h"
+
 namespace cli {
 
 // One write per line, so that lines of terminals running side by side never mix.
@@ -9,10 +11,17 @@ void CConsole::WriteLine(std::FILE* stream, const QString& text) const {
     std::fflush(stream);
 }
 
+QString CConsole::WithLineCause(const QString& text) const {
+    if (m_lineFailure.isEmpty() || !text.contains(QStringLiteral("请查看通信日志"))) {
+        return text;
+    }
+    return FailureWithCause(text, m_lineFailure);
+}
+
 void CConsole::ShowResultText(ResultKind kind, const QString& text) {
     if (kind == ResultKind::Failure) {
         ++m_failures;
-        WriteLine(stderr, text);
+        WriteLine(stderr, WithLineCause(text));
     } else if (!m_quiet && !text.isEmpty()) {
         WriteLine(stdout, text);
     }

@@ -21,6 +21,11 @@ public:
     void Print(const QString& text);
 
     bool HadFailure() const { return m_failures > 0; }
+    // Where no log is printed, the last failure of the line since the last packet
+    // (empty: none); a failure text that points at the log names it instead.
+    void SetLineFailure(const QString& text) { m_lineFailure = text; }
+    // The text with that cause in place of the pointer to the log.
+    QString WithLineCause(const QString& text) const;
     // Put before every line, such as the port's name when several terminals run at once.
     void SetLinePrefix(const QString& prefix) { m_prefix = prefix; }
 
@@ -29,6 +34,7 @@ private:
 
     QString m_prefix;
     bool m_quiet;
+    QString m_lineFailure;
     int m_failures = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "link/RememberedTerminal.h"
 #include "pictures/PictureExport.h"
+#include "pictures/PicturePreset.h"
 #include "pictures/PictureTransfer.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -26,9 +30,7 @@ struct ConvertJob {
     QStringList outputs;
     std::optional<QSize> resolution; // none: the remembered terminal's
     std::optional<QImage::Format> format;
-    quint32 background = kNoBackground;
-    bool stretch = false;
-    bool dither = false;
+    PicturePreset options; // the fit, dither and layout; --preset fills it, the other options then change it
 };
 
 std::optional<QSize> ParseResolution(const QString& text, QString& error) {
@@ -55,10 +57,21 @@ std::optional<QImage::Format> ParseBits(const QString& text, QString& error) {
 }
 
 // One output per input: OUT itself for one input that is not a folder, else
-// OUT/<input name>.<kind> (the folder is made when missing).
+// OUT/<input name>.<kind> (the folder is made when missing). A path ending in
+// '/' or without an extension names a folder.
+bool IsFolderOutput(qsizetype inputs, const QString& out) {
+    const QFileInfo target(out);
+    return inputs > 1 || target.isDir() || out.endsWith(QLatin1Char('/')) || target.suffix().isEmpty();
+}
+
+// IN... OUT as given on the command line.
+bool IsFolderOutput(const QStringList& positional) {
+    return IsFolderOutput(positional.size() - 1, positional.last());
+}
+
 bool PlanOutputs(ConvertJob& job, const QString& out, const QString& kind, QString& error) {
     const QFileInfo target(out);
-    const bool toFolder = job.inputs.size() > 1 || target.isDir() || out.endsWith(QLatin1Char('/'));
+    const bool toFolder = IsFolderOutput(job.inputs.size(), out);
     if (!toFolder) {
         if (!kind.isEmpty()) {
             error = QStringLiteral("--format is for an output folder; the file name's extension decides");
@@ -90,16 +103,53 @@ bool PlanOutputs(ConvertJob& job, const QString& out, const QString& kind, QStri
     return true;
 }
 
+// An output that is one of the inputs would replace a picture with its preview.
+bool OutputsSpareInputs(const ConvertJob& job, QString& error) {
+    QSet<QString> inputs;
+    for (const QString& input : job.inputs) {
+        inputs.insert(QFileInfo(input).canonicalFilePath());
+    }
+    for (const QString& output : job.outputs) {
+        const QString existing = QFileInfo(output).canonicalFilePath();
+        if (!existing.isEmpty() && inputs.contains(existing)) {
+            error = QStringLiteral("%1 is one of the inputs and would be overwritten").arg(output);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes the folder and the missing ones above it; false with the system's reason.
+bool MakeFolder(const QString& path, QString& reason) {
+    const QFileInfo folder(path);
+    if (folder.isDir()) {
+        return true;
+    }
+    if (!folder.exists() && !folder.isSymLink() && !MakeFolder(folder.absolutePath(), reason)) {
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    if (!QFileInfo(path).isDir()) {
+        reason = qt_error_string(ENOTDIR);
+        return false;
+    }
+    return true;
+}
+
 bool ConvertAll(const ConvertJob& job, CConsole& console) {
     const CSettingsStore settings;
     const TerminalScreen remembered = RememberedTerminalScreen(settings);
     const QSize size = job.resolution.value_or(remembered.resolution);
     const QImage::Format format = job.format.value_or(remembered.pixelFormat);
-    PictureFit fit{size.width(), size.height(), format, job.background, !job.stretch};
-    fit.dither = job.dither;
-    if (!job.outputs.isEmpty() && !QDir().mkpath(QFileInfo(job.outputs.first()).absolutePath())) {
-        console.ShowResultText(ResultKind::Failure, QCoreApplication::translate("CliConvert", "无法建立文件夹 %1")
-                                                        .arg(QFileInfo(job.outputs.first()).absolutePath()));
+    const PictureFit fit = job.options.FitFor(size, format);
+    QString folderReason;
+    const QString folder = job.outputs.isEmpty() ? QString() : QFileInfo(job.outputs.first()).absolutePath();
+    if (!folder.isEmpty() && !MakeFolder(folder, folderReason)) {
+        console.ShowResultText(ResultKind::Failure,
+                               QCoreApplication::translate("CliConvert", "无法建立文件夹 %1：%2").arg(folder, folderReason));
         return false;
     }
     bool allDone = true;
@@ -108,7 +158,7 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
         QString reason;
         if (!picture) {
             allDone = false;
-        } else if (!ExportPicture(*picture, format, job.outputs[i], &reason)) {
+        } else if (!ExportPicture(*picture, format, job.outputs[i], &reason, job.options.layout)) {
             console.ShowResultText(
                 ResultKind::Failure,
                 QCoreApplication::translate("CliConvert", "图象导出失败 %1：%2").arg(job.outputs[i], reason));
@@ -121,21 +171,60 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
     return allDone;
 }
 
+// Starts from the preset named on the command line, wherever it stands, so that the other options change it.
+bool TakePreset(const QStringList& args, ConvertJob& job, QString& error) {
+    const qsizetype at = args.indexOf(QStringLiteral("--preset"));
+    if (at < 0) {
+        return true;
+    }
+    if (at + 1 >= args.size()) {
+        error = QStringLiteral("--preset needs a value");
+        return false;
+    }
+    const QString& name = args[at + 1];
+    const CSettingsStore settings;
+    const std::optional<PicturePreset> preset = LoadPicturePreset(settings, name);
+    if (!preset) {
+        const QStringList names = PicturePresetNames(settings);
+        error = QStringLiteral("no preset \"%1\" is saved (saved: %2)")
+                    .arg(name, names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1String(", ")));
+        return false;
+    }
+    job.options = *preset;
+    return true;
+}
+
+template <typename Value>
+bool ParseNamed(const QString& text, std::optional<Value> (*fromName)(const QString&), const char* choices,
+                Value& value, QString& error) {
+    const std::optional<Value> parsed = fromName(text);
+    if (!parsed) {
+        error = QStringLiteral("\"%1\" is not one of %2").arg(text, QLatin1String(choices));
+        return false;
+    }
+    value = *parsed;
+    return true;
+}
+
 } // namespace
 
 std::optional<Action> ParseConvert(const QStringList& args, QString& error) {
     ConvertJob job;
     QStringList positional;
     QString kind;
+    if (!TakePreset(args, job, error)) {
+        return std::nullopt;
+    }
+    const bool presetGiven = args.contains(QStringLiteral("--preset"));
     for (int i = 0; i < args.size(); ++i) {
         const QString& option = args[i];
         if (!option.startsWith(QLatin1String("--"))) {
             positional.append(option);
             continue;
         }
-        const bool takesValue = option == QLatin1String("--resolution") || option == QLatin1String("--bits") ||
-                                option == QLatin1String("--background") || option == QLatin1String("--format");
-        if (takesValue && i + 1 >= args.size()) {
+        static const QStringList kValued = {"--resolution", "--bits",       "--background",   "--format",
+                                            "--preset",     "--byte-order", "--channel-order"};
+        if (kValued.contains(option) && i + 1 >= args.size()) {
             error = QStringLiteral("%1 needs a value").arg(option);
             return std::nullopt;
         }
@@ -154,17 +243,33 @@ std::optional<Action> ParseConvert(const QStringList& args, QString& error) {
             if (!colour) {
                 return std::nullopt;
             }
-            job.background = *colour;
+            job.options.background = *colour;
         } else if (option == QLatin1String("--format")) {
             kind = args[++i].toLower();
+        } else if (option == QLatin1String("--preset")) {
+            ++i;
+        } else if (option == QLatin1String("--byte-order")) {
+            PixelByteOrder order{};
+            if (!ParseNamed(args[++i], &ByteOrderFromName, "be, le", order, error)) {
+                return std::nullopt;
+            }
+            job.options.layout.byteOrder = order;
+        } else if (option == QLatin1String("--channel-order")) {
+            if (!ParseNamed(args[++i], &ChannelOrderFromName, "rgb, bgr", job.options.layout.channelOrder, error)) {
+                return std::nullopt;
+            }
         } else if (option == QLatin1String("--stretch")) {
-            job.stretch = true;
+            job.options.keepAspect = false;
         } else if (option == QLatin1String("--dither")) {
-            job.dither = true;
+            job.options.dither = TakeDitherKind(args, i);
         } else {
             error = QStringLiteral("unknown convert option %1").arg(option);
             return std::nullopt;
         }
+    }
+    // A preset's output kind serves an output folder, as --format does.
+    if (presetGiven && kind.isEmpty() && positional.size() >= 2 && IsFolderOutput(positional)) {
+        kind = ExportKindName(job.options.format);
     }
     if (positional.size() < 2) {
         error = QStringLiteral("expected IN... OUT");
@@ -179,7 +284,7 @@ std::optional<Action> ParseConvert(const QStringList& args, QString& error) {
         }
         job.inputs.append(path);
     }
-    if (!PlanOutputs(job, out, kind, error)) {
+    if (!PlanOutputs(job, out, kind, error) || !OutputsSpareInputs(job, error)) {
         return std::nullopt;
     }
     Action action;

@@ -3,6 +3,7 @@
 #include "CliConsole.h"
 
 #include "batch/BatchCmd.h"
+#include "batch/BatchStepText.h"
 #include "link/DevLink.h"
 #include "pictures/SlotField.h"
 
@@ -11,14 +12,6 @@ namespace cli {
 using namespace BATCHCMD;
 
 namespace {
-
-QString ColorText(quint32 color) {
-    return QStringLiteral("#%1%2%3")
-        .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
 
 QString Quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -143,7 +136,7 @@ QString SummaryText(const BatchRunSummary& summary) {
 }
 
 void CStepLines::StepEnded(const BatchStep& step, const StepResult& result) {
-    const QString report = m_reports.Take();
+    const QString report = m_console.WithLineCause(m_reports.Take());
     QString outcome;
     switch (result.outcome) {
     case StepOutcome::Done:

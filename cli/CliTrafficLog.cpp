@@ -21,6 +21,16 @@ CTrafficOutput::CTrafficOutput(const GlobalOptions& options, CConsole& console,
                 m_console.Note(line);
             }
         });
+    } else {
+        // Without the log a failure that points at it names its cause instead.
+        m_active = true;
+        m_recorder.AddConsumer([this](const TrafficRecord& record) {
+            if (record.kind == TrafficKind::Packet) {
+                m_console.SetLineFailure(QString());
+            } else if (record.kind == TrafficKind::Failure) {
+                m_console.SetLineFailure(record.decode.name);
+            }
+        });
     }
     if (!m_path.isEmpty()) {
         m_active = true;

@@ -17,7 +17,7 @@ class CTrafficOutput {
 public:
     CTrafficOutput(const GlobalOptions& options, CConsole& console, const protocol::ProtocolConstants& constants);
 
-    // The link's sink, or nullptr when neither --log nor --log-file was given.
+    // The link's sink. Without --log it only keeps the line's last failure for the console.
     ITrafficSink* Sink();
     // Writes the log file, when one was asked for, naming the port the link used
     // (empty when none opened); false (and a failure on the console) when it cannot be written.

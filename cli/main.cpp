@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -89,6 +90,8 @@ int Interrupted(const cli::CInterruptWatch& interrupts, cli::CConsole& console, 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Past a file-size limit a write fails with EFBIG, which is reported, instead of ending the tool unheard.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
     QCoreApplication& app = *application;
     CAppImage imaging;
@@ -127,6 +130,11 @@ int main(int argc, char* argv[]) {
                           cli::CommandUsage(*command));
     }
     cli::CConsole console(invocation->options.quiet);
+    // The first store of a run replaces a settings file that does not parse; the tool says so once.
+    CSettingsStore settings;
+    if (!settings.RepairNotice().isEmpty()) {
+        console.Note(settings.RepairNotice());
+    }
     if (!action->session && !action->needsTerminal) {
         return action->run(nullptr, console) ? kExitOk : kExitFailed;
     }
@@ -135,7 +143,6 @@ int main(int argc, char* argv[]) {
     if (action->session) {
         return interrupts.ExitStatus(action->session(invocation->options, console, interrupts.Token()));
     }
-    CSettingsStore settings;
     const protocol::ProtocolConstants constants = protocol::LoadProtocolConstants(settings.Settings());
     CDevLink link(constants);
     link.SetStopToken(&interrupts.Token());

@@ -3,10 +3,11 @@
 #include "link/SimulatorPorts.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,10 +20,29 @@ QString ErrnoText() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// A link whose device is gone was left by a simulator that did not end cleanly.
-bool IsStaleLink(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() && !QFileInfo::exists(info.symLinkTarget());
+// Opens and locks the lock file of a link name; -1 when a running simulator holds
+// it. The lock is taken on the file the path names after the lock, so a lock file
+// that its last holder removed in between is not taken.
+int LockName(const QString& linkPath, QString& error) {
+    const QByteArray lockPath = QFile::encodeName(SimulatorLockPath(linkPath));
+    for (;;) {
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error = QStringLiteral("cannot create %1: %2").arg(QFile::decodeName(lockPath), ErrnoText());
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(lockPath.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            return fd;
+        }
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -40,23 +60,40 @@ bool CSimPortPublisher::Publish(const QString& devicePath, QString& error) {
         error = QStringLiteral("%1 is not a folder of this user").arg(folder);
         return false;
     }
+    // The port lists trust only a folder nobody else may enter.
+    if ((st.st_mode & 077) != 0 && ::chmod(folderBytes.constData(), 0700) != 0) {
+        error = QStringLiteral("cannot close %1 to other users: %2").arg(folder, ErrnoText());
+        return false;
+    }
     const QByteArray target = QFile::encodeName(devicePath);
     for (int n = 0; n < kMaxLinks; ++n) {
         const QString name = QStringLiteral("sim%1").arg(n);
         const QString path = folder + QLatin1Char('/') + name;
-        if (IsStaleLink(path)) {
-            QFile::remove(path);
+        QString lockError;
+        const int lock = LockName(path, lockError);
+        if (lock < 0) {
+            if (!lockError.isEmpty()) {
+                error = lockError;
+                return false;
+            }
+            continue;
         }
-        if (::symlink(target.constData(), QFile::encodeName(path).constData()) == 0) {
-            m_devicePath = devicePath;
-            m_linkName = name;
-            m_linkPath = path;
-            return true;
-        }
-        if (errno != EEXIST) {
+        // The name is ours: a link still there was left by a simulator that died.
+        const QByteArray pathBytes = QFile::encodeName(path);
+        ::unlink(pathBytes.constData());
+        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+        if (::symlink(target.constData(), pathBytes.constData()) != 0 || ::ftruncate(lock, 0) != 0 ||
+            ::write(lock, pid.constData(), size_t(pid.size())) != pid.size()) {
             error = QStringLiteral("cannot create %1: %2").arg(path, ErrnoText());
+            ::unlink(QFile::encodeName(SimulatorLockPath(path)).constData());
+            ::close(lock);
             return false;
         }
+        m_lockFd = lock;
+        m_devicePath = devicePath;
+        m_linkName = name;
+        m_linkPath = path;
+        return true;
     }
     error = QStringLiteral("no free link name in %1").arg(folder);
     return false;
@@ -66,10 +103,11 @@ void CSimPortPublisher::Unpublish() {
     if (m_linkPath.isEmpty()) {
         return;
     }
-    // Another simulator may have taken the name over after a stale link was cleared.
-    if (QFileInfo(m_linkPath).symLinkTarget() == QFileInfo(m_devicePath).absoluteFilePath()) {
-        QFile::remove(m_linkPath);
-    }
+    // The lock keeps the name ours until both files are gone.
+    QFile::remove(m_linkPath);
+    QFile::remove(SimulatorLockPath(m_linkPath));
+    ::close(m_lockFd);
+    m_lockFd = -1;
     m_linkPath.clear();
     m_linkName.clear();
     m_devicePath.clear();

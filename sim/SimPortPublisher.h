@@ -3,8 +3,10 @@
 #include <QString>
 
 // Publishes a simulator's device for the port lists of the program and the
-// command-line tool: a symbolic link "simN" (the lowest free N) to the device in
-// the per-user simulator folder. The link goes when the publisher does.
+// command-line tool: a symbolic link "simN" (the lowest N whose lock no running
+// simulator holds) to the device in the per-user simulator folder, and beside it
+// "simN.lock", locked while the publisher lives and holding the process id. Both
+// go when the publisher does.
 class CSimPortPublisher {
 public:
     CSimPortPublisher() = default;
@@ -14,7 +16,7 @@ public:
 
     // Creates the folder (private to the user) and the link; false with a reason on failure.
     bool Publish(const QString& devicePath, QString& error);
-    // Removes the link if it still points at the published device.
+    // Removes the link and its lock.
     void Unpublish();
 
     // "simN", empty while nothing is published.
@@ -25,4 +27,5 @@ private:
     QString m_devicePath;
     QString m_linkName;
     QString m_linkPath;
+    int m_lockFd = -1;
 };

@@ -102,9 +102,11 @@ void CSimWindow::Refresh() {
 }
 
 QRect CSimWindow::ScreenRect() const {
-    const QSize size = m_snapshot.screen.size() * m_zoom;
+    // The screen fills the room the bezel and the status line leave, keeping its aspect.
+    const QSize room(std::max(1, width() - 2 * kBezel), std::max(1, height() - kStatusHeight - 2 * kBezel));
+    const QSize size = m_snapshot.screen.size().scaled(room, Qt::KeepAspectRatio);
     const int x = (width() - size.width()) / 2;
-    const int y = std::max(kBezel, (height() - kStatusHeight - size.height()) / 2);
+    const int y = kBezel + (room.height() - size.height()) / 2;
     return {QPoint(x, y), size};
 }
 
@@ -129,7 +131,9 @@ void CSimWindow::paintEvent(QPaintEvent*) {
 
 void CSimWindow::PaintScreen(QPainter& painter) const {
     const QRect target = ScreenRect();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Whole multiples keep sharp pixels; any other scale is smoothed.
+    const bool whole = target.width() % std::max(1, m_snapshot.screen.width()) == 0;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
     painter.drawImage(target, m_snapshot.screen);
     // A switched-off backlight leaves a faint picture, as on a real panel.
     const SimState& state = m_snapshot.state;

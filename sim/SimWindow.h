@@ -5,8 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
-// The simulator's window: the terminal's screen at an integer zoom inside a
-// device bezel, dimmed as the backlight is, with a status line (line rate and
+// The simulator's window: the terminal's screen inside a device bezel, scaled to
+// the window with its aspect kept (the zoom keys size the window to a whole
+// multiple), dimmed as the backlight is, with a status line (line rate and
 // whether the host matches it, last command, slots used, backlight, touch).
 class CSimWindow : public QWidget {
 public:

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[]) {
+    // Past a file-size limit a write fails with EFBIG, which is reported, instead of ending the program unheard.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     CApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1))) {

@@ -3,11 +3,23 @@
 #include "app/SettingsStore.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
 constexpr int kMaxPathCharacters = 259;
+
+QString WithSeparator(const QString& folder) {
+    return QDir::toNativeSeparators(QDir::cleanPath(folder)) + QDir::separator();
+}
+
+// Where a dialog starts before the user chose any file of its kind: the user's
+// own folder for that kind, never the folder the program was started from.
+QString FirstFolder(QStandardPaths::StandardLocation location) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    return WithSeparator(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
+}
 
 } // namespace
 
@@ -15,6 +27,15 @@ void RememberedFolders::Load(const CSettingsStore& store) {
     font = store.GetString(kSection, QStringLiteral("FontInitDir"));
     picture = store.GetString(kSection, QStringLiteral("PictureInitDir"));
     batch = store.GetString(kSection, QStringLiteral("BatchInitDir"));
+    if (font.isEmpty()) {
+        font = FirstFolder(QStandardPaths::HomeLocation);
+    }
+    if (picture.isEmpty()) {
+        picture = FirstFolder(QStandardPaths::PicturesLocation);
+    }
+    if (batch.isEmpty()) {
+        batch = FirstFolder(QStandardPaths::HomeLocation);
+    }
 }
 
 void RememberedFolders::Save(CSettingsStore& store) const {

@@ -4,8 +4,10 @@
 
 class CSettingsStore;
 
-// The folders in which the font, picture and batch file dialogs start. Each is
-// empty or a folder path ending with a separator.
+// The folders in which the font, picture and batch file dialogs start, each a
+// folder path ending with a separator. Until a file of its kind was chosen, the
+// picture dialog starts in the user's Pictures folder (home when there is none)
+// and the font and batch dialogs in home.
 struct RememberedFolders {
     QString font;
     QString picture;

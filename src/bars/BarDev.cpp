@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -34,7 +36,8 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
 CBarDev::CBarDev(QAction* connectAction, CSettingsStore& settings, IResultReporter& reporter, QWidget* parent)
     : CMyToolBar(kId, QCoreApplication::translate("BarDev", "设备"), parent), m_settings(settings),
       m_reporter(reporter), m_portBox(new QComboBox), m_baudBox(new QComboBox),
-      m_portSource(&CMyComPort::EnumeratePorts), m_baudMaskSource(&CMyComPort::SettableBaudMask) {
+      m_portSource(&CMyComPort::EnumeratePorts), m_baudMaskSource(&CMyComPort::SettableBaudMask),
+      m_skipRule([](const PortListEntry& port) { return CMyComPort::IsBuiltinPortWithoutUart(port.devicePath); }) {
     AddButton(connectAction, true);
     addSeparator();
 
@@ -207,6 +210,25 @@ int CBarDev::SelectPortByIndex(int index) {
     return index;
 }
 
+QList<int> CBarDev::SearchOrder(const QString& chosen) const {
+    QList<int> indices;
+    for (const PortListEntry& port : PortSearchOrder(m_ports, chosen, m_skipRule)) {
+        const int index = m_portBox->findText(port.friendlyName, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (index >= 0) {
+            indices.append(index);
+        }
+    }
+    return indices;
+}
+
+std::vector<int> CBarDev::OfferedRates() const {
+    std::vector<int> rates;
+    for (int i = m_baudBox->count() - 1; i >= 0; --i) {
+        rates.push_back(m_baudBox->itemData(i).toInt());
+    }
+    return rates;
+}
+
 int CBarDev::BaudCount() const {
     return m_baudBox->count();
 }
@@ -253,6 +275,18 @@ void CBarDev::SaveDeviceBarSettings() {
     if (m_baudBox->currentIndex() >= 0) {
         m_settings.WriteInt(kSection, QStringLiteral("Baud"), SelectedBaud());
     }
+}
+
+void CBarDev::AddCommandMenu(QMenu* menu) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("DeviceMenuButton"));
+    button->setText(QStringLiteral("终端命令"));
+    button->setToolTip(QStringLiteral("终端命令"));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    addWidget(button);
 }
 
 void CBarDev::SetBoxesEnabled(bool enabled) {

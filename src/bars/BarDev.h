@@ -11,6 +11,7 @@
 class CSettingsStore;
 class IResultReporter;
 class QComboBox;
+class QMenu;
 
 // What the device toolbar's selection names: the device, whether its text was a
 // listed port rather than typed, and the rate.
@@ -46,6 +47,8 @@ public:
     // CMyComPort::SettableBaudMask unless replaced.
     void SetPortSource(PortSource source) { m_portSource = std::move(source); }
     void SetBaudMaskSource(BaudMaskSource source) { m_baudMaskSource = std::move(source); }
+    // Which listed ports a search leaves out; built-in ports without a UART unless replaced.
+    void SetPortSkipRule(PortSkipRule rule) { m_skipRule = std::move(rule); }
 
     // Refills the port box, keeping the shown port (or the saved one) selected when it is still there.
     void RefreshPorts();
@@ -53,6 +56,11 @@ public:
     void RefreshBauds();
     // The port and rate to connect with; nothing when either is missing.
     std::optional<ConnectParams> GetConnectParams();
+    // The box indices of the listed ports in the order a search tries them, the
+    // port named chosen first (see PortSearchOrder).
+    QList<int> SearchOrder(const QString& chosen) const;
+    // The rates the baud box offers, highest first.
+    std::vector<int> OfferedRates() const;
     // Selects a listed port and refills the baud box; -1 for the refresh entry or an index outside the list.
     int SelectPortByIndex(int index);
     // The number of ports the last RefreshPorts found.
@@ -66,6 +74,8 @@ public:
     void RestoreChoice(const DeviceBarChoice& choice);
     // Writes the selected listed port and the selected rate to the settings.
     void SaveDeviceBarSettings();
+    // A button after the boxes that opens the menu of terminal commands.
+    void AddCommandMenu(QMenu* menu);
     // Both boxes can be changed only while not connected.
     void SetBoxesEnabled(bool enabled);
 
@@ -95,6 +105,7 @@ private:
     QList<PortListEntry> m_ports;
     PortSource m_portSource;
     BaudMaskSource m_baudMaskSource;
+    PortSkipRule m_skipRule;
     // The port text shown before the user chose the refresh entry.
     QString m_shownPortText;
     bool m_refilling = false;

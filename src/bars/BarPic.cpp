@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolButton>
 
 namespace {
 
@@ -19,7 +21,15 @@ constexpr int kSwatchInset = 6;
 CBarPic::CBarPic(CCommandTable& commands, QWidget* parent)
     : CMyToolBar(kId, QCoreApplication::translate("BarPic", "图象"), parent), m_commands(commands) {
     for (int id : {kKeepAspectId, kBackgroundId, kDitherId, kOrientationId, kExportId}) {
-        AddButton(commands.Action(id), true);
+        QToolButton* button = AddButton(commands.Action(id), true);
+        if (id == kDitherId && button != nullptr) {
+            auto* kinds = new QMenu(button);
+            for (int kind : {kDitherNoneId, kDitherDiffusionId, kDitherOrderedId}) {
+                kinds->addAction(commands.Action(kind));
+            }
+            button->setMenu(kinds);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     }
 }
 

@@ -7,7 +7,8 @@
 class CCommandTable;
 
 // The picture toolbar: keep the aspect ratio, the background colour whose button
-// shows the colour itself, dithering, the stored orientation, and export.
+// shows the colour itself, dithering (its arrow chooses the kind), the stored
+// orientation, and export.
 class CBarPic : public CMyToolBar {
     Q_OBJECT
 public:
@@ -17,6 +18,10 @@ public:
     static constexpr int kDitherId = 32904;
     static constexpr int kOrientationId = 32905;
     static constexpr int kExportId = 32906;
+    // The dither button's menu: none, error diffusion, ordered.
+    static constexpr int kDitherNoneId = 32908;
+    static constexpr int kDitherDiffusionId = 32909;
+    static constexpr int kDitherOrderedId = 32910;
 
     CBarPic(CCommandTable& commands, QWidget* parent);
 

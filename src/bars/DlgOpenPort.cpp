@@ -47,7 +47,10 @@ void CDlgOpenPort::showEvent(QShowEvent* event) {
         return;
     }
     m_started = true;
+    m_chosenPort = m_deviceBar.PortBox()->currentText();
+    m_chosenBaud = m_deviceBar.SelectedBaud();
     m_deviceBar.RefreshPorts();
+    m_portOrder = m_deviceBar.SearchOrder(m_chosenPort);
     m_deviceBar.RefreshBauds();
     if (QWidget* owner = parentWidget()) {
         move(owner->geometry().center() - rect().center());
@@ -57,16 +60,20 @@ void CDlgOpenPort::showEvent(QShowEvent* event) {
 }
 
 void CDlgOpenPort::OnTick() {
-    if (!m_deviceBar.SelectBaudByIndex(m_baudIndex)) {
-        ++m_portIndex;
-        if (m_deviceBar.SelectPortByIndex(m_portIndex) == -1) {
+    if (m_ratePosition >= m_rates.size()) {
+        if (++m_portPosition >= m_portOrder.size() || m_deviceBar.SelectPortByIndex(m_portOrder[m_portPosition]) < 0) {
             reject();
             return;
         }
-        m_baudIndex = m_deviceBar.BaudCount() - 1;
+        const bool chosen = m_deviceBar.PortBox()->currentText() == m_chosenPort;
+        m_rates = RateSearchOrder(m_deviceBar.OfferedRates(), chosen ? m_chosenBaud : 0);
+        m_ratePosition = 0;
         return;
     }
-    --m_baudIndex;
+    const int baud = m_rates[m_ratePosition++];
+    if (!m_deviceBar.SelectBaudByIndex(m_deviceBar.BaudBox()->findData(baud))) {
+        return;
+    }
     const std::optional<ConnectParams> params = m_deviceBar.GetConnectParams();
     if (!params) {
         return;

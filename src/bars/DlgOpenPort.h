@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <vector>
+
 class CBarDev;
 class CDevLink;
 class QLabel;
@@ -10,8 +12,9 @@ class QProgressBar;
 class QPushButton;
 
 // The detection dialog: one tick at a time it selects a port and a rate in the
-// device toolbar and tries to open the link with them, every rate of a port from
-// the highest down, then the next port. Accepted when a terminal answered,
+// device toolbar and tries to open the link with them. The port chosen in the
+// toolbar comes first, its chosen rate ahead of the others; then the other ports
+// in the device bar's search order, every rate of a port from the highest down. Accepted when a terminal answered,
 // rejected when every port was tried or the user pressed Esc or "取消".
 class CDlgOpenPort : public QDialog {
     Q_OBJECT
@@ -40,7 +43,13 @@ private:
     QProgressBar* m_progress;
     QPushButton* m_cancel;
     QTimer m_timer;
-    int m_portIndex = -1;
-    int m_baudIndex = -1;
+    // The user's port and rate when the search started.
+    QString m_chosenPort;
+    int m_chosenBaud = 0;
+    // The box indices of the ports to try, and the rates of the port being tried.
+    QList<int> m_portOrder;
+    qsizetype m_portPosition = -1;
+    std::vector<int> m_rates;
+    size_t m_ratePosition = 0;
     bool m_started = false;
 };

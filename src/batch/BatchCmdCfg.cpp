@@ -409,9 +409,11 @@ void CBatchCmdCfg::Save() {
         return;
     }
     m_fileName = path;
+    // A file that was not written is neither a recent batch file nor where the next dialog starts.
+    if (!SaveBatchFile(batch, path, m_host.link, m_host.reporter)) {
+        return;
+    }
     m_host.folders.batch = FolderOfChosenPath(path);
-    SaveBatchFile(batch, path, m_host.link, m_host.reporter);
-    // The list records every batch file the user saved to, whether or not the write succeeded.
     m_host.recentBatchFiles.Add(path);
 }
 

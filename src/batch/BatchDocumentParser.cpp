@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace BATCHCMD {
 
 namespace {
@@ -59,6 +63,40 @@ void KeepPlace(CmdKind kind, SkipReason reason, ParsedBatchDocument& document) {
 }
 
 } // namespace
+
+int MostAttributesOfAnElement(const QByteArray& bytes) {
+    const QByteArrayView text(bytes);
+    // What ends a construct that may hold "<", quotes and "=" freely.
+    static const std::pair<QByteArrayView, QByteArrayView> skipped[] = {
+        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    int most = 0;
+    qsizetype i = text.indexOf('<');
+    while (i >= 0 && i < text.size()) {
+        const QByteArrayView rest = text.sliced(i);
+        const auto construct = std::find_if(std::begin(skipped), std::end(skipped),
+                                            [rest](const auto& pair) { return rest.startsWith(pair.first); });
+        if (construct != std::end(skipped)) {
+            const qsizetype end = text.indexOf(construct->second, i + construct->first.size());
+            i = end < 0 ? -1 : text.indexOf('<', end + construct->second.size());
+            continue;
+        }
+        int attributes = 0;
+        char quote = 0;
+        for (++i; i < text.size() && (quote != 0 || text[i] != '>'); ++i) {
+            const char c = text[i];
+            if (quote != 0) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++attributes;
+            }
+        }
+        most = std::max(most, attributes);
+        i = text.indexOf('<', i);
+    }
+    return most;
+}
 
 QString ConversionErrorText(const QString& elementName, const QString& attributeName, const QString& value) {
     const QString shown =

@@ -46,6 +46,12 @@ private:
     UnreadReason m_keepPlace;
 };
 
+// The most attributes any element of the bytes has, counted without parsing
+// (an "=" in a tag outside quoted values; comments, CDATA sections and
+// processing instructions are skipped). Linear in the length; meant for
+// refusing a document before the XML reader parses it.
+int MostAttributesOfAnElement(const QByteArray& bytes);
+
 // The status text of an attribute whose text does not convert to its number type.
 QString ConversionErrorText(const QString& elementName, const QString& attributeName, const QString& value);
 

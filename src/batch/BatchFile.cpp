@@ -1,6 +1,7 @@
 #include "batch/BatchFile.h"
 
 #include "app/CheckedSave.h"
+#include "app/RegularFile.h"
 #include "app/ResultReporter.h"
 #include "batch/BatchAttributes.h"
 #include "batch/BatchDocumentParser.h"
@@ -100,7 +101,7 @@ bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLi
 bool ReadFileBounded(const QString& path, QByteArray& bytes, bool& tooLarge) {
     tooLarge = false;
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!OpenRegularFile(file, nullptr)) {
         return false;
     }
     // The file's own size bounds the buffer, so a small file does not cost a
@@ -141,6 +142,12 @@ bool ReadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
         ReportFailure(
             reporter,
             QCoreApplication::translate("BatchFile", "批处理文件太大（超过 %1 字节）").arg(kMaxBatchFileBytes));
+        return false;
+    }
+    if (const int attributes = MostAttributesOfAnElement(bytes); attributes > kMaxBatchElementAttributes) {
+        ReportFailure(reporter, QStringLiteral("批处理文件中有元素带 %1 个属性（最多 %2 个）")
+                                    .arg(attributes)
+                                    .arg(kMaxBatchElementAttributes));
         return false;
     }
     ParsedBatchDocument document;
@@ -197,6 +204,29 @@ bool LoadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
 bool LoadBatchFileToRun(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
                         IResultReporter& reporter) {
     return RunReportingFailures(reporter, [&] { return ReadBatchFile(list, path, link, alerts, reporter, true); });
+}
+
+bool ReadTextsToCheck(const QString& path, QList<PlacedText>& texts, QString& error) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("obf"), Qt::CaseInsensitive) != 0) {
+        return ReadTextFileLines(path, texts, error);
+    }
+    QByteArray bytes;
+    bool tooLarge = false;
+    ParsedBatchDocument document;
+    const CBatchDocumentParser parser([](CmdKind) { return true; });
+    if (!ReadFileBounded(path, bytes, tooLarge) || tooLarge || !parser.Parse(bytes, document) ||
+        HeaderRejection(document) != 0 || !document.hasCommands) {
+        error = QStringLiteral("%1 不是可读的批处理文件").arg(path);
+        return false;
+    }
+    int step = 0;
+    for (const CBatchCmdData& command : document.commands) {
+        ++step;
+        if (command.kind == CmdKind::ShowText) {
+            texts.append({QStringLiteral("第 %1 步").arg(step), command.text.Text()});
+        }
+    }
+    return true;
 }
 
 } // namespace BATCHCMD

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchCmd.h"
+#include "fonts/FontTextCheck.h"
 
 #include <QString>
 
@@ -24,6 +25,10 @@ public:
 constexpr qint64 kMaxBatchFileBytes = 4 * 1024 * 1024;
 // Elements nested deeper than this make a file unreadable.
 constexpr int kMaxBatchFileDepth = 64;
+// No element of the format has a tenth of this many attributes. The XML reader
+// compares every attribute of an element with every other, so a file with more
+// is refused before it is parsed: 200,000 of them would cost a minute.
+constexpr int kMaxBatchElementAttributes = 64;
 
 // The screen resolution as batch files store it: height x 65536 + width, each taken modulo 65536.
 qint32 PackedResolution(const CDevInfo& info);
@@ -46,5 +51,11 @@ bool LoadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
 // reports the steps as the file numbers them.
 bool LoadBatchFileToRun(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
                         IResultReporter& reporter);
+
+// The texts a font library must show for a file: for a batch file (.obf, any
+// letter case) the texts of its ShowText steps, each as "第 N 步" with N its place
+// among the file's commands; for any other file its lines. The batch's resolution
+// is not checked (no terminal need be connected). False with the reason for the user.
+bool ReadTextsToCheck(const QString& path, QList<PlacedText>& texts, QString& error);
 
 } // namespace BATCHCMD

@@ -1,16 +1,24 @@
 #include "batch/BatchRun.h"
 
 #include "bars/BarStatus.h"
+#include "batch/BatchRunGuard.h"
+#include "batch/BatchRunPanel.h"
 #include "batch/BatchSoundPlayer.h"
+#include "batch/BatchStepText.h"
 #include "fonts/MyFontView.h"
+#include "link/LinkFailures.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
 #include "workbench/FrameHost.h"
 #include "workbench/Workbench.h"
 
+#include <QEventLoop>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMessageBox>
-#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace BATCHCMD {
@@ -74,6 +82,10 @@ void Prepare(IFrameHost& frame, BatchRunState& state) {
     }
     if (frame.IsFileListShown()) {
         frame.SetFileListShown(false);
+        // The view takes the pane's room now, not when the layout's turn comes.
+        if (QLayout* layout = frame.Window().layout()) {
+            layout->activate();
+        }
     }
     frame.Window().repaint();
 }
@@ -109,6 +121,55 @@ CBatchSoundPlayer& SoundPlayer(QWidget& window) {
     return player != nullptr ? *player : *new CBatchSoundPlayer(&window);
 }
 
+// The window's run panel, made on the first run and kept for the next ones.
+CBatchRunPanel& RunPanel(IFrameHost& frame) {
+    QWidget& window = frame.Window();
+    auto* panel = window.findChild<CBatchRunPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (panel == nullptr) {
+        panel = new CBatchRunPanel(frame.Workbench(), &window);
+        if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+            main->addDockWidget(Qt::RightDockWidgetArea, panel);
+        }
+    }
+    return *panel;
+}
+
+ResultKind EndKind(const BatchRunSummary& summary) {
+    switch (summary.ending) {
+    case StepOutcome::Done:
+        return ResultKind::Success;
+    case StepOutcome::Cancelled:
+        return ResultKind::Info;
+    case StepOutcome::Failed:
+    case StepOutcome::Skipped:
+    case StepOutcome::Stopped:
+        break;
+    }
+    return ResultKind::Failure;
+}
+
+// Runs the steps with the run panel showing them and the window guarded; the line that says how the run ended.
+void RunWithPanel(IFrameHost& frame, BatchRunState& state) {
+    CDevLink& link = frame.Workbench().Link();
+    CStopToken stop;
+    CBatchRunPanel& panel = RunPanel(frame);
+    BatchRunSummary summary;
+    bool uploadCutShort = false;
+    {
+        CBatchRunGuard guard(frame.Window(), panel, link, stop);
+        panel.Begin(state.list, guard);
+        CFrameBatchHost host(frame, stop);
+        summary = RunBatchSteps(state.list, host, panel);
+        // The stopped upload's own report carries the restart advice.
+        uploadCutShort = summary.ending == StepOutcome::Stopped && link.PayloadCutShort() &&
+                         host.LastReportText() == UploadCutShortText();
+        Restore(frame, state);
+    }
+    const QString end = RunEndText(summary, int(state.list.size()), uploadCutShort);
+    panel.Finish(end);
+    frame.Workbench().Reporter().ShowResultText(EndKind(summary), end);
+}
+
 } // namespace
 
 void RunBatch(IFrameHost& frame, BatchRunState& state) {
@@ -120,16 +181,22 @@ void RunBatch(IFrameHost& frame, BatchRunState& state) {
             return;
         }
         Prepare(frame, state);
-        CFrameBatchHost host(frame);
-        RunBatchCommands(state.list, host);
-        Restore(frame, state);
+        RunWithPanel(frame, state);
     } catch (const std::exception& error) {
         QMessageBox::critical(&frame.Window(), LoadString(kApplicationName), QString::fromLocal8Bit(error.what()));
     }
 }
 
-CFrameBatchHost::CFrameBatchHost(IFrameHost& frame, WaitFunction wait)
-    : CDevCommandsRunHost(frame.Workbench().DevCommands()), m_frame(frame), m_wait(std::move(wait)) {}
+CFrameBatchHost::CFrameBatchHost(IFrameHost& frame, const CStopToken& stop, WaitFunction wait)
+    : CDevCommandsRunHost(frame.Workbench().DevCommands()), m_frame(frame), m_stop(stop), m_wait(std::move(wait)) {}
+
+bool CFrameBatchHost::StopRequested() {
+    return m_stop.IsRequested();
+}
+
+QString CFrameBatchHost::LastReportText() {
+    return m_frame.StatusBar().Pane(CBarStatus::kMessagePane)->Text();
+}
 
 void CFrameBatchHost::UpdateCommandStates() {
     m_frame.UpdateCommandUi();
@@ -138,9 +205,33 @@ void CFrameBatchHost::UpdateCommandStates() {
 void CFrameBatchHost::Wait(int milliseconds) {
     if (m_wait) {
         m_wait(milliseconds);
-    } else {
-        QThread::msleep(ulong(milliseconds));
+        return;
     }
+    if (m_stop.IsRequested()) {
+        return;
+    }
+    // The window goes on painting and answering; the stop is looked at every check period.
+    QEventLoop loop;
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [this, &loop] {
+        if (m_stop.IsRequested()) {
+            loop.quit();
+        }
+    });
+    end.start(std::max(milliseconds, 0));
+    watch.start(CStopToken::kCheckMs);
+    loop.exec();
+}
+
+bool CFrameBatchHost::SetPcBaud(int baud) {
+    if (!CDevCommandsRunHost::SetPcBaud(baud)) {
+        return false;
+    }
+    m_frame.ShowPortBaud(baud);
+    return true;
 }
 
 bool CFrameBatchHost::AskRepeat(const QString& text) {

@@ -25,8 +25,10 @@ struct BatchRunState {
 };
 
 // Runs a loaded list in the main window: connects when needed, hides the file
-// list and remembers the active view, runs the commands, then shows the file list
-// again and puts the view back. An empty list does nothing.
+// list and remembers the active view, runs the commands with the run panel
+// showing them (the window paints and "停止" or Escape stops the run), then shows
+// the file list again, puts the view back and shows how the run ended in the
+// status bar and the panel. An empty list does nothing.
 void RunBatch(IFrameHost& frame, BatchRunState& state);
 
 // The main window as the host of the command loop: message boxes, the picture and
@@ -35,9 +37,13 @@ class CFrameBatchHost : public CDevCommandsRunHost {
 public:
     using WaitFunction = std::function<void(int milliseconds)>;
 
-    // wait replaces the blocking sleep (tests look at the window while it waits).
-    explicit CFrameBatchHost(IFrameHost& frame, WaitFunction wait = {});
+    // The run stops when stop is requested. wait replaces the event loop that
+    // waits (tests look at the window while it waits).
+    CFrameBatchHost(IFrameHost& frame, const CStopToken& stop, WaitFunction wait = {});
 
+    bool StopRequested() override;
+    // The status bar's message: what the last step reported.
+    QString LastReportText() override;
     void UpdateCommandStates() override;
     void Wait(int milliseconds) override;
     // The Repeat question and the Message text in a box with OK and Cancel, no icon.
@@ -46,9 +52,12 @@ public:
     void PlaySound(const QString& path) override;
     bool SendPictureFile(const QString& path, bool keepAspect, quint32 background, int slot) override;
     bool SendFont(const QString& path, CmdSize size) override;
+    // The device bar follows the port's new rate.
+    bool SetPcBaud(int baud) override;
 
 private:
     IFrameHost& m_frame;
+    const CStopToken& m_stop;
     WaitFunction m_wait;
 };
 

@@ -1,8 +1,11 @@
 #include "batch/BatchRunner.h"
 
+#include "app/RegularFile.h"
 #include "app/ResultReporter.h"
 #include "link/DevCommands.h"
 #include "resources/StringTable.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <unordered_map>
@@ -66,6 +69,20 @@ bool RunPcBaud(const CBatchCmdData& record, IBatchRunHost& host) {
     return ok;
 }
 
+// A missing or unplayable sound is no failure, but a pipe or a device would hold
+// the player (and the program with it) for ever, so it is never handed over.
+bool RunSound(const CBatchCmdData& record, IBatchRunHost& host) {
+    const QString path = record.path.Text();
+    QString reason;
+    if (QFileInfo::exists(path) && !IsRegularFile(path, &reason)) {
+        host.Reporter().ShowResultText(ResultKind::Failure,
+                                       QStringLiteral("无法播放声音文件 %1：%2").arg(path, reason));
+        return false;
+    }
+    host.PlaySound(path);
+    return true;
+}
+
 // Carries out one record; Repeat may move the cursor back or forward.
 bool RunStep(const CBatchCmdList& list, const BatchStep& step, Cursor& cursor, IBatchRunHost& host,
              IBatchRunObserver& observer) {
@@ -111,8 +128,7 @@ bool RunStep(const CBatchCmdList& list, const BatchStep& step, Cursor& cursor, I
     case CmdKind::Pause:
         return RunPause(step, host, observer);
     case CmdKind::Sound:
-        host.PlaySound(record.path.Text());
-        return true;
+        return RunSound(record, host);
     case CmdKind::SetPCBaud:
         return RunPcBaud(record, host);
     }

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -51,4 +52,44 @@ int LoadStoredTouchMode(QSettings& settings) {
 
 void SaveStoredTouchMode(QSettings& settings, int storedValue) {
     settings.setValue(kTouchSection + QStringLiteral("/Mode"), storedValue);
+}
+
+namespace {
+
+const QString kTextSection = QStringLiteral("DeviceText");
+const QString kColorSection = QStringLiteral("DeviceColor");
+
+} // namespace
+
+TextRecord LoadTextSettings(QSettings& settings) {
+    TextRecord text{0, 0, {16, 16}, settings.value(kTextSection + QStringLiteral("/Text")).toString()};
+    text.x = std::max(0, ReadInt(settings, kTextSection, QStringLiteral("X"), 0));
+    text.y = std::max(0, ReadInt(settings, kTextSection, QStringLiteral("Y"), 0));
+    const FontSize font{ReadInt(settings, kTextSection, QStringLiteral("FontWidth"), 0),
+                        ReadInt(settings, kTextSection, QStringLiteral("FontHeight"), 0)};
+    if (CDevLink::TextCommandForFont(font) >= 0) {
+        text.font = font;
+    }
+    return text;
+}
+
+void SaveTextSettings(QSettings& settings, const TextRecord& text) {
+    settings.beginGroup(kTextSection);
+    settings.setValue(QStringLiteral("X"), text.x);
+    settings.setValue(QStringLiteral("Y"), text.y);
+    settings.setValue(QStringLiteral("FontWidth"), text.font.width);
+    settings.setValue(QStringLiteral("FontHeight"), text.font.height);
+    settings.setValue(QStringLiteral("Text"), text.text);
+    settings.endGroup();
+}
+
+ColorPair LoadColorSettings(QSettings& settings) {
+    constexpr quint32 kWhite = 0xFFFFFF;
+    return {quint32(ReadInt(settings, kColorSection, QStringLiteral("Fore"), kWhite)) & kWhite,
+            quint32(ReadInt(settings, kColorSection, QStringLiteral("Back"), 0)) & kWhite};
+}
+
+void SaveColorSettings(QSettings& settings, const ColorPair& colors) {
+    settings.setValue(kColorSection + QStringLiteral("/Fore"), colors.foreground);
+    settings.setValue(kColorSection + QStringLiteral("/Back"), colors.background);
 }

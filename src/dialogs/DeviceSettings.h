@@ -23,3 +23,11 @@ void SaveClockDisplaySettings(QSettings& settings, const ClockDisplaySettings& d
 constexpr int kTouchOffStoredValue = 3;
 int LoadStoredTouchMode(QSettings& settings);
 void SaveStoredTouchMode(QSettings& settings, int storedValue);
+
+// The text dialog's last choice ("DeviceText"): position, font size and text.
+TextRecord LoadTextSettings(QSettings& settings);
+void SaveTextSettings(QSettings& settings, const TextRecord& text);
+
+// The colour dialog's last choice ("DeviceColor"): white on black unless chosen otherwise.
+ColorPair LoadColorSettings(QSettings& settings);
+void SaveColorSettings(QSettings& settings, const ColorPair& colors);

@@ -45,6 +45,9 @@ void CDlgSetBaud::OnOk() {
         m_rates->setFocus();
         return;
     }
-    m_commands.SetBaud(m_rates->currentData().toInt());
+    const int rate = m_rates->currentData().toInt();
+    if (m_commands.SetBaud(rate)) {
+        m_acceptedRate = rate;
+    }
     accept();
 }

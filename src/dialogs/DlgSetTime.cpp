@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +66,8 @@ QLineEdit* NumberEdit(QWidget* parent, int controlId) {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
+
+constexpr int kPcTimeTickMs = 500;
 
 } // namespace
 
@@ -147,7 +150,30 @@ QWidget* CDlgSetTime::CreateButtons() {
     add(8064, QT_TRANSLATE_NOOP("DlgSetTime", "使彩屏时间与当前电脑相同(&L)"), &CDlgSetTime::OnLocalTime, 1, 0, 3);
     add(8066, QT_TRANSLATE_NOOP("DlgSetTime", "使彩屏时间与格林威治时间（UTC/GMT）相同(&U)"), &CDlgSetTime::OnUtcTime,
         2, 0, 3);
+
+    // The PC's time, as the two buttons above would send it, kept current.
+    m_pcTime = new QLabel(panel);
+    m_pcTime->setObjectName(QStringLiteral("PcTime"));
+    grid->addWidget(m_pcTime, 3, 0, 1, 3);
+    ShowPcTime();
+    auto* ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, &CDlgSetTime::ShowPcTime);
+    ticker->start(kPcTimeTickMs);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = WithControlId(new QPushButton(QCoreApplication::translate("DlgSetTime", "确定"), panel), 1);
+    auto* close = WithControlId(new QPushButton(QCoreApplication::translate("DlgSetTime", "关闭"), panel), 2);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    grid->addLayout(buttons, 4, 0, 1, 3);
     return panel;
+}
+
+void CDlgSetTime::ShowPcTime() {
+    m_pcTime->setText(QCoreApplication::translate("DlgSetTime", "电脑时间：%1").arg(m_services.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
 }
 
 void CDlgSetTime::ShowSettings(const ClockDisplaySettings& display) {

@@ -12,6 +12,7 @@
 class CColorButton;
 class CDevCommands;
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QSettings;
 
@@ -47,6 +48,7 @@ private:
     void OnClearScreen();
     void OnLocalTime();
     void OnUtcTime();
+    void ShowPcTime();
 
     CDevCommands& m_commands;
     QSettings& m_settings;
@@ -57,4 +59,5 @@ private:
     CColorButton* m_bkColor = nullptr;
     QLineEdit* m_x = nullptr;
     QLineEdit* m_y = nullptr;
+    QLabel* m_pcTime = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "fonts/FontLibrary.h"
 
+#include "app/RegularFile.h"
 #include "app/ResultReporter.h"
 #include "link/DevCommands.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 // Only the first 15 digits of a number are read.
 constexpr int kMaxDigits = 15;
-constexpr qint64 kMaxFileLength = 0x7FFFFFFF;
 
 constexpr const char* kSizeFromName =
     QT_TRANSLATE_NOOP("FontLibrary", "从字库文件名分析出字体尺寸是：%1 x %2，如果该结果不正确请手动设置字体尺寸"
@@ -90,13 +90,14 @@ bool CFontLibrary::LoadFontLibrary(const QString& path, int width, int height, I
 
 bool CFontLibrary::ReadFile(const QString& path, IResultReporter& reporter) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportReadFailure(reporter, file.errorString());
+    QString reason;
+    if (!OpenRegularFile(file, &reason)) {
+        ReportReadFailure(reporter, reason);
         return false;
     }
     const qint64 length = file.size();
-    if (length >= kMaxFileLength) {
-        ReportReadFailure(reporter, qt_error_string(EFBIG));
+    if (length > kMaxFileBytes) {
+        ReportReadFailure(reporter, QStringLiteral("文件有 %1 字节，字库最大 %2 字节").arg(length).arg(kMaxFileBytes));
         return false;
     }
     try {

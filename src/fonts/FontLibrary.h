@@ -23,6 +23,9 @@ public:
     static constexpr int kMinGlyphSide = 4;
     static constexpr int kMaxGlyphSide = 128;
     static constexpr int kDefaultGlyphSide = 32;
+    // The largest library there is: every GB2312 code (94 x 94) as a 128 x 128
+    // glyph. A larger file is refused before a byte of it is read.
+    static constexpr qint64 kMaxFileBytes = qint64(94 * 94) * ((kMaxGlyphSide + 7) / 8) * kMaxGlyphSide;
 
     // True when a glyph width or height lies in 4 … 128.
     static bool IsGlyphSide(int value) { return value >= kMinGlyphSide && value <= kMaxGlyphSide; }
@@ -41,7 +44,8 @@ public:
     // Reads the whole file and takes the glyph size; a width or height outside
     // 4 … 128 asks for the size named by the path (32 x 32 when there is none),
     // which is reported as information. The same path with the same size changes
-    // nothing. A file that cannot be read reports "打开字库文件错误 %s" with the
+    // nothing. A file that cannot be read, is not a regular file or is larger
+    // than kMaxFileBytes reports "打开字库文件错误 %s" with the
     // system's reason and leaves no library. False for an empty path or a failure.
     bool LoadFontLibrary(const QString& path, int width, int height, IResultReporter& reporter);
 

@@ -1,11 +1,14 @@
 #include "fonts/FontMaker.h"
 
 #include "app/CheckedSave.h"
+#include "app/RegularFile.h"
 
 #include "fonts/FontLibrary.h"
 #include "link/TerminalText.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -91,6 +94,28 @@ QString FirstFaceFileOf(const QString& family) {
     return path;
 }
 
+// Fonts, CJK ones included, stay far below this; a font file is read whole.
+constexpr qint64 kMaxFontFileBytes = 64 * 1024 * 1024;
+
+// Whether a font file may be read: a regular file (a pipe would block the read
+// for ever) no larger than any font; false with the reason in error.
+bool IsReadableFontFile(const QString& path, QString& error) {
+    QFile file(path);
+    QString reason;
+    if (!OpenRegularFile(file, &reason)) {
+        error = QStringLiteral("无法读取字体文件 %1：%2").arg(path, reason);
+        return false;
+    }
+    if (file.size() > kMaxFontFileBytes) {
+        error = QStringLiteral("字体文件 %1 有 %2 字节，最多可用 %3 字节")
+                    .arg(path)
+                    .arg(file.size())
+                    .arg(kMaxFontFileBytes);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<GlyphCharset> CharsetForGlyphSize(QSize glyphSize) {
@@ -143,6 +168,14 @@ std::optional<GlyphCode> GlyphCodeAt(GlyphCharset charset, int index) {
     return glyph;
 }
 
+std::optional<int> GlyphOfGb2312Code(quint8 high, quint8 low) {
+    constexpr int last = kGb2312First + kGb2312RowLength - 1;
+    if (high < kGb2312First || high > last || low < kGb2312First || low > last) {
+        return std::nullopt;
+    }
+    return (high - kGb2312First) * kGb2312RowLength + (low - kGb2312First);
+}
+
 QString DescribeGlyph(int index, QSize glyphSize) {
     QString text = QCoreApplication::translate("FontMaker", "字模 %1").arg(index);
     const std::optional<GlyphCharset> charset = CharsetForGlyphSize(glyphSize);
@@ -171,7 +204,10 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
     const QFileInfo file(font);
     m_fontFile.clear();
     m_font = QRawFont();
-    if (file.isFile()) {
+    if (file.exists()) {
+        if (!IsReadableFontFile(file.absoluteFilePath(), error)) {
+            return false;
+        }
         m_fontFile = file.absoluteFilePath();
         // Vertical hinting whatever the desktop's font settings say, so that a
         // library comes out the same everywhere and the direct raster matches it.
@@ -180,7 +216,7 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
             error = QCoreApplication::translate("FontMaker", "%1 不是可用的字体文件").arg(file.absoluteFilePath());
             return false;
         }
-    } else if (LooksLikePath(font) || file.exists()) {
+    } else if (LooksLikePath(font)) {
         error = QCoreApplication::translate("FontMaker", "找不到字体文件 %1").arg(font);
         return false;
     } else if (font.trimmed().isEmpty() || !IsInstalledFamily(font)) {
@@ -394,7 +430,21 @@ QString MadeFontFileName(const QString& family, QSize glyphSize, GlyphCharset ch
         .arg(CharsetName(charset));
 }
 
+QString MadeFontLibraryPath(const QString& out, const QString& family, QSize glyphSize, GlyphCharset charset) {
+    const QFileInfo info(out);
+    const bool folder = info.isDir() || out.endsWith(QLatin1Char('/')) ||
+                        (!ParseGlyphSize(out) && info.suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) != 0);
+    return folder ? QDir(info.absoluteFilePath()).filePath(MadeFontFileName(family, glyphSize, charset))
+                  : info.absoluteFilePath();
+}
+
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
+    // A folder named for the library (make-font … ~/fonts/) may not exist yet.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("无法建立文件夹 %1").arg(folder);
+        return false;
+    }
     QString reason;
     if (WriteFileChecked(path, bytes, &reason)) {
         return true;

@@ -41,6 +41,8 @@ struct GlyphCode {
 };
 // Nothing when the index lies outside the character set.
 std::optional<GlyphCode> GlyphCodeAt(GlyphCharset charset, int index);
+// The glyph of a GB2312 code (both bytes A1 … FE); nothing for any other pair of bytes.
+std::optional<int> GlyphOfGb2312Code(quint8 high, quint8 low);
 
 // Draws characters of one font into glyph bitmaps of one size: without
 // anti-aliasing (every pixel ink or paper, nothing in between), each glyph
@@ -113,6 +115,12 @@ QImage GlyphImage(const uchar* bits, QSize glyphSize);
 // size is found in it: "WenQuanYiMicroHei_16x16_gb2312.bin".
 QString MadeFontFileName(const QString& family, QSize glyphSize, GlyphCharset charset);
 
-// Writes bytes to path through the checked save path; false with the path and
-// the system's reason in error.
+// Where a made library goes when OUT is given: OUT itself, or a name of our own
+// inside OUT when OUT is a folder. An existing folder, a path ending in '/' and a
+// path that names no glyph size (and does not end in .bin) are folders, made
+// when the library is written.
+QString MadeFontLibraryPath(const QString& out, const QString& family, QSize glyphSize, GlyphCharset charset);
+
+// Writes bytes to path through the checked save path, making its folder when
+// missing; false with the path (or folder) and the system's reason in error.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error);

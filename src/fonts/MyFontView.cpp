@@ -402,6 +402,7 @@ std::unique_ptr<QMenu> CMyFontView::CreateContextMenu() {
     menu->addSeparator();
     add(menu.get(), kOpenId, QCoreApplication::translate("MyFontView", "打开字库(&O)..."));
     add(menu.get(), kSendId, QCoreApplication::translate("MyFontView", "发送字库(&E)"));
+    add(menu.get(), kCheckTextId, QCoreApplication::translate("MyFontView", "检查文本(&T)..."));
     return menu;
 }
 

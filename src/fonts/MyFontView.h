@@ -22,6 +22,8 @@ class CMyFontView : public CMyView, public IFontFileView {
 public:
     static constexpr int kOpenId = 35100;
     static constexpr int kSendId = 35102;
+    // 检查文本: carried out by the window, which knows how batch files are read.
+    static constexpr int kCheckTextId = 35103;
     static constexpr int kFramesId = 35110;
     static constexpr int kAutoColumnsId = 35111;
     static constexpr int kMaxColumns = 128;

@@ -5,6 +5,7 @@
 #include "app/UiLanguage.h"
 #include "frame/AppFrame.h"
 #include "panes/MyList.h"
+#include "panes/MyOutput.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
 #include "workbench/Workbench.h"
@@ -59,9 +60,13 @@ bool CApp::InitInstance(const QStringList& paths) {
     m_frame = std::make_unique<CAppFrame>(*m_bench, pictures);
     m_frame->SetRouteTargets(&m_document, this);
     RegisterHandlers();
-    m_frame->resize(1180, 760);
+    m_frame->PlaceOnScreen();
     m_frame->show();
     m_frame->repaint();
+    if (const QString notice = m_settings->RepairNotice(); !notice.isEmpty()) {
+        m_bench->TrafficRecorder().LogFailure(notice);
+        m_frame->ShowResultText(ResultKind::Failure, notice);
+    }
     for (const QString& path : paths) {
         OpenDocument(path);
     }
@@ -76,6 +81,8 @@ int CApp::ExitInstance(int exitCode) {
         QString reason;
         if (!m_settings->Flush(&reason)) {
             qWarning("The settings could not be written; this run's choices are lost: %s", qUtf8Printable(reason));
+            // The window is gone by now; a box of its own tells the user what was lost.
+            QMessageBox::warning(nullptr, LoadString(57344), QStringLiteral("%1，本次的设置没有保存").arg(reason));
         }
     }
     return exitCode;

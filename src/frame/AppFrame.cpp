@@ -7,6 +7,8 @@
 #include "bars/BarStd.h"
 #include "bars/Connect.h"
 #include "batch/BatchCfgCommands.h"
+#include "dialogs/DlgSendText.h"
+#include "dialogs/DlgSetColor.h"
 #include "fonts/DlgMakeFont.h"
 #include "fonts/MyFontView.h"
 #include "frame/BarToggles.h"
@@ -17,6 +19,7 @@
 #include "panes/MyOutput.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
+#include "panes/TrafficTableModel.h"
 #include "pictures/MyPictureList.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
@@ -32,7 +35,10 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 
@@ -43,6 +49,10 @@ namespace {
 constexpr int kPaneWidth = 200;
 constexpr int kPaneHeight = 200;
 constexpr int kStatusBarWindowId = 59393;
+constexpr QSize kFirstStartSize{1180, 760};
+// Room left around the window on a first start for the window manager's frame and title.
+constexpr QSize kWindowFrameAllowance{16, 48};
+const QString kGeometryKey = QStringLiteral("Window/Geometry");
 
 // The window id of the bar or pane each view command shows and hides, in the order of bar_toggles::kAll.
 constexpr std::array<int, bar_toggles::kAll.size()> kBarWindowIds = {
@@ -100,7 +110,7 @@ CAppFrame::~CAppFrame() {
     // list), so they go while the frame is still whole, not with its child widgets.
     delete m_views;
     m_views = nullptr;
-    m_bench.Link().SetTrafficSink(nullptr);
+    m_homeView = nullptr;
     m_bench.Link().SetLinkLostHandler({});
     m_bench.Link().SetTerminalBaudHandler({});
     m_bench.AttachWindow(nullptr, nullptr);
@@ -108,7 +118,6 @@ CAppFrame::~CAppFrame() {
 
 void CAppFrame::WatchLink() {
     CDevLink& link = m_bench.Link();
-    link.SetTrafficSink(this);
     link.SetLinkLostHandler([this] {
         ShowResultText(ResultKind::Failure, m_bench.Link().LossText());
         // The window follows once the failed operation has unwound.
@@ -116,12 +125,15 @@ void CAppFrame::WatchLink() {
             this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
     });
     // The next connect tries the rate the terminal takes after its restart.
-    link.SetTerminalBaudHandler([this](int baud) {
-        const int index = m_devBar->BaudBox()->findData(baud);
-        if (index >= 0) {
-            m_devBar->SelectBaudByIndex(index);
-        }
-    });
+    link.SetTerminalBaudHandler([this](int baud) { ShowPortBaud(baud); });
+}
+
+void CAppFrame::ShowPortBaud(int baud) {
+    const int index = m_devBar->BaudBox()->findData(baud);
+    if (index >= 0) {
+        m_devBar->SelectBaudByIndex(index);
+    }
+    UpdateCommandUi();
 }
 
 CMyList& CAppFrame::FileList() {
@@ -137,7 +149,7 @@ void CAppFrame::CreateMenus() {
     auto add = [this](QMenu* menu, int id) { menu->addAction(m_commands->Action(id)); };
 
     m_fileMenu = bar->addMenu(QCoreApplication::translate("AppFrame", "文件(&F)"));
-    for (int id : {32900, 35100, CDlgMakeFont::kCommandId, 32810, 32811}) {
+    for (int id : {32900, 35100, CDlgMakeFont::kCommandId, 32810, 32811, CMyOutput::kSaveLogId}) {
         add(m_fileMenu, id);
     }
     m_fileMenu->addSeparator();
@@ -150,6 +162,10 @@ void CAppFrame::CreateMenus() {
     view->addSeparator();
     add(view, bar_toggles::kFilePaneId);
     add(view, bar_toggles::kLogPaneId);
+    view->addSeparator();
+    for (int id : {bar_toggles::kStdBarId, bar_toggles::kDevBarId, bar_toggles::kPicBarId, bar_toggles::kStatusBarId}) {
+        add(view, id);
+    }
     // A menu draws an icon in place of the check mark; these two must show whether their pane is shown.
     for (int id : {bar_toggles::kFilePaneId, bar_toggles::kLogPaneId}) {
         m_commands->Action(id)->setIconVisibleInMenu(false);
@@ -158,11 +174,13 @@ void CAppFrame::CreateMenus() {
     AddLanguageMenu(*view, m_bench.Settings(), this);
 
     m_deviceMenu = bar->addMenu(QCoreApplication::translate("AppFrame", "设备(&D)"));
-    for (int id : {32857, CBarStd::kSendAndSaveId, 32858, 32859, 32855, 32854, 32856}) {
+    for (int id : {32857, CBarStd::kSendAndSaveId, 32858, 32859, CDlgSendText::kCommandId, CDlgSetColor::kCommandId,
+                   32855, 32854, 32856}) {
         add(m_deviceMenu, id);
     }
     m_deviceMenu->addSeparator();
     add(m_deviceMenu, 32853);
+    m_devBar->AddCommandMenu(m_deviceMenu);
 
     QMenu* batch = bar->addMenu(QCoreApplication::translate("AppFrame", "批处理(&B)"));
     add(batch, 32830);
@@ -230,7 +248,7 @@ void CAppFrame::ShowPictureBackground(quint32 colour) {
 
 void CAppFrame::CreatePanes() {
     m_filePane = new CPaneWorkspace(*this, this);
-    m_logPane = new CPaneOutput(this);
+    m_logPane = new CPaneOutput(m_bench, this);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     addDockWidget(Qt::LeftDockWidgetArea, m_filePane);
@@ -281,8 +299,32 @@ void CAppFrame::LoadSettings() {
     }
 }
 
+void CAppFrame::PlaceOnScreen() {
+    const QByteArray kept = m_bench.Settings().Settings().value(kGeometryKey).toByteArray();
+    // A kept geometry is moved onto a screen that is there now.
+    if (!kept.isEmpty() && restoreGeometry(kept)) {
+        return;
+    }
+    const QRect available = screen()->availableGeometry();
+    const QSize size = kFirstStartSize.boundedTo(available.size() - kWindowFrameAllowance);
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void CAppFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // Labels need room: without it, buttons show their image only (their tooltip names them).
+    auto shownWidth = [this](CMyToolBar* bar) { return bar->isVisibleTo(this) ? bar->LabelledWidth() : 0; };
+    const int needed = std::max(shownWidth(m_stdBar), shownWidth(m_devBar) + shownWidth(m_picBar));
+    for (CMyToolBar* bar : {static_cast<CMyToolBar*>(m_stdBar), static_cast<CMyToolBar*>(m_devBar),
+                            static_cast<CMyToolBar*>(m_picBar)}) {
+        bar->SetLabelsShown(width() >= needed);
+    }
+}
+
 void CAppFrame::SaveSettings() {
     m_bench.SaveSettings();
+    m_bench.Settings().Settings().setValue(kGeometryKey, saveGeometry());
     m_devBar->SaveDeviceBarSettings();
     CSettingsStore& settings = m_bench.Settings();
     for (int id : bar_toggles::kAll) {
@@ -311,6 +353,9 @@ void CAppFrame::UpdateConnectionUi() {
     connect->setCheckable(true);
     connect->setChecked(connected);
     connect->setText(LoadString(connected ? 20002 : 20001));
+    if (m_homeView != nullptr) {
+        m_homeView->Page().ShowConnected(connected);
+    }
     if (m_activeView != nullptr && m_activeView == m_pictureView) {
         if (IPictureFileView* view = PictureFileView()) {
             const CDevInfo& info = m_bench.Link().Info();
@@ -327,6 +372,30 @@ void CAppFrame::ShowResultText(ResultKind kind, const QString& text) {
     if (m_statusBar != nullptr) {
         m_statusBar->ShowResultKind(kind, text);
     }
+    if (kind == ResultKind::Failure && IsConnected() && m_bench.Link().NothingAnswered()) {
+        OfferSearchAgain();
+    }
+}
+
+void CAppFrame::OfferSearchAgain() {
+    if (m_searchOffer != nullptr) {
+        return;
+    }
+    // Not modal: a batch run or an upload that reported the failure goes on unwinding.
+    auto* box = new QMessageBox(QMessageBox::Question, LoadString(57344),
+                                SilentTerminalText() + QStringLiteral("。现在重新搜索终端吗？"),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("SearchAgainOffer"));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this](int answer) {
+        if (answer == QMessageBox::Yes) {
+            Disconnect();
+            Connect();
+        }
+    });
+    m_searchOffer = box;
+    box->show();
 }
 
 void CAppFrame::SetPaneProgress(int percent, const QString& text) {
@@ -348,19 +417,9 @@ void CAppFrame::EndWait() {
 }
 
 void CAppFrame::RepaintMainWindow() {
+    // The log's newest rows belong to what the user sees between the steps.
+    Log().Model().ShowPending();
     repaint();
-}
-
-void CAppFrame::LogTraffic(TrafficDirection direction, const quint8* bytes, int count) {
-    Log().LogTraffic(direction, bytes, count);
-}
-
-void CAppFrame::LogNote(const QString& text) {
-    Log().LogNote(text);
-}
-
-void CAppFrame::LogFailure(const QString& text) {
-    Log().LogFailure(text);
 }
 
 bool CAppFrame::event(QEvent* event) {

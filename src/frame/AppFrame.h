@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ResultReporter.h"
-#include "link/TrafficSink.h"
 #include "panes/MyList.h"
 #include "toolkit/CommandTable.h"
 #include "toolkit/CommandTarget.h"
@@ -9,6 +8,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <functional>
 
@@ -36,14 +37,13 @@ struct PictureFileRules {
 // The main window. It works on the application's workbench and owns the menus,
 // the bars, the panes and the views; it carries every command of the menus,
 // toolbars and keys along the route active view → document → frame → application,
-// shows results in the status bar and logs the link's traffic. The views, bars,
+// shows results in the status bar and shows the link's traffic log. The views, bars,
 // panes and dialogs see it only as their frame host.
 class CAppFrame : public QMainWindow,
                   public CCommandTarget,
                   public ICommandRouter,
                   public IFrameHost,
                   public IResultReporter,
-                  public ITrafficSink,
                   private IFileListHost {
     Q_OBJECT
 public:
@@ -86,6 +86,7 @@ public:
     void ShowToolBarButton(int id, bool shown) override;
     QRect ToolBarButtonScreenRect(int id) const override;
     void ShowPictureBackground(quint32 colour) override;
+    void ShowPortBaud(int baud) override;
 
     // Views: exactly one is shown. The picture and font views are created on first use.
     CMyViewBase* ActiveView() const override { return m_activeView; }
@@ -110,6 +111,12 @@ public:
     bool Disconnect() override;
     // Connect button text and check, picture refit, working-mode menu items.
     void UpdateConnectionUi();
+    // After the terminal accepted a new rate: closes the port and reconnects at the
+    // new rate once the terminal restarts (up to a minute, or until cancelled).
+    void AwaitTerminalRestart(int baud);
+    // After a command to which the terminal answered nothing at all: asks, without
+    // blocking, whether to search for the terminal again (at every rate).
+    void OfferSearchAgain();
 
     // Picture files as the file list and the open dialog see them.
     bool IsPictureFile(const QString& path) override;
@@ -128,13 +135,13 @@ public:
     void EndWait() override;
     void RepaintMainWindow() override;
 
-    // Traffic sink: every packet and reply goes to the log.
-    void LogTraffic(TrafficDirection direction, const quint8* bytes, int count) override;
-    void LogNote(const QString& text) override;
-    void LogFailure(const QString& text) override;
+    // Before the first show: the size kept from the last run, or on a first start
+    // the usual size cut to the screen's free area, centred there.
+    void PlaceOnScreen();
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -178,6 +185,7 @@ private:
     QMenu* m_deviceMenu = nullptr;
     QStackedWidget* m_views = nullptr;
     CMyHomeView* m_homeView = nullptr;
+    QPointer<QMessageBox> m_searchOffer;
     CMyViewBase* m_pictureView = nullptr;
     CMyViewBase* m_fontView = nullptr;
     CMyViewBase* m_activeView = nullptr;

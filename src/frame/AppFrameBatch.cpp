@@ -6,7 +6,9 @@
 #include "batch/BatchRun.h"
 #include "workbench/Workbench.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 void CAppFrame::RunBatchFile(const QString& path) {
     RememberedFolders& folders = m_bench.Folders();
@@ -18,12 +20,17 @@ void CAppFrame::RunBatchFile(const QString& path) {
         }
         folders.batch = FolderOfChosenPath(file);
     }
+    // A file named on the command line or in the recent list may be gone since.
+    if (!QFileInfo::exists(file)) {
+        ShowResultText(ResultKind::Failure, QStringLiteral("找不到批处理文件 %1").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
     if (!IsConnected() && !Connect()) {
         return;
     }
     BATCHCMD::BatchRunState state;
     BATCHCMD::CBatchFileAlertBox alerts(this);
-    if (!BATCHCMD::LoadBatchFile(state.list, file, m_bench.Link(), alerts, *this)) {
+    if (!BATCHCMD::LoadBatchFileToRun(state.list, file, m_bench.Link(), alerts, *this)) {
         return;
     }
     BATCHCMD::RunBatch(*this, state);

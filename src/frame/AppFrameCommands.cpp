@@ -5,12 +5,19 @@
 #include "bars/BarDev.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
+#include "bars/DlgAwaitRestart.h"
+#include "batch/BatchFile.h"
 #include "dialogs/DlgSetBacklight.h"
+#include "dialogs/DlgSendText.h"
 #include "dialogs/DlgSetBaud.h"
+#include "dialogs/DlgSetColor.h"
 #include "dialogs/DlgSetTime.h"
 #include "dialogs/DlgSetTouch.h"
+#include "fonts/DlgCheckText.h"
 #include "fonts/DlgMakeFont.h"
+#include "fonts/MyFontView.h"
 #include "frame/BarToggles.h"
+#include "panes/MyOutput.h"
 #include "pictures/DlgSavePicture.h"
 #include "pictures/DlgShowPicture.h"
 #include "resources/StringTable.h"
@@ -40,6 +47,7 @@ const CommandDef kCommandDefs[] = {
     {CDlgMakeFont::kCommandId, QT_TRANSLATE_NOOP("AppFrameCommands", "生成字库(&M)..."), nullptr, nullptr},
     {32810, QT_TRANSLATE_NOOP("AppFrameCommands", "关闭文件(&C)"), nullptr, "close-file"},
     {32811, QT_TRANSLATE_NOOP("AppFrameCommands", "全部关闭(&A)"), nullptr, "close-all"},
+    {CMyOutput::kSaveLogId, QT_TRANSLATE_NOOP("AppFrameCommands", "保存通信日志..."), nullptr, nullptr},
     {57665, QT_TRANSLATE_NOOP("AppFrameCommands", "退出(&X)"), nullptr, nullptr},
     {32824, QT_TRANSLATE_NOOP("AppFrameCommands", "显示主页(&H)"), nullptr, "home"},
     {32825, QT_TRANSLATE_NOOP("AppFrameCommands", "列表窗口(&W)"), nullptr, "pane-files"},
@@ -54,6 +62,8 @@ const CommandDef kCommandDefs[] = {
     {32855, QT_TRANSLATE_NOOP("AppFrameCommands", "背光设置(&L)..."), "Shift+L", "backlight"},
     {32854, QT_TRANSLATE_NOOP("AppFrameCommands", "时间设置(&T)..."), "Shift+T", "clock"},
     {32856, QT_TRANSLATE_NOOP("AppFrameCommands", "触控设置(&U)..."), "Shift+U", "touch"},
+    {CDlgSendText::kCommandId, QT_TRANSLATE_NOOP("AppFrameCommands", "发送文字(&X)..."), nullptr, nullptr},
+    {CDlgSetColor::kCommandId, QT_TRANSLATE_NOOP("AppFrameCommands", "设置颜色(&O)..."), nullptr, nullptr},
     {32853, QT_TRANSLATE_NOOP("AppFrameCommands", "设置波特率(&B)..."), "Shift+B", "baud"},
     {32830, QT_TRANSLATE_NOOP("AppFrameCommands", "新建批处理(&N)..."), nullptr, "batch-new"},
     {32831, QT_TRANSLATE_NOOP("AppFrameCommands", "配置批处理(&C)..."), nullptr, "batch-edit"},
@@ -66,6 +76,9 @@ const CommandDef kCommandDefs[] = {
     {32905, QT_TRANSLATE_NOOP("AppFrameCommands", "自动旋转"), nullptr, "orientation"},
     {32906, QT_TRANSLATE_NOOP("AppFrameCommands", "导出..."), nullptr, "export-picture"},
     {32907, QT_TRANSLATE_NOOP("AppFrameCommands", "发送并保存到...(&V)"), nullptr, nullptr},
+    {32908, QT_TRANSLATE_NOOP("AppFrameCommands", "不抖动(&N)"), nullptr, nullptr},
+    {32909, QT_TRANSLATE_NOOP("AppFrameCommands", "误差扩散(&D)"), nullptr, nullptr},
+    {32910, QT_TRANSLATE_NOOP("AppFrameCommands", "有序抖动(&O)"), nullptr, nullptr},
     {35102, QT_TRANSLATE_NOOP("AppFrameCommands", "发送字库"), nullptr, "send-font"},
 };
 
@@ -101,7 +114,21 @@ void CAppFrame::RegisterHandlers() {
     map.Add(
         32811, [this](int) { FileList().ClearFileList(); },
         [this](CCmdUI& ui) { ui.Enable(FileList().FileCount() > 0); });
+    map.Add(
+        CMyOutput::kSaveLogId, [this](int) { Log().ChooseSaveFile(); },
+        [this](CCmdUI& ui) { ui.Enable(!m_bench.TrafficLog().IsEmpty()); });
     map.Add(32824, [this](int) { ShowHomeView(); });
+    map.Add(
+        CMyFontView::kCheckTextId,
+        [this](int) {
+            if (auto* view = dynamic_cast<CMyFontView*>(FontView())) {
+                CDlgCheckText(view->Library(), &BATCHCMD::ReadTextsToCheck, m_bench.Folders().batch, this).exec();
+            }
+        },
+        [this](CCmdUI& ui) {
+            const auto* view = dynamic_cast<const CMyFontView*>(FontView());
+            ui.Enable(view != nullptr && ActiveView() == FontView() && view->Library().IsLoaded());
+        });
     for (int id : bar_toggles::kAll) {
         map.Add(
             id, [this](int id) { ToggleWidget(BarWidget(id)); },
@@ -161,7 +188,29 @@ void CAppFrame::RegisterTerminalDialogs() {
     SetCommandAction(32855, [this] { CDlgSetBacklight(m_bench.Link(), this).exec(); });
     SetCommandAction(32854, [this, &commands, &settings] { CDlgSetTime(commands, settings, this).exec(); });
     SetCommandAction(32856, [this, &commands, &settings] { CDlgSetTouch(commands, settings, this).exec(); });
-    SetCommandAction(32853, [this, &commands] { CDlgSetBaud(commands, this).exec(); });
+    SetCommandAction(32853, [this, &commands] {
+        CDlgSetBaud dialog(commands, this);
+        if (dialog.exec() == QDialog::Accepted && dialog.AcceptedRate() > 0) {
+            AwaitTerminalRestart(dialog.AcceptedRate());
+        }
+    });
+    SetCommandAction(CDlgSendText::kCommandId,
+                     [this, &commands, &settings] { CDlgSendText(commands, settings, this).exec(); });
+    SetCommandAction(CDlgSetColor::kCommandId,
+                     [this, &commands, &settings] { CDlgSetColor(commands, settings, this).exec(); });
+}
+
+void CAppFrame::AwaitTerminalRestart(int baud) {
+    CDlgAwaitRestart dialog(m_bench.Link(), baud, this);
+    UpdateConnectionUi();
+    ShowResultText(ResultKind::Success, dialog.PromptText());
+    const bool reconnected = dialog.exec() == QDialog::Accepted;
+    UpdateConnectionUi();
+    if (reconnected) {
+        ShowResult(ResultKind::Success, 20530);
+    } else {
+        ShowResultText(ResultKind::Failure, dialog.FailureText());
+    }
 }
 
 void CAppFrame::SetCommandAction(int id, std::function<void()> action) {

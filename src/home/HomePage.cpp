@@ -107,7 +107,26 @@ bool CMyHomePage::LoadPage() {
         return false;
     }
     WriteRecentBatchTable();
+    WriteConnectCaption();
     ShowSource();
+    return true;
+}
+
+void CMyHomePage::ShowConnected(bool connected) {
+    m_connected = connected;
+    if (IsLoaded() && WriteConnectCaption()) {
+        ShowSource();
+    }
+}
+
+bool CMyHomePage::WriteConnectCaption() {
+    const QString connect = QStringLiteral("CmdButtonsText\">连接终端<");
+    const QString disconnect = QStringLiteral("CmdButtonsText\">断开终端<");
+    const QString& from = m_connected ? connect : disconnect;
+    if (!m_source.contains(from)) {
+        return false;
+    }
+    m_source.replace(from, m_connected ? disconnect : connect);
     return true;
 }
 

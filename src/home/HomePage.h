@@ -33,6 +33,8 @@ public:
     // Rewrites the recent batch table from the list, relative to the process's
     // current folder. Does nothing before the page is loaded.
     void BuildRecentBatchTable();
+    // The connect tile's caption follows the connection: 连接终端 or 断开终端.
+    void ShowConnected(bool connected);
     // The HTML text last written into the recent batch table's element.
     QString RecentBatchTableText() const;
     // Where an element is drawn, border included, in the viewport's coordinates;
@@ -62,6 +64,8 @@ private:
 
     // Writes the table into the page's text; false when there is nothing to write it into.
     bool WriteRecentBatchTable();
+    // Puts the caption for m_connected into the page's text; true when it changed.
+    bool WriteConnectCaption();
     void ShowSource();
     void IndexElements();
     QTextTableCell CellOf(const Element& element) const;
@@ -72,6 +76,7 @@ private:
 
     QString m_source;
     const CRecentFileList* m_recent = nullptr;
+    bool m_connected = false;
     QList<Element> m_elements;
     int m_hovered = -1;
     int m_pressed = -1;

@@ -4,6 +4,7 @@
 #include "link/PortNames.h"
 #include "link/StopToken.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -33,6 +34,10 @@ public:
 
     // Closes the device when it is open; safe to call when closed.
     virtual void Close();
+    // Puts back the line settings the device had before Open, then closes it:
+    // for a device that turned out to be no terminal (another program's terminal,
+    // left raw, would no longer take Ctrl+C).
+    void CloseRestoringSettings();
 
     // Opens and configures the device and clears both directions; no detection.
     // Fails at once for baud 0, an open port (error 5), no path (error 87), and a
@@ -82,6 +87,9 @@ public:
     static std::optional<quint32> SettableBaudMask(const QString& devicePath);
     // Why a port cannot be opened for a query: the errno and its text; 0 when it can.
     static int QueryOpenError(const QString& devicePath, QString& errorText);
+    // True for a built-in port (ttyS*) the kernel lists although no UART answers
+    // behind it (its serial type reads unknown): probing it only costs time.
+    static bool IsBuiltinPortWithoutUart(const QString& devicePath);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -97,6 +105,7 @@ private:
     bool SleepUntil(Clock::time_point until);
 
     int m_fd = -1;
+    QByteArray m_settingsBeforeOpen;
     int m_baud = 0;
     QString m_devicePath;
     // When the bytes written so far will all have left the line.

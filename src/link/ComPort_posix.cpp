@@ -4,15 +4,18 @@
 #include "link/SerialLine.h"
 #include "link/SimulatorPorts.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +55,9 @@ int PollUnlessStopped(pollfd& pfd, int timeoutMs, const CStopToken* stop) {
         if (ready != 0 || left <= 0) {
             return ready;
         }
+        if (stop != nullptr) {
+            stop->RunWaitHook();
+        }
     }
 }
 
@@ -74,6 +80,14 @@ void CMyComPort::Close() {
         ::close(m_fd); // also drops the exclusive lock
         m_fd = -1;
     }
+}
+
+void CMyComPort::CloseRestoringSettings() {
+    if (IsOpen() && !m_settingsBeforeOpen.isEmpty()) {
+        serialline::DiscardBoth(m_fd);
+        serialline::RestoreSettings(m_fd, m_settingsBeforeOpen);
+    }
+    Close();
 }
 
 void CMyComPort::SetError(int code, const QString& text) {
@@ -142,6 +156,7 @@ bool CMyComPort::Open(const QString& devicePath, int baud) {
         SetSystemError(error);
         return false;
     }
+    const QByteArray settingsBeforeOpen = serialline::Settings(fd);
     if (!serialline::ConfigureRaw(fd, baud)) {
         const int error = errno;
         ::close(fd);
@@ -149,6 +164,7 @@ bool CMyComPort::Open(const QString& devicePath, int baud) {
         return false;
     }
     m_fd = fd;
+    m_settingsBeforeOpen = settingsBeforeOpen;
     m_baud = baud;
     m_devicePath = devicePath;
     m_lineFreeAt = Clock::now();
@@ -158,7 +174,12 @@ bool CMyComPort::Open(const QString& devicePath, int baud) {
 }
 
 bool CMyComPort::SetPcBaud(int baud) {
-    if (!IsOpen() || baud <= 0) {
+    if (!IsOpen()) {
+        return false;
+    }
+    // POSIX takes any rate, but a terminal speaks only the table's.
+    if (FindBaudRow(baud) == nullptr) {
+        SetError(kErrorInvalidParameter, SystemErrorText(EINVAL));
         return false;
     }
     const int current = serialline::Speed(m_fd);
@@ -174,7 +195,13 @@ bool CMyComPort::SetPcBaud(int baud) {
         SetSystemError(errno);
         return false;
     }
-    m_baud = baud;
+    // A driver may round the rate to one its clock makes; only the rate asked for counts as set.
+    const int taken = serialline::Speed(m_fd);
+    m_baud = taken > 0 ? taken : m_baud;
+    if (taken != baud) {
+        SetSystemError(taken < 0 ? errno : EINVAL);
+        return false;
+    }
     return true;
 }
 
@@ -326,6 +353,20 @@ int CMyComPort::QueryOpenError(const QString& devicePath, QString& errorText) {
     ::close(fd);
     errorText.clear();
     return 0;
+}
+
+bool CMyComPort::IsBuiltinPortWithoutUart(const QString& devicePath) {
+    if (!QFileInfo(devicePath).fileName().startsWith(QLatin1String("ttyS"))) {
+        return false;
+    }
+    const int fd = ::open(devicePath.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    serial_struct serial{};
+    const bool unknown = ::ioctl(fd, TIOCGSERIAL, &serial) == 0 && serial.type == PORT_UNKNOWN;
+    ::close(fd);
+    return unknown;
 }
 
 std::optional<quint32> CMyComPort::SettableBaudMask(const QString& devicePath) {

@@ -1,5 +1,7 @@
 #include "link/DevCommands.h"
 
+#include "link/RestartWait.h"
+
 #include "app/ResultReporter.h"
 #include "link/LinkFailures.h"
 
@@ -10,7 +12,32 @@ namespace {
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kBlack = 0x000000;
 
+const QString kLogPointer = QStringLiteral("，请查看通信日志");
+
 } // namespace
+
+QString FailureWithCause(const QString& text, const QString& cause) {
+    const QString shown = text.endsWith(kLogPointer) ? text.chopped(kLogPointer.size()) : text;
+    return QStringLiteral("%1：%2").arg(shown, cause);
+}
+
+QString InvalidSlotRangeText(int lowest, int highest) {
+    if (highest < lowest) {
+        return QStringLiteral("该终端没有图象存储位置");
+    }
+    return QStringLiteral("图象编号无效 (%1-%2)").arg(lowest).arg(highest);
+}
+
+bool CDevCommands::Refuse(const QString& failureText, const QString& cause) {
+    ReportFailure(FailureWithCause(failureText, cause));
+    return false;
+}
+
+QString CDevCommands::SlotProblem(int slot) const {
+    const int capacity = m_link.Info().maxPictures;
+    const bool exists = !m_link.IsConnected() || (slot >= 0 && slot < capacity);
+    return exists ? QString() : InvalidSlotRangeText(0, capacity - 1);
+}
 
 void CDevCommands::ReportFailure(const QString& text) {
     const QString& loss = m_link.LossText();
@@ -18,9 +45,15 @@ void CDevCommands::ReportFailure(const QString& text) {
         m_reporter.ShowResultText(ResultKind::Failure, loss);
     } else if (m_link.StopRequested()) {
         m_reporter.ShowResultText(ResultKind::Failure, m_link.PayloadCutShort() ? UploadCutShortText() : StoppedText());
+    } else if (m_link.NothingAnswered()) {
+        m_reporter.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(text, SilentTerminalText()));
     } else {
         m_reporter.ShowResultText(ResultKind::Failure, text);
     }
+}
+
+QString SilentTerminalText() {
+    return QStringLiteral("终端没有任何应答，它的波特率可能已经改变；请重新连接以搜索终端");
 }
 
 bool CDevCommands::Report(bool ok, int successId, int failureId) {
@@ -42,9 +75,8 @@ bool CDevCommands::SetBaud(int baud) {
     }
     // The terminal takes the new rate only after it restarts.
     m_reporter.ShowResultText(ResultKind::Success,
-                              QCoreApplication::translate("DevCommands", "%1，请重新启动终端，之后以 %2 连接")
-                                  .arg(LoadString(20540))
-                                  .arg(baud));
+                              QCoreApplication::translate("DevCommands", "%1，%2")
+                                  .arg(LoadString(20540), RestartPromptText(baud)));
     return true;
 }
 
@@ -61,17 +93,30 @@ bool CDevCommands::ClearScreen() {
 }
 
 bool CDevCommands::SavePicture(int slot) {
+    if (const QString problem = SlotProblem(slot); !problem.isEmpty()) {
+        return Refuse(LoadString(20571), problem);
+    }
     CWaitCursor wait(m_reporter);
     return Report(m_link.SavePicture(slot), 20570, 20571);
 }
 
 bool CDevCommands::ShowPicture(int slot) {
+    if (const QString problem = SlotProblem(slot); !problem.isEmpty()) {
+        return Refuse(LoadString(20581), problem);
+    }
     return Report(m_link.ShowPicture(slot), 20580, 20581);
 }
 
 bool CDevCommands::ClearPicture(int slot) {
     CWaitCursor wait(m_reporter);
-    return Report(m_link.ClearScreen() && m_link.SavePicture(slot), 20590, 20591);
+    // The screen is cleared whatever the slot; only the store that follows needs one the terminal has.
+    if (!m_link.ClearScreen()) {
+        return Report(false, 20590, 20591);
+    }
+    if (const QString problem = SlotProblem(slot); !problem.isEmpty()) {
+        return Refuse(LoadString(20591), problem);
+    }
+    return Report(m_link.SavePicture(slot), 20590, 20591);
 }
 
 bool CDevCommands::ClearAllPictures() {
@@ -94,6 +139,10 @@ bool CDevCommands::ClearAllPictures() {
 }
 
 bool CDevCommands::ShowText(const TextRecord& text) {
+    if (CDevLink::TextCommandForFont(text.font) < 0) {
+        return Refuse(LoadString(20621),
+                      QStringLiteral("终端没有 %1 x %2 的字体").arg(text.font.width).arg(text.font.height));
+    }
     return Report(m_link.ShowText(text), 20620, 20621);
 }
 
@@ -134,6 +183,13 @@ bool CDevCommands::SendPicture(quint8* pixels, int count, int slot, const QStrin
 }
 
 bool CDevCommands::SendFont(const FontUpload& font, const QString& path) {
+    if (font.bytes == nullptr || font.count <= 0) {
+        return Refuse(FormatString(20611, path), QStringLiteral("字库文件是空的"));
+    }
+    if (m_link.IsConnected() && !m_link.FontGlyphSizes().contains(QSize(font.glyphWidth, font.glyphHeight))) {
+        return Refuse(FormatString(20611, path),
+                      QStringLiteral("终端不接收 %1 x %2 的字库").arg(font.glyphWidth).arg(font.glyphHeight));
+    }
     const bool ok = m_link.SendFont(font);
     if (ok) {
         m_reporter.ShowResultFormatted(ResultKind::Success, 20610, path);

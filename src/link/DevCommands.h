@@ -4,6 +4,14 @@
 
 class IResultReporter;
 
+// A failure text ("…失败，请查看通信日志") with its cause in place of the pointer
+// to the communication log, for where the log holds nothing about it.
+QString FailureWithCause(const QString& text, const QString& cause);
+
+// The failure text for a slot outside lowest … highest: that range, or that the
+// terminal has no slots at all (highest below lowest: it answered only the handshake).
+QString InvalidSlotRangeText(int lowest, int highest);
+
 // The reporting operations: each runs one link operation (or a short sequence)
 // and tells the user how it ended through the result reporter, with the same
 // texts wherever it is called from (menus, dialogs, the batch runner, the
@@ -41,12 +49,20 @@ public:
     bool SendFont(const FontUpload& font, const QString& path);
 
     // Shows a failure: why the link ended when the terminal went away; that the operation
-    // was stopped (with the restart advice when an upload stopped midway); otherwise the text given.
+    // was stopped (with the restart advice when an upload stopped midway); the text given
+    // with SilentTerminalText when not one byte of the reply came; otherwise the text given.
     void ReportFailure(const QString& text);
 
 private:
     bool Report(bool ok, int successId, int failureId);
+    // Reports a failure that sent nothing, with its cause in place of the pointer to the log.
+    bool Refuse(const QString& failureText, const QString& cause);
+    // Why the terminal has no such slot; empty when it has.
+    QString SlotProblem(int slot) const;
 
     CDevLink& m_link;
     IResultReporter& m_reporter;
 };
+
+// Why a terminal that answers nothing at all may still be there: it took another rate.
+QString SilentTerminalText();

@@ -55,6 +55,7 @@ void CDevLink::PutDataByte(quint8 byte) {
 }
 
 bool CDevLink::SendPacket() {
+    m_nothingAnswered = false;
     m_buffer[0] = kStartByte;
     m_buffer[1] = quint8(m_packet.command & 0xFF);
     if (m_packet.sizeField != 0) {
@@ -82,21 +83,16 @@ bool CDevLink::SendPacket() {
 }
 
 int CDevLink::ReadReply(quint8* buffer, int count) {
-    int got = 0;
-    for (int attempt = 0; attempt < m_readAttempts; ++attempt) {
-        const qint64 n = m_port.Read(buffer + got, count - got);
-        if (n < 0) {
-            break;
-        }
-        got += int(n);
-        if (got >= count) {
-            break;
-        }
-        // Waiting for the line instead of sleeping keeps the same bound on the
-        // wait and lets a reply that arrives early end it early.
+    qint64 n = m_port.Read(buffer, count);
+    int got = int(qMax<qint64>(n, 0));
+    // Each attempt waits for the line (a reply that arrives early ends the wait
+    // early) and then reads, so bytes that came in the last wait are read too.
+    for (int attempt = 0; attempt < m_readAttempts && got < count && n >= 0; ++attempt) {
         if (!m_port.WaitReadable(m_pollIntervalMs) && (m_port.DeviceGone() || StopRequested())) {
             break;
         }
+        n = m_port.Read(buffer + got, count - got);
+        got += int(qMax<qint64>(n, 0));
     }
     return got;
 }
@@ -157,6 +153,7 @@ bool CDevLink::ReadLoggedReply(quint8* buffer, int count) {
     } else if (StopRequested()) {
         LogFailure(StoppedText());
     } else {
+        m_nothingAnswered = got == 0;
         LogFailure(ReplyMissingText(got, count, m_readAttempts * m_pollIntervalMs));
     }
     return false;
@@ -169,7 +166,7 @@ bool CDevLink::Open(const OpenRequest& request) {
         return false;
     }
     if (!Detect()) {
-        m_port.Close();
+        m_port.CloseRestoringSettings();
         return false;
     }
     m_port.DiscardBoth();
@@ -240,7 +237,8 @@ bool CDevLink::QueryInfo() {
     if (!parsed) {
         return false;
     }
-    m_readAttempts = delayTimeMs / kDefaultPollIntervalMs;
+    // A DelayTime shorter than one poll still waits one poll for the reply.
+    m_readAttempts = std::max(1, (delayTimeMs + kDefaultPollIntervalMs - 1) / kDefaultPollIntervalMs);
     SetPacketVariant(m_info.cmdSizeField);
     m_info.legacyTerminal = 0;
 

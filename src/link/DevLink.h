@@ -138,6 +138,9 @@ public:
     // Why the link ended by itself ("终端连接已断开（…）"); empty while connected
     // and after an ordinary Disconnect.
     const QString& LossText() const { return m_lossText; }
+    // True when the last packet's reply did not come at all (not one byte) while
+    // the port stayed usable: the terminal may have taken another rate.
+    bool NothingAnswered() const { return m_nothingAnswered; }
     // Called after the terminal accepted a new rate, which it takes when it restarts.
     void SetTerminalBaudHandler(std::function<void(int baud)> handler) { m_terminalBaudSet = std::move(handler); }
 
@@ -202,6 +205,8 @@ public:
 
     // The command code of a text font size, or -1 for a size the terminal does not have.
     static int TextCommandForFont(FontSize font);
+    // Every text font size the terminal has a text command for.
+    static QList<FontSize> TextFontSizes();
     // A colour (0x00BBGGRR) as the terminal's 16-bit 5-6-5 value.
     static quint16 ToRgb565(quint32 color);
 
@@ -241,4 +246,5 @@ private:
     std::function<void()> m_linkLost;
     std::function<void(int)> m_terminalBaudSet;
     QString m_lossText;
+    bool m_nothingAnswered = false;
 };

@@ -23,6 +23,14 @@ int CDevLink::TextCommandForFont(FontSize font) {
     return TextCommandCode(font.width, font.height);
 }
 
+QList<FontSize> CDevLink::TextFontSizes() {
+    QList<FontSize> sizes;
+    for (const auto& [width, height] : protocol::TextFontSizes()) {
+        sizes.append({width, height});
+    }
+    return sizes;
+}
+
 bool CDevLink::SendCommand(quint8 command) {
     SetPacket(command, nullptr, 0);
     return SendPacket();

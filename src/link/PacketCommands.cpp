@@ -93,4 +93,14 @@ int TextCommandCode(int fontWidth, int fontHeight) {
     return -1;
 }
 
+QList<std::pair<int, int>> TextFontSizes() {
+    QList<std::pair<int, int>> sizes;
+    for (const PacketCommand& command : kCommands) {
+        if (command.fontWidth != 0) {
+            sizes.append({command.fontWidth, command.fontHeight});
+        }
+    }
+    return sizes;
+}
+
 } // namespace protocol

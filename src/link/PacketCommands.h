@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 #include <span>
+#include <utility>
 
 // The terminal's command set as data: what each command code carries and which
 // reply it waits for. The link builds its packets from these tables and the
@@ -88,5 +90,7 @@ inline constexpr ModeRequestBytes kModeRequests[2] = {{{0x00, 0x05}}, {{0xFF, 0x
 
 // The code of the text command drawing with this font, or -1.
 int TextCommandCode(int fontWidth, int fontHeight);
+// Width and height of every font the text command draws with, in the table's order.
+QList<std::pair<int, int>> TextFontSizes();
 
 } // namespace protocol

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<PortListEntry>& ports) {
     const QString name = text.trimmed();
     if (name.isEmpty()) {
@@ -46,4 +48,38 @@ int PortLikelihoodRank(const PortListEntry& port) {
         return 1;
     }
     return 2;
+}
+
+QList<PortListEntry> PortSearchOrder(const QList<PortListEntry>& ports, const QString& remembered,
+                                     const PortSkipRule& skip) {
+    QList<PortListEntry> order;
+    auto isRemembered = [&remembered](const PortListEntry& port) {
+        return !remembered.isEmpty() && port.friendlyName == remembered;
+    };
+    for (const PortListEntry& port : ports) {
+        if (isRemembered(port)) {
+            order.append(port);
+        }
+    }
+    for (int rank = 0; rank <= 2; ++rank) {
+        for (const PortListEntry& port : ports) {
+            if (!isRemembered(port) && PortLikelihoodRank(port) == rank && !(skip && skip(port))) {
+                order.append(port);
+            }
+        }
+    }
+    return order;
+}
+
+std::vector<int> RateSearchOrder(const std::vector<int>& rates, int first) {
+    std::vector<int> order;
+    if (std::find(rates.begin(), rates.end(), first) != rates.end()) {
+        order.push_back(first);
+    }
+    for (int rate : rates) {
+        if (rate != first) {
+            order.push_back(rate);
+        }
+    }
+    return order;
 }

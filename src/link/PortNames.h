@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 // A serial port as the port list shows it.
 struct PortListEntry {
@@ -27,6 +29,18 @@ std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<Por
 // terminal simulator, then a USB serial adapter (ttyUSB, ttyACM), then any other
 // (a built-in port usually has nothing attached).
 int PortLikelihoodRank(const PortListEntry& port);
+
+// The order in which a search for a terminal tries the listed ports: the port
+// named remembered first (the one the user chose last), then the others by
+// PortLikelihoodRank, in list order among equals. Ports for which skip answers
+// true are left out, except the remembered one.
+using PortSkipRule = std::function<bool(const PortListEntry& port)>;
+QList<PortListEntry> PortSearchOrder(const QList<PortListEntry>& ports, const QString& remembered,
+                                     const PortSkipRule& skip);
+
+// The rates to try on a port: first (when among them) ahead of the others, which
+// keep their order.
+std::vector<int> RateSearchOrder(const std::vector<int>& rates, int first);
 
 // The port number n of a text that is exactly "COM%d" with 1 ≤ n ≤ 255, or 0.
 int ComPortNumber(const QString& text);

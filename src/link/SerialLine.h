@@ -3,6 +3,8 @@
 // Line settings of an open terminal device, kept apart from the rest of the port
 // code because the kernel's termios2 header cannot share a file with <termios.h>.
 // Every function returns false (or -1) and leaves errno set when the device refuses.
+#include <QByteArray>
+
 namespace serialline {
 
 // Raw 8N1 at any rate: no parity, no flow control, no character processing,
@@ -19,5 +21,9 @@ bool DiscardInput(int fd);
 bool DiscardBoth(int fd);
 // Waits until every byte written has left the device.
 bool Drain(int fd);
+// The device's whole line settings, to be put back later; empty when they cannot be read.
+QByteArray Settings(int fd);
+// Puts back settings that Settings() gave.
+bool RestoreSettings(int fd, const QByteArray& settings);
 
 } // namespace serialline

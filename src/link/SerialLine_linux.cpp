@@ -1,6 +1,7 @@
 #include "link/SerialLine.h"
 
 #include <asm/termbits.h>
+#include <cstring>
 #include <sys/ioctl.h>
 
 namespace serialline {
@@ -54,6 +55,23 @@ bool DiscardBoth(int fd) {
 
 bool Drain(int fd) {
     return ioctl(fd, TCSBRK, 1) == 0;
+}
+
+QByteArray Settings(int fd) {
+    struct termios2 tio {};
+    if (ioctl(fd, TCGETS2, &tio) != 0) {
+        return QByteArray();
+    }
+    return QByteArray(reinterpret_cast<const char*>(&tio), sizeof tio);
+}
+
+bool RestoreSettings(int fd, const QByteArray& settings) {
+    struct termios2 tio {};
+    if (settings.size() != qsizetype(sizeof tio)) {
+        return false;
+    }
+    std::memcpy(&tio, settings.constData(), sizeof tio);
+    return ioctl(fd, TCSETS2, &tio) == 0;
 }
 
 } // namespace serialline

@@ -5,7 +5,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <QFile>
+
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString SimulatorPortFolder() {
@@ -20,15 +26,59 @@ QString SimulatorFriendlyName(const QString& linkName) {
     return QCoreApplication::translate("SimulatorPorts", "VKT-A 模拟终端 (%1)").arg(linkName);
 }
 
+QString SimulatorLockPath(const QString& linkPath) {
+    return linkPath + QStringLiteral(".lock");
+}
+
+bool IsSimulatorLockHeld(const QString& linkPath) {
+    const int fd = ::open(QFile::encodeName(SimulatorLockPath(linkPath)).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+namespace {
+
+// The folder is the user's and closed to everyone else, so nobody else can have put a link there.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+bool IsOwnLink(const QFileInfo& entry) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(entry.absoluteFilePath()).constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
+           st.st_uid == ::getuid();
+}
+
+// A pseudo-terminal that exists: the only kind of device a simulator publishes.
+bool IsPseudoTerminal(const QString& target) {
+    static const QRegularExpression pts(QStringLiteral("^/dev/pts/\\d+$"));
+    struct stat st {};
+    return pts.match(target).hasMatch() && ::stat(QFile::encodeName(target).constData(), &st) == 0 &&
+           S_ISCHR(st.st_mode);
+}
+
+} // namespace
+
 QList<PortListEntry> PublishedSimulatorPorts() {
     static const QRegularExpression simName(QStringLiteral("^sim(\\d+)$"));
     QList<std::pair<int, PortListEntry>> found;
-    const QDir folder(SimulatorPortFolder());
+    const QString folderPath = SimulatorPortFolder();
+    if (!IsPrivateFolder(folderPath)) {
+        return {};
+    }
+    const QDir folder(folderPath);
     const QFileInfoList entries = folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QRegularExpressionMatch match = simName.match(entry.fileName());
-        // A link whose device is gone belongs to a simulator that did not clean up.
-        if (!match.hasMatch() || !entry.isSymLink() || !QFileInfo::exists(entry.symLinkTarget())) {
+        if (!match.hasMatch() || !IsOwnLink(entry) || !IsPseudoTerminal(entry.symLinkTarget()) ||
+            !IsSimulatorLockHeld(entry.absoluteFilePath())) {
             continue;
         }
         found.append({match.captured(1).toInt(), {SimulatorFriendlyName(entry.fileName()), entry.absoluteFilePath()}});

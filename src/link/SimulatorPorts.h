@@ -12,5 +12,16 @@ QString SimulatorPortFolder();
 // The friendly name the port list shows for the simulator published as linkName.
 QString SimulatorFriendlyName(const QString& linkName);
 
-// Every published simulator whose device still exists, in the order of N.
+// Beside each link "simN" the simulator keeps "simN.lock", locked (flock) for as
+// long as it runs and holding its process id. A link whose lock is free was left
+// by a simulator that died: its pseudo-terminal number may belong to another
+// program by now.
+QString SimulatorLockPath(const QString& linkPath);
+
+// Whether a simulator holds the lock of this link.
+bool IsSimulatorLockHeld(const QString& linkPath);
+
+// Every published simulator that is still running, in the order of N: only links
+// owned by the user, in a folder of the user's that nobody else may enter, that
+// point at a pseudo-terminal (/dev/pts/N) and whose lock is held.
 QList<PortListEntry> PublishedSimulatorPorts();

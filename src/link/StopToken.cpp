@@ -14,13 +14,37 @@ void CStopToken::Reset() {
     m_requested = false;
 }
 
+void CStopToken::SetWaitHook(std::function<void()> hook) {
+    m_waitHook = std::move(hook);
+    m_hookThread = std::this_thread::get_id();
+}
+
+void CStopToken::RunWaitHook() const {
+    if (m_waitHook && std::this_thread::get_id() == m_hookThread) {
+        m_waitHook();
+    }
+}
+
 bool CStopToken::SleepFor(int milliseconds) const {
     return SleepUntil(Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0)));
 }
 
 bool CStopToken::SleepUntil(Clock::time_point until) const {
-    std::unique_lock lock(m_mutex);
-    return !m_changed.wait_until(lock, until, [this] { return m_requested.load(); });
+    const bool hooked = m_waitHook && std::this_thread::get_id() == m_hookThread;
+    for (;;) {
+        const Clock::time_point sliceEnd =
+            hooked ? std::min(until, Clock::now() + std::chrono::milliseconds(kCheckMs)) : until;
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_changed.wait_until(lock, sliceEnd, [this] { return m_requested.load(); })) {
+                return false;
+            }
+        }
+        if (sliceEnd >= until) {
+            return true;
+        }
+        RunWaitHook();
+    }
 }
 
 bool SleepUnlessStopped(const CStopToken* token, int milliseconds) {

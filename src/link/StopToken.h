@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 // A request to stop long link work: shared by whoever runs it (the link, an
 // upload's worker, the batch runner) and whoever may end it (Ctrl+C in the
@@ -27,6 +29,14 @@ public:
     void Reset();
     bool IsRequested() const { return m_requested.load(); }
 
+    // Has the thread calling this run hook at least every kCheckMs while it waits
+    // on the token (sleeps and line waits); other threads' waits never run it.
+    // The desktop lets its window paint and take the stop there. Set it before the
+    // work starts and clear it (an empty hook) after; not while a wait runs.
+    void SetWaitHook(std::function<void()> hook);
+    // Runs the hook when the calling thread is the one that set it.
+    void RunWaitHook() const;
+
     // Sleeps up to milliseconds; false when a stop was requested before or during the sleep.
     bool SleepFor(int milliseconds) const;
     // Sleeps until the time given; false when a stop was requested before or during the sleep.
@@ -36,6 +46,8 @@ private:
     std::atomic<bool> m_requested{false};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
+    std::function<void()> m_waitHook;
+    std::thread::id m_hookThread;
 };
 
 // The token's state for code that may run without one: false for nullptr.

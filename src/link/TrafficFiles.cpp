@@ -59,10 +59,6 @@ QString SecondText(qint64 second, bool utc) {
     return cache.text;
 }
 
-QString LocalWallTime(qint64 wallNs) {
-    return SecondText(wallNs / 1000000000, false) + Micros(wallNs);
-}
-
 QString UtcWallTime(qint64 wallNs) {
     return SecondText(wallNs / 1000000000, true) +
            QStringLiteral(".%1Z").arg(wallNs % 1000000000, 9, 10, QLatin1Char('0'));
@@ -167,13 +163,17 @@ TrafficFileFormat TrafficFileFormatForPath(const QString& path) {
     return TrafficFileFormat::Text;
 }
 
+QString TrafficLocalTime(qint64 wallNs) {
+    return SecondText(wallNs / 1000000000, false) + Micros(wallNs);
+}
+
 QString TrafficSinceStart(const TrafficRecord& record, qint64 startMonotonicNs) {
     const qint64 ns = record.monotonicNs - startMonotonicNs;
     return QStringLiteral("+%1").arg(double(ns) / 1e9, 0, 'f', 6);
 }
 
 QString TrafficTextLine(const TrafficRecord& record, qint64 startMonotonicNs) {
-    QStringList parts = {LocalWallTime(record.wallNs), TrafficSinceStart(record, startMonotonicNs),
+    QStringList parts = {TrafficLocalTime(record.wallNs), TrafficSinceStart(record, startMonotonicNs),
                          QLatin1String(DirectionOf(record).mark), record.decode.name};
     if (!record.decode.fields.isEmpty()) {
         parts.append(record.decode.fields);

@@ -50,6 +50,8 @@ private:
 // The link type a pcapng file of traffic carries: the first of the user types.
 constexpr quint16 kPcapngLinkTypeUser0 = 147;
 
+// Local wall-clock time with microseconds: "2026-03-01 14:05:09.081667".
+QString TrafficLocalTime(qint64 wallNs);
 // Seconds since the start with six decimals: "+0.081667".
 QString TrafficSinceStart(const TrafficRecord& record, qint64 startMonotonicNs);
 // A record as a line of the text format (without the line end).

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-CPaneOutput::CPaneOutput(QWidget* parent)
-    : CMyPaneBase(kId, QCoreApplication::translate("PaneOutput", "日志"), parent), m_log(new CMyOutput) {
+CPaneOutput::CPaneOutput(CWorkbench& bench, QWidget* parent)
+    : CMyPaneBase(kId, QCoreApplication::translate("PaneOutput", "日志"), parent), m_log(new CMyOutput(bench)) {
     SetControl(m_log);
 }

@@ -107,12 +107,60 @@ void DitherRow(const QRgb* in, quint16* out, int width, bool leftToRight, ErrorR
     }
 }
 
+// The classic 8 x 8 Bayer matrix: thresholds 0 … 63 spread so that every
+// sub-square of the pattern holds low and high ones alike.
+constexpr int kBayer[8][8] = {
+    {0, 32, 8, 40, 2, 34, 10, 42},    {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},   {63, 31, 55, 23, 61, 29, 53, 21},
+};
+
+// The level of a channel value at a place with this threshold: the level at or
+// below it, or the one above when the value lies further than (threshold + 1/2) / 64
+// of the way there.
+int OrderedLevel(const ChannelTable& table, int levels, int value, int threshold) {
+    int below = table.nearest[size_t(value)];
+    if (table.widened[size_t(below)] > value) {
+        --below;
+    }
+    if (below + 1 >= levels || table.widened[size_t(below)] == value) {
+        return below;
+    }
+    const int span = table.widened[size_t(below + 1)] - table.widened[size_t(below)];
+    const int travelled = value - table.widened[size_t(below)];
+    return travelled * 128 > (2 * threshold + 1) * span ? below + 1 : below;
+}
+
+QImage AsRgb32(const QImage& source) {
+    return source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+               ? source
+               : source.convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
+QImage OrderedDitherTo565(const QImage& source) {
+    const QImage rgb = AsRgb32(source);
+    QImage result(rgb.size(), QImage::Format_RGB16);
+    if (rgb.isNull() || result.isNull()) {
+        return QImage();
+    }
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        auto* out = reinterpret_cast<quint16*>(result.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int threshold = kBayer[y & 7][x & 7];
+            const int r = OrderedLevel(kFive, 32, qRed(in[x]), threshold);
+            const int g = OrderedLevel(kSix, 64, qGreen(in[x]), threshold);
+            const int b = OrderedLevel(kFive, 32, qBlue(in[x]), threshold);
+            out[x] = quint16((r << 11) | (g << 5) | b);
+        }
+    }
+    return result;
+}
+
 QImage DitherTo565(const QImage& source) {
-    const QImage rgb = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-                           ? source
-                           : source.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = AsRgb32(source);
     QImage result(rgb.size(), QImage::Format_RGB16);
     if (rgb.isNull() || result.isNull()) {
         return QImage();

@@ -1,6 +1,7 @@
 #include "pictures/FittedPicture.h"
 
 #include "app/ColorRef.h"
+#include "app/RegularFile.h"
 #include "pictures/Dither.h"
 #include "pictures/PictureDecoder.h"
 
@@ -41,16 +42,22 @@ bool PassesThrough(const QImage& source, QSize target, QImage::Format format, co
 }
 
 bool Dithers(QImage::Format format, const PictureFit& fit) {
-    return fit.dither && format == QImage::Format_RGB16;
+    return fit.dither != DitherKind::None && format == QImage::Format_RGB16;
+}
+
+QImage Dithered(const QImage& image, DitherKind kind) {
+    return kind == DitherKind::Ordered ? OrderedDitherTo565(image) : DitherTo565(image);
 }
 
 std::optional<CFittedPicture> Converted(const QImage& image, QImage::Format format, const PictureFit& fit) {
-    CFittedPicture picture{image.format() == format ? image
-                           : Dithers(format, fit)   ? DitherTo565(image)
-                                                    : image.convertToFormat(format)};
+    CFittedPicture picture;
+    picture.image = image.format() == format ? image
+                    : Dithers(format, fit)   ? Dithered(image, fit.dither)
+                                             : image.convertToFormat(format);
     if (picture.image.isNull()) {
         return std::nullopt;
     }
+    picture.fullColour = image;
     return picture;
 }
 
@@ -176,7 +183,9 @@ std::optional<CFittedPicture> Fitted(QImage source, const PictureFit& fit) {
 
 std::optional<CFittedPicture> DecodedAndFitted(QIODevice& device, const QString& name, const PictureFit& fit,
                                                QString* error) {
-    QImage source = DecodePicture(device, name, fit, error);
+    // Held until the decoded source is gone, once the fitting is done.
+    CDecodeReservation held;
+    QImage source = DecodePicture(device, name, fit, error, held);
     if (source.isNull()) {
         return std::nullopt;
     }
@@ -193,9 +202,10 @@ std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const Pictu
         }
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!OpenRegularFile(file, &reason)) {
         if (error != nullptr) {
-            *error = QCoreApplication::translate("FittedPicture", "无法读取文件：%1").arg(file.errorString());
+            *error = QCoreApplication::translate("FittedPicture", "无法读取文件：%1").arg(reason);
         }
         return std::nullopt;
     }
@@ -208,6 +218,23 @@ std::optional<CFittedPicture> LoadFittedPictureFromBytes(const QByteArray& bytes
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return DecodedAndFitted(buffer, QString(), fit, error);
+}
+
+std::optional<PixelReading> ReadPixel(const CFittedPicture& picture, QPoint at) {
+    const QImage& image = picture.image;
+    if (!image.rect().contains(at)) {
+        return std::nullopt;
+    }
+    const QImage& source = picture.fullColour.size() == image.size() ? picture.fullColour : image;
+    PixelReading reading{source.pixel(at), 0, image.depth()};
+    if (image.format() == QImage::Format_RGB16) {
+        reading.terminalValue = reinterpret_cast<const quint16*>(image.constScanLine(at.y()))[at.x()];
+    } else if (image.format() == QImage::Format_BGR888) {
+        reading.terminalValue = image.pixel(at) & 0xFFFFFF;
+    } else {
+        return std::nullopt;
+    }
+    return reading;
 }
 
 std::optional<QByteArray> GetPictureBytes(CFittedPicture& picture, QImage::Format format) {

@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "bars/BarStd.h"
 #include "link/BulkSendMonitor.h"
+#include "pictures/DlgExportPicture.h"
 #include "pictures/MyPictureList.h"
 #include "pictures/PictureExport.h"
 #include "pictures/PictureTransfer.h"
@@ -15,12 +16,12 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -33,10 +34,6 @@ const QString kKeepAspectKey = QStringLiteral("PictureKeepAspectRatio");
 const QString kDitherKey = QStringLiteral("PictureDither");
 const QString kOrientationKey = QStringLiteral("PictureApplyOrientation");
 
-const QString kBinFilter = QCoreApplication::translate("MyPictureView", "终端数据 (*.bin)");
-const QString kHeaderFilter = QCoreApplication::translate("MyPictureView", "C 头文件 (*.h)");
-const QString kPngFilter = QCoreApplication::translate("MyPictureView", "预览图象 (*.png)");
-
 } // namespace
 
 CMyPictureView::CMyPictureView(CWorkbench& bench, IFrameHost& host, QWidget* parent)
@@ -44,7 +41,11 @@ CMyPictureView::CMyPictureView(CWorkbench& bench, IFrameHost& host, QWidget* par
     const quint32 windowColour = ColorRefFrom(palette().color(QPalette::Base));
     SetBackgroundColour(quint32(m_settings.GetInt(kSection, kColourKey, int(windowColour))));
     m_keepAspect = m_settings.GetInt(kSection, kKeepAspectKey, 1) != 0;
-    m_dither = m_settings.GetInt(kSection, kDitherKey, 0) != 0;
+    m_dither = DitherKind(std::clamp(m_settings.GetInt(kSection, kDitherKey, 0), 0, int(DitherKind::Ordered)));
+    if (m_dither != DitherKind::None) {
+        m_lastDither = m_dither;
+    }
+    setMouseTracking(true);
     m_applyOrientation = m_settings.GetInt(kSection, kOrientationKey, 1) != 0;
     RegisterCommands();
 
@@ -71,7 +72,7 @@ CMyPictureView::CMyPictureView(CWorkbench& bench, IFrameHost& host, QWidget* par
 CMyPictureView::~CMyPictureView() {
     m_settings.WriteInt(kSection, kColourKey, int(m_background));
     m_settings.WriteInt(kSection, kKeepAspectKey, m_keepAspect ? 1 : 0);
-    m_settings.WriteInt(kSection, kDitherKey, m_dither ? 1 : 0);
+    m_settings.WriteInt(kSection, kDitherKey, int(m_dither));
     m_settings.WriteInt(kSection, kOrientationKey, m_applyOrientation ? 1 : 0);
 }
 
@@ -86,7 +87,7 @@ void CMyPictureView::RegisterCommands() {
         CBarStd::kSendAndSaveId, [this](int) { OpenSlotList(); }, canSend);
     AddFittingToggle(kKeepAspectId, m_keepAspect);
     map.Add(kBackgroundId, [this](int) { ChooseBackgroundColour(); });
-    AddFittingToggle(kDitherId, m_dither);
+    AddDitherCommands();
     AddFittingToggle(kOrientationId, m_applyOrientation);
     map.Add(
         kExportId, [this](int) { ChooseExportFile(); }, [this](CCmdUI& ui) { ui.Enable(HasUsablePicture()); });
@@ -101,6 +102,44 @@ void CMyPictureView::AddFittingToggle(int id, bool& choice) {
             ReloadPicture();
         },
         [&choice](CCmdUI& ui) { ui.SetCheck(choice); });
+}
+
+// The button turns dithering off and on again with the kind chosen last; its menu chooses the kind.
+void CMyPictureView::AddDitherCommands() {
+    CCommandMap& map = Commands();
+    map.Add(
+        kDitherId, [this](int) { SetDither(m_dither == DitherKind::None ? m_lastDither : DitherKind::None); },
+        [this](CCmdUI& ui) { ui.SetCheck(m_dither != DitherKind::None); });
+    const std::pair<int, DitherKind> kinds[] = {{kDitherNoneId, DitherKind::None},
+                                                {kDitherDiffusionId, DitherKind::Diffusion},
+                                                {kDitherOrderedId, DitherKind::Ordered}};
+    for (const auto& [id, kind] : kinds) {
+        map.Add(
+            id, [this, kind = kind](int) { SetDither(kind); },
+            [this, kind = kind](CCmdUI& ui) { ui.SetCheck(m_dither == kind); });
+    }
+}
+
+void CMyPictureView::SetDither(DitherKind kind) {
+    if (kind != DitherKind::None) {
+        m_lastDither = kind;
+    }
+    if (kind == m_dither) {
+        return;
+    }
+    m_dither = kind;
+    ReloadPicture();
+}
+
+PicturePreset CMyPictureView::CurrentPreset(const PixelLayout& layout, PictureExportKind format) const {
+    PicturePreset preset;
+    preset.keepAspect = m_keepAspect;
+    preset.background = m_background;
+    preset.dither = m_dither;
+    preset.applyOrientation = m_applyOrientation;
+    preset.layout = layout;
+    preset.format = format;
+    return preset;
 }
 
 bool CMyPictureView::HasUsablePicture() const {
@@ -140,10 +179,8 @@ void CMyPictureView::ReloadPicture() {
     Forget();
     // Without a file there is nothing to compose, and nothing that failed to open.
     if (!path.isEmpty()) {
-        PictureFit fit{requested.width(), requested.height(), m_bench.Link().Info().pixelFormat, m_background,
-                       m_keepAspect};
-        fit.dither = m_dither;
-        fit.applyOrientation = m_applyOrientation;
+        const PictureFit fit =
+            CurrentPreset({}, PictureExportKind::TerminalBytes).FitFor(requested, m_bench.Link().Info().pixelFormat);
         // A large photo takes a second or more to decode.
         CWaitCursor wait(m_bench.Reporter());
         m_picture = OpenFittedPicture(path, fit, m_bench.Reporter());
@@ -212,12 +249,21 @@ bool CMyPictureView::SendPictureFile(IFrameHost& host, const QString& path, bool
     return sent;
 }
 
-bool CMyPictureView::ExportTo(const QString& path) {
+bool CMyPictureView::ExportTo(const QString& path, const PixelLayout& layout,
+                              const std::optional<PicturePreset>& preset) {
     if (!HasUsablePicture()) {
         return false;
     }
+    const QImage::Format format = m_bench.Link().Info().pixelFormat;
+    std::optional<CFittedPicture> composed;
+    if (preset) {
+        composed = OpenFittedPicture(m_path, preset->FitFor(m_target, format), m_bench.Reporter());
+        if (!composed) {
+            return false;
+        }
+    }
     QString reason;
-    if (!ExportPicture(*m_picture, m_bench.Link().Info().pixelFormat, path, &reason)) {
+    if (!ExportPicture(composed ? *composed : *m_picture, format, path, &reason, layout)) {
         m_bench.Reporter().ShowResultText(
             ResultKind::Failure, QCoreApplication::translate("MyPictureView", "图象导出失败 %1：%2").arg(path, reason));
         return false;
@@ -227,27 +273,15 @@ bool CMyPictureView::ExportTo(const QString& path) {
     return true;
 }
 
-// The picture's own name and folder with the extension of the kind chosen; a
-// name typed without an extension gets the chosen kind's.
+// The picture's own name and folder, with the options the view holds.
 void CMyPictureView::ChooseExportFile() {
-    const QFileInfo picture(m_path);
-    QFileDialog dialog(&m_host.Window(), QCoreApplication::translate("MyPictureView", "导出图象"),
-                       picture.absolutePath());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({kBinFilter, kHeaderFilter, kPngFilter});
-    dialog.setDefaultSuffix(QStringLiteral("bin"));
-    dialog.selectFile(picture.completeBaseName() + QStringLiteral(".bin"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        const QString suffix = filter == kHeaderFilter ? QStringLiteral("h")
-                               : filter == kPngFilter  ? QStringLiteral("png")
-                                                       : QStringLiteral("bin");
-        dialog.setDefaultSuffix(suffix);
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    CDlgExportPicture dialog(m_settings, m_bench.Reporter(), CurrentPreset({}, PictureExportKind::TerminalBytes),
+                             m_path, &m_host.Window());
+    if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     CWaitCursor wait(m_bench.Reporter());
-    ExportTo(dialog.selectedFiles().constFirst());
+    ExportTo(dialog.Path(), dialog.Layout(), dialog.ChosenPreset());
 }
 
 void CMyPictureView::SetBackgroundColour(quint32 colour) {
@@ -364,6 +398,41 @@ void CMyPictureView::OnClientResized() {
     if (m_zoom == kZoomFit) {
         update();
     }
+}
+
+void CMyPictureView::mouseMoveEvent(QMouseEvent* event) {
+    ShowPixelUnder(event->position().toPoint());
+    CMyView::mouseMoveEvent(event);
+}
+
+void CMyPictureView::leaveEvent(QEvent* event) {
+    ShowPixelUnder(QPoint(-1, -1));
+    CMyView::leaveEvent(event);
+}
+
+// "(12, 34) 原色 #FF8040 → 终端 0xFC08": what the terminal shows there and why.
+void CMyPictureView::ShowPixelUnder(QPoint position) {
+    QString tip;
+    const QRect shown = PictureRect();
+    if (HasUsablePicture() && shown.contains(position) && Scale() > 0) {
+        const QPoint pixel(int((position.x() - shown.left()) / Scale()), int((position.y() - shown.top()) / Scale()));
+        if (const std::optional<PixelReading> reading = ReadPixel(*m_picture, pixel)) {
+            const auto hex = [](quint32 value, int digits) {
+                return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+            };
+            tip = QStringLiteral("(%1, %2) 原色 #%3 → 终端 0x%4")
+                      .arg(pixel.x())
+                      .arg(pixel.y())
+                      .arg(hex(reading->source & 0xFFFFFF, 6), hex(reading->terminalValue, reading->bitsPerPixel / 4));
+        }
+    }
+    if (tip == m_pixelTip) {
+        return;
+    }
+    m_pixelTip = tip;
+    // A status tip goes where menu prompts go; an empty one gives the pane back.
+    QStatusTipEvent statusTip(tip);
+    QCoreApplication::sendEvent(&m_host.Window(), &statusTip);
 }
 
 void CMyPictureView::wheelEvent(QWheelEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/FittedPicture.h"
+#include "pictures/PicturePreset.h"
 #include "toolkit/MyView.h"
 #include "workbench/FileViews.h"
 
@@ -21,6 +22,9 @@ public:
     static constexpr int kKeepAspectId = 32902;
     static constexpr int kBackgroundId = 32903;
     static constexpr int kDitherId = 32904;
+    static constexpr int kDitherNoneId = 32908;
+    static constexpr int kDitherDiffusionId = 32909;
+    static constexpr int kDitherOrderedId = 32910;
     static constexpr int kOrientationId = 32905;
     static constexpr int kExportId = 32906;
     // Commands kFirstSlotId + n send the picture and store it in slot n.
@@ -53,11 +57,17 @@ public:
     const std::optional<CFittedPicture>& Picture() const { return m_picture; }
     QSize TargetSize() const { return m_target; }
     bool KeepAspect() const { return m_keepAspect; }
-    bool Dither() const { return m_dither; }
+    bool Dither() const { return m_dither != DitherKind::None; }
+    DitherKind DitherMode() const { return m_dither; }
+    // The picture options as a preset, with this layout and output kind.
+    PicturePreset CurrentPreset(const PixelLayout& layout, PictureExportKind format) const;
     bool ApplyOrientation() const { return m_applyOrientation; }
     // Writes what the terminal would get (.bin), it as a C header (.h) or the preview
-    // (.png), chosen by the extension, and reports how it ended. False without a usable picture.
-    bool ExportTo(const QString& path);
+    // (.png), chosen by the extension, in this layout, and reports how it ended.
+    // With a preset the file is composed anew with the preset's options (the view's
+    // own stay). False without a usable picture.
+    bool ExportTo(const QString& path, const PixelLayout& layout = {},
+                  const std::optional<PicturePreset>& preset = std::nullopt);
     quint32 BackgroundColour() const { return m_background; }
     // Bytes of the running upload already sent; -1 when no progress is shown.
     int Progress() const { return m_progress; }
@@ -84,12 +94,18 @@ protected:
     void OnDraw(QPainter& painter, const QRect& rect) override;
     void OnClientResized() override;
     void wheelEvent(QWheelEvent* event) override;
+    // The source colour and the terminal's value of the pixel under the pointer, in the status bar.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void RegisterCommands();
     void AddFittingToggle(int id, bool& choice);
+    void AddDitherCommands();
+    void SetDither(DitherKind kind);
+    void ShowPixelUnder(QPoint position);
     void Forget();
     void SetBackgroundColour(quint32 colour);
     void ChooseBackgroundColour();
@@ -110,7 +126,10 @@ private:
     CSettingsStore& m_settings;
     int m_progress = -1;
     bool m_keepAspect = true;
-    bool m_dither = false;
+    DitherKind m_dither = DitherKind::None;
+    // The kind the dither button turns on again.
+    DitherKind m_lastDither = DitherKind::Diffusion;
+    QString m_pixelTip;
     bool m_applyOrientation = true;
     quint32 m_background = kNoBackground;
     std::optional<CFittedPicture> m_picture;

@@ -61,6 +61,10 @@ std::unique_ptr<QImageReader> ChooseReader(QIODevice& device, const QString& nam
     return nullptr;
 }
 
+bool IsJpeg(const QImageReader& reader) {
+    return reader.format() == "jpeg" || reader.format() == "jpg";
+}
+
 bool TurnsSideways(QImageIOHandler::Transformations transformation) {
     return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
@@ -69,7 +73,7 @@ bool TurnsSideways(QImageIOHandler::Transformations transformation) {
 // smaller, in the orientation the pixels are stored. Other decoders that scale
 // while reading average colours without their alpha, so only JPEG does.
 QSize ReducedJpegSize(const QImageReader& reader, QSize stored, bool sideways, const PictureFit& fit) {
-    if (reader.format() != "jpeg" && reader.format() != "jpg") {
+    if (!IsJpeg(reader)) {
         return stored;
     }
     const QSize upright = sideways ? stored.transposed() : stored;
@@ -95,6 +99,10 @@ QString TooLarge(QSize size, qint64 bytes, qint64 limit) {
         .arg(limit / kMiB);
 }
 
+QString DamagedText() {
+    return QStringLiteral("图象数据不完整或已损坏");
+}
+
 QString ReadFailure(const QImageReader& reader) {
     switch (reader.error()) {
     case QImageReader::UnsupportedFormatError:
@@ -102,8 +110,43 @@ QString ReadFailure(const QImageReader& reader) {
     case QImageReader::DeviceError:
         return QCoreApplication::translate("PictureDecoder", "读取文件失败");
     default:
-        return QCoreApplication::translate("PictureDecoder", "图象数据不完整或已损坏");
+        return DamagedText();
     }
+}
+
+// Whether a JPEG stream runs to its end marker. The decoder pads a stream cut
+// short with grey and reports it only as a warning, so the bytes are walked
+// instead: segments by their lengths, entropy-coded data up to the next marker
+// (0xFF 0x00 is a data byte, 0xFF 0xD0-0xD7 restart markers), until 0xFF 0xD9.
+bool JpegRunsToItsEnd(const QByteArray& bytes) {
+    const auto at = [&bytes](qsizetype i) { return quint8(bytes.at(i)); };
+    qsizetype i = 2;
+    while (i + 1 < bytes.size()) {
+        if (at(i) != 0xFF) {
+            return false;
+        }
+        const quint8 marker = at(i + 1);
+        i += 2;
+        if (marker == 0xD9) {
+            return true;
+        }
+        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i -= marker == 0xFF ? 1 : 0;
+            continue;
+        }
+        if (i + 1 >= bytes.size()) {
+            return false;
+        }
+        i += (qsizetype(at(i)) << 8 | at(i + 1));
+        if (marker != 0xDA) {
+            continue;
+        }
+        while (i + 1 < bytes.size() &&
+               !(at(i) == 0xFF && at(i + 1) != 0x00 && (at(i + 1) < 0xD0 || at(i + 1) > 0xD7))) {
+            ++i;
+        }
+    }
+    return false;
 }
 
 void SetFailure(QString* failure, const QString& reason) {
@@ -134,7 +177,8 @@ const QByteArrayList& OfferedDecoderFormats() {
     return formats;
 }
 
-QImage DecodePicture(QIODevice& device, const QString& name, const PictureFit& fit, QString* failure) {
+QImage DecodePicture(QIODevice& device, const QString& name, const PictureFit& fit, QString* failure,
+                     CDecodeReservation& held) {
     std::unique_ptr<QImageReader> reader = ChooseReader(device, name);
     if (!reader) {
         SetFailure(failure, QCoreApplication::translate("PictureDecoder", "不是能打开的图象类型"));
@@ -154,10 +198,15 @@ QImage DecodePicture(QIODevice& device, const QString& name, const PictureFit& f
         if (decoded != stored) {
             reader->setScaledSize(decoded);
         }
+        held = CDecodeReservation(bytes);
     }
     QImage image;
     if (!reader->read(&image)) {
         SetFailure(failure, ReadFailure(*reader));
+        return QImage();
+    }
+    if (IsJpeg(*reader) && (!device.seek(0) || !JpegRunsToItsEnd(device.readAll()))) {
+        SetFailure(failure, DamagedText());
         return QImage();
     }
     return image;

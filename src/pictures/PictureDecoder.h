@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/DecodeBudget.h"
 #include "pictures/FittedPicture.h"
 
 #include <QByteArrayList>
@@ -19,5 +20,8 @@ const QByteArrayList& OfferedDecoderFormats();
 // picture whose decoded pixels would exceed the decoders' allocation limit is
 // refused before any pixel is read. On failure the image is null and failure holds
 // the reason in words for the user (too large, damaged or incomplete, not a
-// picture type we read). GUI thread or any one thread at a time.
-QImage DecodePicture(QIODevice& device, const QString& name, const PictureFit& fit, QString* failure);
+// picture type we read). The decoded pixels are counted in the process's decode
+// budget (waiting for their turn) until held is released or destroyed. Any
+// thread; one device per thread.
+QImage DecodePicture(QIODevice& device, const QString& name, const PictureFit& fit, QString* failure,
+                     CDecodeReservation& held);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include <utility>
+
 namespace {
 
 constexpr int kBytesPerLine = 16;
@@ -24,9 +26,43 @@ QString CIdentifier(const QString& name) {
     return identifier;
 }
 
-QString FormatText(int bitsPerPixel) {
-    return bitsPerPixel == 16 ? QStringLiteral("RGB 5-6-5, each pixel high byte first")
-                              : QStringLiteral("24-bit, each pixel blue, green, red");
+constexpr int kBigEndianMacro = 4321;
+constexpr int kLittleEndianMacro = 1234;
+constexpr int kRgbMacro = 1;
+constexpr int kBgrMacro = 2;
+
+// "RGB 5-6-5, each pixel high byte first (red and the upper green bits, then ...)".
+QByteArray LayoutText(int bitsPerPixel, const PixelLayout& layout) {
+    const bool rgb = layout.channelOrder == PixelChannelOrder::Rgb;
+    const bool highFirst = layout.ByteOrderFor(bitsPerPixel) == PixelByteOrder::HighFirst;
+    QByteArray text = rgb ? "RGB" : "BGR";
+    text += bitsPerPixel == 16 ? " 5-6-5" : " 8-8-8";
+    text += highFirst ? ", each pixel high byte first" : ", each pixel low byte first";
+    if (bitsPerPixel == 16) {
+        const QByteArray top = rgb ? "red" : "blue";
+        const QByteArray bottom = rgb ? "blue" : "red";
+        const QByteArray upper = top + " and the upper 3 bits of green";
+        const QByteArray lower = "the lower 3 bits of green and " + bottom;
+        return text + " (" + (highFirst ? upper : lower) + ", then " + (highFirst ? lower : upper) + ")";
+    }
+    // The bytes in order: the most significant channel first when high byte first.
+    const bool redFirst = rgb == highFirst;
+    return text + (redFirst ? " (red, green, blue)" : " (blue, green, red)");
+}
+
+// Exchanges the red and blue fields of every 5-6-5 value (stored as the host stores quint16).
+void SwapRedAndBlue565(QByteArray& bytes) {
+    auto* pixel = reinterpret_cast<quint16*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size() / 2; ++i) {
+        const quint16 v = pixel[i];
+        pixel[i] = quint16((v & 0x07E0) | (v >> 11) | ((v & 0x1F) << 11));
+    }
+}
+
+void ReverseTriples(QByteArray& bytes) {
+    for (qsizetype i = 0; i + 2 < bytes.size(); i += 3) {
+        std::swap(bytes[i], bytes[i + 2]);
+    }
 }
 
 QByteArray PngBytes(const QImage& image) {
@@ -53,26 +89,103 @@ std::optional<PictureExportKind> ExportKindForPath(const QString& path) {
     return std::nullopt;
 }
 
-std::optional<QByteArray> TerminalPictureBytes(CFittedPicture& picture, QImage::Format format) {
+PixelByteOrder PixelLayout::ByteOrderFor(int bitsPerPixel) const {
+    return byteOrder.value_or(bitsPerPixel == 16 ? PixelByteOrder::HighFirst : PixelByteOrder::LowFirst);
+}
+
+QString ExportKindName(PictureExportKind kind) {
+    switch (kind) {
+    case PictureExportKind::CHeader:
+        return QStringLiteral("h");
+    case PictureExportKind::Png:
+        return QStringLiteral("png");
+    case PictureExportKind::TerminalBytes:
+        break;
+    }
+    return QStringLiteral("bin");
+}
+
+std::optional<PictureExportKind> ExportKindFromName(const QString& name) {
+    return name.isEmpty() || name.contains(QLatin1Char('.')) ? std::nullopt
+                                                             : ExportKindForPath(QStringLiteral("x.") + name);
+}
+
+QString ByteOrderName(PixelByteOrder order) {
+    return order == PixelByteOrder::HighFirst ? QStringLiteral("be") : QStringLiteral("le");
+}
+
+std::optional<PixelByteOrder> ByteOrderFromName(const QString& name) {
+    if (name == QLatin1String("be")) {
+        return PixelByteOrder::HighFirst;
+    }
+    if (name == QLatin1String("le")) {
+        return PixelByteOrder::LowFirst;
+    }
+    return std::nullopt;
+}
+
+QString ChannelOrderName(PixelChannelOrder order) {
+    return order == PixelChannelOrder::Rgb ? QStringLiteral("rgb") : QStringLiteral("bgr");
+}
+
+std::optional<PixelChannelOrder> ChannelOrderFromName(const QString& name) {
+    if (name == QLatin1String("rgb")) {
+        return PixelChannelOrder::Rgb;
+    }
+    if (name == QLatin1String("bgr")) {
+        return PixelChannelOrder::Bgr;
+    }
+    return std::nullopt;
+}
+
+// The byte image holds 5-6-5 RGB as the host stores a quint16 (low byte first)
+// and 24-bit pixels as blue, green, red: RGB low byte first at either depth.
+std::optional<QByteArray> TerminalPictureBytes(CFittedPicture& picture, QImage::Format format,
+                                               const PixelLayout& layout) {
     std::optional<QByteArray> bytes = GetPictureBytes(picture, format);
-    if (bytes && format == QImage::Format_RGB16) {
-        SwapPixelBytes(reinterpret_cast<quint8*>(bytes->data()), int(bytes->size()));
+    if (!bytes) {
+        return bytes;
+    }
+    const int bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const bool bgr = layout.channelOrder == PixelChannelOrder::Bgr;
+    const bool highFirst = layout.ByteOrderFor(bitsPerPixel) == PixelByteOrder::HighFirst;
+    if (format == QImage::Format_RGB16) {
+        if (bgr) {
+            SwapRedAndBlue565(*bytes);
+        }
+        if (highFirst) {
+            SwapPixelBytes(reinterpret_cast<quint8*>(bytes->data()), int(bytes->size()));
+        }
+    } else if (bitsPerPixel == 24 && highFirst != bgr) {
+        ReverseTriples(*bytes);
     }
     return bytes;
 }
 
-QByteArray PictureHeaderText(const QByteArray& bytes, const QString& name, QSize size, int bitsPerPixel) {
+QByteArray PictureHeaderText(const QByteArray& bytes, const QString& name, QSize size, int bitsPerPixel,
+                             const PixelLayout& layout) {
     const QByteArray id = CIdentifier(name).toLatin1();
     const QByteArray upper = id.toUpper();
+    const bool highFirst = layout.ByteOrderFor(bitsPerPixel) == PixelByteOrder::HighFirst;
+    const bool rgb = layout.channelOrder == PixelChannelOrder::Rgb;
+    const auto define = [&upper](const char* macro, int value) {
+        return "#define " + upper + macro + ' ' + QByteArray::number(value) + '\n';
+    };
     QByteArray text;
-    text.reserve(bytes.size() * 6 + 512);
+    text.reserve(bytes.size() * 6 + 1024);
     text += "/* " + QByteArray::number(size.width()) + " x " + QByteArray::number(size.height()) + ", " +
-            QByteArray::number(bitsPerPixel) + " bits per pixel (" + FormatText(bitsPerPixel).toLatin1() + "), " +
+            QByteArray::number(bitsPerPixel) + " bits per pixel (" + LayoutText(bitsPerPixel, layout) + "), " +
             QByteArray::number(bytes.size()) + " bytes, rows top to bottom */\n";
     text += "#ifndef " + upper + "_PICTURE_H\n#define " + upper + "_PICTURE_H\n\n#include <stdint.h>\n\n";
-    text += "#define " + upper + "_WIDTH " + QByteArray::number(size.width()) + "\n";
-    text += "#define " + upper + "_HEIGHT " + QByteArray::number(size.height()) + "\n";
-    text += "#define " + upper + "_BITS_PER_PIXEL " + QByteArray::number(bitsPerPixel) + "\n\n";
+    text += define("_WIDTH", size.width());
+    text += define("_HEIGHT", size.height());
+    text += define("_BITS", bitsPerPixel);
+    text += define("_BITS_PER_PIXEL", bitsPerPixel);
+    text += "/* 4321: each pixel high byte first; 1234: low byte first */\n";
+    text += define("_BYTE_ORDER", highFirst ? kBigEndianMacro : kLittleEndianMacro);
+    text += "/* 1: red in the most significant bits (RGB); 2: blue there (BGR) */\n";
+    text += define("_CHANNEL_ORDER", rgb ? kRgbMacro : kBgrMacro);
+    text += '\n';
     text += "static const uint8_t " + id + "[" + QByteArray::number(bytes.size()) + "] = {\n";
     static const char kHex[] = "0123456789ABCDEF";
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -86,7 +199,8 @@ QByteArray PictureHeaderText(const QByteArray& bytes, const QString& name, QSize
     return text;
 }
 
-bool ExportPicture(CFittedPicture& picture, QImage::Format format, const QString& path, QString* reason) {
+bool ExportPicture(CFittedPicture& picture, QImage::Format format, const QString& path, QString* reason,
+                   const PixelLayout& layout) {
     const std::optional<PictureExportKind> kind = ExportKindForPath(path);
     if (!kind) {
         *reason = QCoreApplication::translate("PictureExport", "不支持的导出类型，请用 .bin、.h 或 .png");
@@ -96,12 +210,12 @@ bool ExportPicture(CFittedPicture& picture, QImage::Format format, const QString
     if (*kind == PictureExportKind::Png) {
         content = PngBytes(picture.image);
     } else {
-        const std::optional<QByteArray> bytes = TerminalPictureBytes(picture, format);
+        const std::optional<QByteArray> bytes = TerminalPictureBytes(picture, format, layout);
         if (bytes) {
             content = *kind == PictureExportKind::TerminalBytes
                           ? *bytes
                           : PictureHeaderText(*bytes, QFileInfo(path).completeBaseName(), picture.image.size(),
-                                              QImage::toPixelFormat(format).bitsPerPixel());
+                                              QImage::toPixelFormat(format).bitsPerPixel(), layout);
         }
     }
     if (content.isEmpty()) {

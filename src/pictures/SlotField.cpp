@@ -1,6 +1,7 @@
 #include "pictures/SlotField.h"
 
 #include "dialogs/NumberField.h"
+#include "link/DevCommands.h"
 
 #include <QCoreApplication>
 
@@ -17,5 +18,5 @@ int ReadSlotField(const QString& text, const SlotRange& range) {
 }
 
 QString InvalidSlotText(const SlotRange& range) {
-    return QCoreApplication::translate("SlotField", "图象编号无效 (%1-%2)").arg(range.lowest).arg(range.highest);
+    return InvalidSlotRangeText(range.lowest, range.highest);
 }

@@ -15,5 +15,6 @@ SlotRange SlotRangeForCapacity(int capacity);
 // range, otherwise -1.
 int ReadSlotField(const QString& text, const SlotRange& range);
 
-// The failure text for a field that holds no valid slot.
+// The failure text for a field that holds no valid slot: the range, or that the
+// terminal has no slots at all.
 QString InvalidSlotText(const SlotRange& range);

@@ -32,6 +32,12 @@ QToolButton* CMyToolBar::AddButton(QAction* action, bool showText) {
     button->setToolButtonStyle(showText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     button->setMinimumSize(kButtonWidth, kButtonHeight);
     button->setFocusPolicy(Qt::NoFocus);
+    if (showText) {
+        m_labelledButtons.append(button);
+        if (!m_labelsShown) {
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+    }
     m_places[action].append(addWidget(button));
     return button;
 }
@@ -71,4 +77,22 @@ bool CMyToolBar::IsButtonVisible(QAction* action) const {
     const QList<QAction*> places = m_places.value(action);
     return !places.isEmpty() &&
            std::all_of(places.begin(), places.end(), [](QAction* place) { return place->isVisible(); });
+}
+
+void CMyToolBar::SetLabelsShown(bool shown) {
+    if (shown == m_labelsShown) {
+        return;
+    }
+    LabelledWidth();
+    m_labelsShown = shown;
+    for (QToolButton* button : m_labelledButtons) {
+        button->setToolButtonStyle(shown ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    }
+}
+
+int CMyToolBar::LabelledWidth() {
+    if (m_labelsShown) {
+        m_labelledWidth = sizeHint().width();
+    }
+    return m_labelledWidth;
 }

@@ -26,9 +26,18 @@ public:
     void SetButtonVisible(QAction* action, bool visible);
     // Whether the button of an action (with its arrow) is shown on the bar, or in its overflow menu.
     bool IsButtonVisible(QAction* action) const;
+    // Shows the labels of the buttons that have one, or only their images (the
+    // tooltip still names each); on by default.
+    void SetLabelsShown(bool shown);
+    bool LabelsShown() const { return m_labelsShown; }
+    // The bar's width with its labels, as last measured while they were shown.
+    int LabelledWidth();
 
 private:
     int m_id;
+    bool m_labelsShown = true;
+    int m_labelledWidth = 0;
+    QList<QToolButton*> m_labelledButtons;
     // The places on the bar (widget actions) that hold each action's button and arrow.
     QHash<QAction*, QList<QAction*>> m_places;
 };

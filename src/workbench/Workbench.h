@@ -6,6 +6,8 @@
 #include "link/BulkSendMonitor.h"
 #include "link/DevCommands.h"
 #include "link/DevLink.h"
+#include "link/TrafficLog.h"
+#include "link/TrafficRecorder.h"
 
 class CSettingsStore;
 class QWidget;
@@ -26,11 +28,11 @@ private:
 };
 
 // What the program works with, apart from its windows: the terminal link and its
-// commands, the settings store, the remembered folders, the recent file and batch
-// lists, the upload monitor and where results are reported. The application makes
-// one and hands it to the main window, which hands it to the views, bars, panes and
-// dialogs. The settings store and the recent file list belong to the application,
-// which writes them once the windows are gone.
+// commands, the log of its traffic, the settings store, the remembered folders, the
+// recent file and batch lists, the upload monitor and where results are reported.
+// The application makes one and hands it to the main window, which hands it to the
+// views, bars, panes and dialogs. The settings store and the recent file list
+// belong to the application, which writes them once the windows are gone.
 class CWorkbench {
 public:
     CWorkbench(CSettingsStore& settings, CRecentFileList& recentFiles);
@@ -48,6 +50,9 @@ public:
     // Runs the progress dialog of every upload; the views follow its progress signals.
     CBulkSendMonitor& UploadMonitor() { return m_uploadMonitor; }
     IResultReporter& Reporter() { return m_reporter; }
+    // The link's traffic: the recorder is the link's sink and fills the log's ring.
+    CTrafficRecorder& TrafficRecorder() { return m_trafficRecorder; }
+    CTrafficLog& TrafficLog() { return m_trafficLog; }
 
     // The main window: shows the reports and owns the upload dialogs; nullptr when it goes.
     void AttachWindow(QWidget* window, IResultReporter* reporter);
@@ -60,6 +65,8 @@ private:
     CRecentFileList& m_recentFiles;
     CReportRelay m_reporter;
     CDevLink m_link;
+    CTrafficRecorder m_trafficRecorder;
+    CTrafficLog m_trafficLog;
     CDevCommands m_devCommands;
     RememberedFolders m_folders;
     CMyRecentBatchFiles m_recentBatchFiles;

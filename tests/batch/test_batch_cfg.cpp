@@ -619,13 +619,16 @@ void TestBatchCfg::saveWritesTreeOrder() {
 void TestBatchCfg::failedSaveKeepsDialogOpen() {
     QTemporaryDir dir;
     CfgFixture f(ThreeCommands());
+    f.folders.batch = QStringLiteral("/batches/");
     // A folder stands where the file should go: the write cannot replace it.
     f.savePath = dir.path();
     QTest::mouseClick(Ctl<QPushButton>(*f.dialog, 8501), Qt::LeftButton);
     QCOMPARE(f.Rejections().size(), 1);
     QVERIFY(QFileInfo(dir.path()).isDir());
     QVERIFY(f.dialog->isVisible());
-    QCOMPARE(f.recent.UsedCount(), 1);
+    // A file that was not written is neither a recent entry nor the next dialog's folder.
+    QCOMPARE(f.recent.UsedCount(), 0);
+    QCOMPARE(f.folders.batch, QStringLiteral("/batches/"));
 
     // Cancelling the save dialog changes nothing.
     f.savePath.clear();

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Answers the modal dialogs of a run: the file dialog with a path (or Cancel when
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void theWindowIsPutBackAfterTheRun();
     void thePauseReportIsOnTheScreenWhileThePauseBlocks();
     void ctrlBRunsABatchOnTheSimulator();
+    void aPipeNamedAsAPictureEndsTheRun();
 };
 
 void TestBatchRunWindow::runBatchFile_data() {
@@ -197,9 +200,9 @@ void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
         QCOMPARE(font->Library().GlyphWidth(), 16);
     }
     // A picture that no longer opens is reported when the view is put back; the
-    // failed step's report is the one left standing.
+    // failed step's report is the one the run's end line gives.
     const CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
-    QCOMPARE(pane->Text(), LoadString(20581));
+    QCOMPARE(pane->Text(), QStringLiteral("在第 3 步停止：显示图象失败：图象编号无效 (0-63)"));
     QCOMPARE(pane->LeftColour(), CBarStatus::ResultColours(ResultKind::Failure).first);
     QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), path);
 }
@@ -212,7 +215,8 @@ void TestBatchRunWindow::thePauseReportIsOnTheScreenWhileThePauseBlocks() {
     CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
     QImage during;
     QImage expected;
-    BATCHCMD::CFrameBatchHost host(f.frame, [&](int milliseconds) {
+    CStopToken stop;
+    BATCHCMD::CFrameBatchHost host(f.frame, stop, [&](int milliseconds) {
         // The pause waits in slices; the first of them is looked at.
         if (milliseconds == BATCHCMD::kPauseTickMs && during.isNull()) {
             // What the screen shows now, without letting the window handle anything.
@@ -266,7 +270,29 @@ void TestBatchRunWindow::ctrlBRunsABatchOnTheSimulator() {
     QVERIFY2(textPixels > 10, qPrintable(QString::number(textPixels)));
     QCOMPARE(qRed(shown.state.foreground), 255);
     QCOMPARE(qBlue(shown.state.background), 255);
-    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), LoadString(20630));
+    // The last step's report gives way to the run's end line.
+    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("批处理完成：共 6 步"));
+}
+
+// A pipe never gets a writer: opening it as a picture would block the window for ever.
+void TestBatchRunWindow::aPipeNamedAsAPictureEndsTheRun() {
+    FrameFixture f;
+    f.frame.show();
+    const auto sim = StartSimulator(TopRateConfig());
+    QVERIFY(ConnectSimulator(f.frame, *sim));
+    const QString pipe = m_files.filePath(QStringLiteral("pipe.png"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString path =
+        Batch(QStringLiteral("pipe.obf"),
+              {QStringLiteral("<SendPicture KeepAspectRatio=\"1\" BkColor=\"0\" Path=\"%1\"/>").arg(pipe),
+               QStringLiteral("<ClearScreen/>")});
+
+    f.frame.RunBatchFile(path);
+
+    const QString report = f.frame.StatusBar().Pane(0)->Text();
+    QVERIFY2(report.contains(pipe) && report.contains(QStringLiteral("不是普通文件")), qPrintable(report));
+    QTest::qWait(50);
+    QVERIFY(!sim->Snapshot().state.lastCommand.startsWith("0x02"));
 }
 
 QTEST_MAIN(TestBatchRunWindow)

@@ -117,7 +117,7 @@ const TerminalCase kTerminalCases[] = {
     {"clock",
      {"clock", "8", "5", "10", "200", "#FF0000"},
      0,
-     "设置终端RTC显示格式已经完毕。",
+     "设置终端RTC显示格式已经完毕",
      [](const SimState& s) {
          return s.clockDisplay.on && s.clockDisplay.format == 8 && s.clockDisplay.font == 5 &&
                 s.clockDisplay.position == QPoint(10, 200) && Near(qRed(s.clockDisplay.color), 255);
@@ -155,6 +155,7 @@ private Q_SLOTS:
     void logFileHoldsTheRun();
     void logFileThatCannotBeWrittenFailsTheRun();
     void baudChangeIsFollowedByLaterRuns();
+    void baudWaitConnectsOnceTheTerminalRestarts();
     void settingsThatCannotBeWrittenFailTheRun_data();
     void settingsThatCannotBeWrittenFailTheRun();
     void noTerminalFailsWithTheConnectMessage();
@@ -163,6 +164,8 @@ private Q_SLOTS:
     void uploadArgumentErrors();
     void convertWritesWhatTheUploadSends();
     void convertManyIntoAFolder();
+    void convertIntoAMissingFolder_data();
+    void convertIntoAMissingFolder();
     void sidewaysPhotoArrivesUpright();
     void slotsAboveOneByte_data();
     void slotsAboveOneByte();
@@ -387,6 +390,35 @@ void TestCli::logFileThatCannotBeWrittenFailsTheRun() {
     QVERIFY2(run.err.contains("未能保存通信日志 " + path + "："), qPrintable(run.err));
 }
 
+void TestCli::baudWaitConnectsOnceTheTerminalRestarts() {
+    CSimPty sim{SimConfig{}};
+    QString error;
+    QVERIFY(sim.Start(error));
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_home.filePath("config-wait"));
+    env.insert("XDG_RUNTIME_DIR", m_home.path());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(VKT_CLI_PATH), {"--port", sim.DevicePath(), "--log", "baud", "57600", "--wait"});
+    QTRY_VERIFY2(sim.Snapshot().state.pendingRate == 57600 || cli.state() == QProcess::NotRunning,
+                 qPrintable(QString::fromUtf8(cli.readAllStandardError())));
+    QVERIFY2(cli.state() == QProcess::Running, qPrintable(QString::fromUtf8(cli.readAllStandardError())));
+    // The tool keeps waiting while the terminal has not restarted.
+    QTest::qWait(1500);
+    QCOMPARE(cli.state(), QProcess::Running);
+    sim.Restart();
+    QVERIFY(cli.waitForFinished(30000));
+    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(cli.exitCode() == 0, qPrintable(err));
+    QVERIFY2(out.contains("请重新启动终端；重启后将以 57600 连接"), qPrintable(out));
+    QVERIFY2(out.contains("终端已以 57600 连接"), qPrintable(out));
+    // The next run connects at once at the new rate: one information query.
+    const Run run = Cli({"--port", sim.DevicePath(), "--log", "clear"}, m_home.filePath("config-wait"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.count("> FD 03"), 1);
+}
+
 void TestCli::baudChangeIsFollowedByLaterRuns() {
     CSimPty sim{SimConfig{}};
     QString error;
@@ -522,6 +554,12 @@ void TestCli::uploadArgumentErrors_data() {
     QTest::newRow("convert bits") << QStringList{"convert", plain, "out.bin", "--bits", "32"} << "16 or 24";
     QTest::newRow("convert two inputs of one name")
         << QStringList{"convert", plain, plain, "out"} << "both be written to";
+    QTest::newRow("convert byte order") << QStringList{"convert", plain, "out.bin", "--byte-order", "network"}
+                                        << "\"network\" is not one of be, le";
+    QTest::newRow("convert channel order") << QStringList{"convert", plain, "out.bin", "--channel-order", "grb"}
+                                           << "\"grb\" is not one of rgb, bgr";
+    QTest::newRow("convert unknown preset") << QStringList{"convert", plain, "out.bin", "--preset", "nothing"}
+                                            << "no preset \"nothing\" is saved";
 }
 
 void TestCli::uploadArgumentErrors() {
@@ -583,6 +621,24 @@ void TestCli::convertManyIntoAFolder() {
     QVERIFY2(run.err.contains("打开图象文件错误 " + broken + "："), qPrintable(run.err));
     QVERIFY2(run.err.contains("打开图象文件错误 " + m_home.filePath("plain.txt") + "："), qPrintable(run.err));
     QVERIFY(!QFile::exists(folder + "/many-broken.h"));
+}
+
+void TestCli::convertIntoAMissingFolder_data() {
+    QTest::addColumn<QString>("out");
+    QTest::newRow("trailing slash") << "new-a/";
+    QTest::newRow("no extension") << "new-b";
+    QTest::newRow("nested") << "new-c/deeper/";
+}
+
+void TestCli::convertIntoAMissingFolder() {
+    QFETCH(QString, out);
+    const QString picture = m_home.filePath("to-folder.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(picture));
+    const Run run = Cli({"convert", picture, m_home.filePath(out), "--resolution", "4x4", "--bits", "16"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(FileBytes(QDir(m_home.filePath(out)).filePath("to-folder.bin")).size(), 4 * 4 * 2);
 }
 
 void TestCli::sidewaysPhotoArrivesUpright() {
@@ -696,10 +752,22 @@ void TestCli::portRefusedForPermission() {
     QTemporaryDir home;
     QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    // The build may lie in a folder only root enters (a clone in /root): the other
+    // user runs a copy of the tool from the temporary folder.
+    const QString tool = home.filePath("vkt-lcd-cli");
+    QVERIFY(QFile::copy(QStringLiteral(VKT_CLI_PATH), tool));
+    QVERIFY(QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QStringList asOtherUser = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    QProcess reach;
+    reach.start(setpriv, asOtherUser + QStringList{tool, "--help"});
+    if (!reach.waitForFinished(30000) || reach.exitCode() != 0) {
+        QSKIP(qPrintable(
+            QStringLiteral("user 65534 cannot run the tool from %1 (exit %2)").arg(home.path()).arg(reach.exitCode())));
+    }
     QProcess cli;
     cli.start(setpriv,
-              {"--reuid=65534", "--regid=65534", "--clear-groups", "env", "XDG_CONFIG_HOME=" + home.path(),
-               "XDG_RUNTIME_DIR=" + home.path(), QStringLiteral(VKT_CLI_PATH), "--port", sim.DevicePath(), "clear"});
+              asOtherUser + QStringList{"env", "XDG_CONFIG_HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path(), tool,
+                                        "--port", sim.DevicePath(), "clear"});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 1);
     const QString err = QString::fromUtf8(cli.readAllStandardError());

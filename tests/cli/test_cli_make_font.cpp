@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kFamily = QStringLiteral("WenQuanYi Micro Hei");
@@ -31,8 +33,12 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void aFontThatCannotBeUsedFailsWithItsReason();
+    void fontFilesAreCheckedBeforeTheyAreRead_data();
+    void fontFilesAreCheckedBeforeTheyAreRead();
     void madeLibrariesDrawTextOnTheTerminal_data();
     void madeLibrariesDrawTextOnTheTerminal();
+    void aMissingOutputFolderIsMade_data();
+    void aMissingOutputFolderIsMade();
 
 private:
     Run Cli(const QStringList& arguments);
@@ -106,11 +112,66 @@ void TestCliMakeFont::aFontThatCannotBeUsedFailsWithItsReason() {
     QVERIFY2(run.err.contains("生成字库失败：系统中没有安装字体“No Such Family Here”"), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(out));
 
-    run = Cli({"make-font", "--font", kFamily, "--size", "16x16", m_home->filePath("missing/lib_16x16.bin")});
+    // A folder cannot be made inside a plain file.
+    QFile plain(m_home->filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    run = Cli({"make-font", "--font", kFamily, "--size", "16x16", m_home->filePath("plain/lib_16x16.bin")});
     if (QFontDatabase::families().contains(kFamily)) {
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains("保存字库失败 " + m_home->filePath("missing/lib_16x16.bin")), qPrintable(run.err));
+        QVERIFY2(run.err.contains("保存字库失败 无法建立文件夹 " + m_home->filePath("plain")), qPrintable(run.err));
     }
+}
+
+void TestCliMakeFont::fontFilesAreCheckedBeforeTheyAreRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("larger than any font") << "sparse" << QStringLiteral("最多可用");
+    QTest::newRow("a pipe") << "pipe" << QStringLiteral("不是普通文件");
+}
+
+// A font file is read whole: a huge one is refused by its size, a pipe never opened.
+void TestCliMakeFont::fontFilesAreCheckedBeforeTheyAreRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString font = m_home->filePath(kind + ".ttf");
+    QFile::remove(font);
+    if (kind == "pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(font).constData(), 0600) == 0);
+    } else {
+        QFile file(font);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(100) << 20));
+    }
+    const QString out = m_home->filePath("refused_16x16.bin");
+
+    const Run run = Cli({"make-font", "--font", font, "--size", "16x16", out});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(font) && run.err.contains(reason), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(out));
+    QFile::remove(font);
+}
+
+void TestCliMakeFont::aMissingOutputFolderIsMade_data() {
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("made");
+    const QString library = QStringLiteral("WenQuanYiMicroHei_16x16_gb2312.bin");
+    QTest::newRow("trailing slash") << "fonts-a/" << "fonts-a/" + library;
+    QTest::newRow("a path without the size") << "fonts-b" << "fonts-b/" + library;
+    QTest::newRow("nested, trailing slash") << "fonts-c/deeper/" << "fonts-c/deeper/" + library;
+    QTest::newRow("a file in a missing folder") << "fonts-d/lib_16x16.bin" << "fonts-d/lib_16x16.bin";
+}
+
+void TestCliMakeFont::aMissingOutputFolderIsMade() {
+    QFETCH(QString, out);
+    QFETCH(QString, made);
+    if (!QFontDatabase::families().contains(kFamily)) {
+        QSKIP("WenQuanYi Micro Hei is not installed (scripts/setup installs fonts-wqy-microhei)");
+    }
+    const Run run = Cli({"make-font", "--font", kFamily, "--size", "16x16", m_home->filePath(out)});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("字库生成完毕 " + m_home->filePath(made)), qPrintable(run.out));
+    QVERIFY(QFileInfo(m_home->filePath(made)).size() > 0);
 }
 
 void TestCliMakeFont::madeLibrariesDrawTextOnTheTerminal_data() {

@@ -108,7 +108,8 @@ private slots:
         Control<QComboBox>(dialog, 8070)->setCurrentIndex(3);
         Click(dialog, 1);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(terminal.reporter.LastText(), LoadString(20571));
+        // Not one byte came back: the text says why that may be.
+        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("%1（%2）").arg(LoadString(20571), SilentTerminalText()));
     }
 
     void saveEscapeSendsNothing() {
@@ -173,7 +174,7 @@ private slots:
         DialogTestTerminal terminal({"MaxPictures = 0"});
         CDlgShowPicture dialog(terminal.commands);
         QCOMPARE(terminal.reporter.LastKind(), ResultKind::Failure);
-        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("图象编号无效 (0--1)"));
+        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("该终端没有图象存储位置"));
         ShowAndWait(dialog);
         Click(dialog, 8084);
         QCOMPARE(terminal.reporter.results.size(), 2);

@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(terminal.sink.Sent(), QList<QByteArray>{Hex("FD 01 00 05 5A A5 5A A5 06 DD CC BB AA")});
         // The terminal takes the rate when it restarts; the result says so.
-        QCOMPARE(terminal.reporter.LastText(), LoadString(20540) + QStringLiteral("，请重新启动终端，之后以 38400 连接"));
+        QCOMPARE(terminal.reporter.LastText(), LoadString(20540) + QStringLiteral("，请重新启动终端；重启后将以 38400 连接"));
     }
 
     void baudWithoutSelectionStaysOpen() {

@@ -194,7 +194,7 @@ void TestFontLibrary::emptyFileLoadsAndFailsToSend() {
     link.Info().hardFont = 0;
     QVERIFY(!library.SendFontLibrary(commands));
     QCOMPARE(reporter.LastKind(), ResultKind::Failure);
-    QCOMPARE(reporter.LastText(), QStringLiteral("字库发送失败 empty16x16.bin，请查看通信日志"));
+    QCOMPARE(reporter.LastText(), QStringLiteral("字库发送失败 empty16x16.bin：字库文件是空的"));
     QVERIFY(sink.entries.isEmpty());
 }
 

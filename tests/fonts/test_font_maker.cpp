@@ -254,9 +254,13 @@ void TestFontMaker::filesAreWrittenWholeOrNotAtAll() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray(32, 'b'));
 
-    const QString nowhere = dir.filePath("missing/lib_16x16.bin");
+    // A missing folder is made; one inside a plain file cannot be.
+    const QString inNewFolder = dir.filePath("missing/lib_16x16.bin");
+    QVERIFY2(WriteWholeFile(inNewFolder, QByteArray(32, 'c'), error), qPrintable(error));
+    QCOMPARE(QFileInfo(inNewFolder).size(), 32);
+    const QString nowhere = path + "/lib_16x16.bin";
     QVERIFY(!WriteWholeFile(nowhere, QByteArray(32, 'c'), error));
-    QVERIFY2(error.startsWith(nowhere + "："), qPrintable(error));
+    QCOMPARE(error, QStringLiteral("无法建立文件夹 ") + path);
     QVERIFY(!QFileInfo::exists(nowhere));
 }
 

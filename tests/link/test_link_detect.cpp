@@ -66,8 +66,10 @@ void TestLinkDetect::delayTimeSetsTheReadAttempts_data() {
     QTest::addColumn<int>("attempts");
     QTest::newRow("none: 15 s") << "" << 75;
     QTest::newRow("500000 is cut to 120 s") << "DelayTime = 500000" << 600;
-    QTest::newRow("100 gives no attempts") << "DelayTime = 100" << 0;
-    QTest::newRow("399") << "DelayTime = 399" << 1;
+    QTest::newRow("0 still waits one poll") << "DelayTime = 0" << 1;
+    QTest::newRow("100 still waits one poll") << "DelayTime = 100" << 1;
+    QTest::newRow("399 is rounded up") << "DelayTime = 399" << 2;
+    QTest::newRow("400") << "DelayTime = 400" << 2;
 }
 
 void TestLinkDetect::delayTimeSetsTheReadAttempts() {

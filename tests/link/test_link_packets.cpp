@@ -158,6 +158,7 @@ private Q_SLOTS:
     void replyInThreePiecesIsAssembled();
     void missingReplyReturnsWhatArrived();
     void aStopEndsAReplyWaitAndRefusesWhatFollows();
+    void aReplyWaitRunsTheWaitHookOnItsOwnThread();
     void staleInputNeverReachesTheNextReply();
     void reportingOperationsShowTheirMessages();
     void clearAllPictures_data();
@@ -356,6 +357,35 @@ void TestLinkPackets::aStopEndsAReplyWaitAndRefusesWhatFollows() {
     QVERIFY2(peer.Mismatches().isEmpty(), qPrintable(peer.Mismatches().join("; ")));
 }
 
+void TestLinkPackets::aReplyWaitRunsTheWaitHookOnItsOwnThread() {
+    ScriptedPeer peer;
+    CDevLink link;
+    QVERIFY(ConnectToPeer(link, peer));
+    CStopToken stop;
+    link.SetStopToken(&stop);
+    link.SetReadAttempts(3000);
+    RecordingReporter reporter;
+    CDevCommands commands(link, reporter);
+    peer.Expect(Hex("FD 32 00 02 00 07 DD CC BB AA"));
+    // The hook is where a window takes its stop button: the fifth turn presses it.
+    int turns = 0;
+    stop.SetWaitHook([&] {
+        if (++turns == 5) {
+            stop.Request();
+        }
+    });
+
+    QVERIFY(!commands.SavePicture(7));
+    QCOMPARE(turns, 5);
+    QCOMPARE(reporter.LastText(), StoppedText());
+    // Another thread's waits never run it.
+    std::thread other([&stop] { stop.RunWaitHook(); });
+    other.join();
+    QCOMPARE(turns, 5);
+    stop.SetWaitHook({});
+    QVERIFY(peer.WaitDone());
+}
+
 void TestLinkPackets::staleInputNeverReachesTheNextReply() {
     ScriptedPeer peer;
     CDevLink link;
@@ -380,15 +410,16 @@ void TestLinkPackets::reportingOperationsShowTheirMessages() {
     QCOMPARE(reporter.LastKind(), ResultKind::Success);
     QCOMPARE(reporter.LastText(), QStringLiteral("清除终端屏幕完毕"));
 
+    // Nothing is sent for a slot the terminal lacks, so the log holds nothing about it.
     QVERIFY(!commands.ShowPicture(64));
     QCOMPARE(reporter.LastKind(), ResultKind::Failure);
-    QCOMPARE(reporter.LastText(), QStringLiteral("显示图象失败，请查看通信日志"));
+    QCOMPARE(reporter.LastText(), QStringLiteral("显示图象失败：图象编号无效 (0-63)"));
 
     RecordingSink sink;
     link.SetTrafficSink(&sink);
     QVERIFY(!commands.ClearPicture(64)); // clears the screen, then fails on the slot
     QCOMPARE(sink.Sent(), QList<QByteArray>{Hex("FD 02 00 00 DD CC BB AA")});
-    QCOMPARE(reporter.LastText(), QStringLiteral("删除图象失败，请查看通信日志"));
+    QCOMPARE(reporter.LastText(), QStringLiteral("删除图象失败：图象编号无效 (0-63)"));
     QCOMPARE(reporter.waitDepth, 0);
     QVERIFY(reporter.waitCount > 0);
 
@@ -397,7 +428,7 @@ void TestLinkPackets::reportingOperationsShowTheirMessages() {
     QVERIFY(commands.SetTouchMode(3));
     QCOMPARE(reporter.LastText(), QStringLiteral("触摸打开命令已经发出"));
     QVERIFY(!commands.SetClockTime({2026, 2, 30, 24, 0, 0, 0}));
-    QCOMPARE(reporter.LastText(), QStringLiteral("设置终端时间失败。"));
+    QCOMPARE(reporter.LastText(), QStringLiteral("设置终端时间失败"));
     QVERIFY(!commands.SetMode(1));
     QCOMPARE(reporter.LastText(), QStringLiteral("设置模式失败，请查看通信日志"));
 }

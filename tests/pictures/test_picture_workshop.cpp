@@ -9,8 +9,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,6 +108,8 @@ bool IsBlue(QColor c) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(DitherKind)
+
 class TestPictureWorkshop : public QObject {
     Q_OBJECT
 
@@ -176,10 +176,9 @@ void TestPictureWorkshop::ditheringBringsGradientsCloser() {
 
 void TestPictureWorkshop::exactColoursAreNeverDithered_data() {
     QTest::addColumn<QImage>("source");
-    QTest::newRow("colour bars") << ColourBars(320, 240);
+    QTest::addColumn<DitherKind>("kind");
     QImage flat(320, 240, QImage::Format_RGB32);
     flat.fill(qRgb(Level5(10), Level6(33), Level5(20)));
-    QTest::newRow("flat 5-6-5 colour") << flat;
     // Bars beside a gradient: the gradient's error must not spill into them.
     QImage mixed = Gradient(320, 240);
     const QImage bars = ColourBars(160, 240);
@@ -188,16 +187,22 @@ void TestPictureWorkshop::exactColoursAreNeverDithered_data() {
             mixed.setPixel(160 + x, y, bars.pixel(x, y));
         }
     }
-    QTest::newRow("bars beside a gradient") << mixed;
+    for (const auto& [kind, name] :
+         {std::pair(DitherKind::Diffusion, "diffusion"), std::pair(DitherKind::Ordered, "ordered")}) {
+        QTest::addRow("colour bars, %s", name) << ColourBars(320, 240) << kind;
+        QTest::addRow("flat 5-6-5 colour, %s", name) << flat << kind;
+        QTest::addRow("bars beside a gradient, %s", name) << mixed << kind;
+    }
 }
 
 void TestPictureWorkshop::exactColoursAreNeverDithered() {
     QFETCH(QImage, source);
+    QFETCH(DitherKind, kind);
     const QString path = m_dir.filePath(QStringLiteral("exact.png"));
     QVERIFY(source.save(path));
     PictureFit fit{320, 240, QImage::Format_RGB16, kBlack, true};
     auto plain = LoadFittedPicture(path, fit);
-    fit.dither = true;
+    fit.dither = kind;
     auto dithered = LoadFittedPicture(path, fit);
     QVERIFY(plain && dithered);
 
@@ -223,7 +228,7 @@ void TestPictureWorkshop::ditheringLeavesOther24BitBytesAlone() {
     QVERIFY(Gradient(64, 48).save(path));
     PictureFit fit{64, 48, QImage::Format_BGR888, kBlack, true};
     auto plain = LoadFittedPicture(path, fit);
-    fit.dither = true;
+    fit.dither = DitherKind::Diffusion;
     auto dithered = LoadFittedPicture(path, fit);
     QVERIFY(plain && dithered);
     QCOMPARE(*GetPictureBytes(*dithered, QImage::Format_BGR888), *GetPictureBytes(*plain, QImage::Format_BGR888));
@@ -296,10 +301,6 @@ void TestPictureWorkshop::exportedBytesAreWhatTheTerminalReceives() {
 }
 
 void TestPictureWorkshop::exportedHeaderCompilesToTheSameBytes() {
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
-    if (compiler.isEmpty()) {
-        QSKIP("no C compiler");
-    }
     QVERIFY(Gradient(40, 30).save(m_dir.filePath(QStringLiteral("g.png"))));
     auto picture = LoadFittedPicture(m_dir.filePath(QStringLiteral("g.png")), {40, 30, QImage::Format_RGB16, kBlack, true});
     QVERIFY(picture);
@@ -315,18 +316,15 @@ void TestPictureWorkshop::exportedHeaderCompilesToTheSameBytes() {
                                   "_Static_assert(_2ND_LOGO_WIDTH == 40 && _2ND_LOGO_HEIGHT == 30, \"size\");\n"
                                   "_Static_assert(_2ND_LOGO_BITS_PER_PIXEL == 16, \"format\");\n"
                                   "int main(void) { fwrite(_2nd_logo, 1, sizeof _2nd_logo, stdout); return 0; }\n");
-    const QString executable = m_dir.filePath(QStringLiteral("dump"));
-    QProcess cc;
-    cc.start(compiler, {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
-                        QStringLiteral("-I"), m_dir.path(), program, QStringLiteral("-o"), executable});
-    QVERIFY(cc.waitForFinished(60000));
-    QVERIFY2(cc.exitCode() == 0, cc.readAllStandardError().constData());
-    QProcess dump;
-    dump.start(executable, QStringList());
-    QVERIFY(dump.waitForFinished(10000));
+    QString error;
+    const std::optional<QByteArray> dumped = CompileAndRunC(program, error);
+    if (!dumped && error.isEmpty()) {
+        QSKIP("no C compiler");
+    }
+    QVERIFY2(dumped, qPrintable(error));
     QFile file(bin);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(dump.readAllStandardOutput(), file.readAll());
+    QCOMPARE(*dumped, file.readAll());
 }
 
 QTEST_MAIN(TestPictureWorkshop)

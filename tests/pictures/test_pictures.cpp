@@ -4,17 +4,22 @@
 
 #include "link/DevCommands.h"
 #include "pictures/AppImage.h"
+#include "pictures/DecodeBudget.h"
 #include "pictures/FittedPicture.h"
 #include "pictures/PictureTransfer.h"
 
 #include <QImageReader>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 #include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -104,6 +109,8 @@ class TestPictures : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void decodesTakeTurnsWithinTheBudget();
+    void loadsOnManyThreadsStayWithinTheBudget();
     void drawingRect_data();
     void drawingRect();
     void drawingRectAtExtremeSizes_data();
@@ -454,6 +461,69 @@ void TestPictures::filterText() {
     QCOMPARE(parts[1], patterns.join(QLatin1Char(';')));
     QVERIFY(parts[1].split(QLatin1Char(';')).contains(QStringLiteral("*.png")));
     QCOMPARE(m_appImage.GetPictureFilter(QStringLiteral("another title")), filter);
+}
+
+// Decoded pixels of the whole process stay within the decoders' allocation limit:
+// a decode that does not fit beside another waits for it.
+void TestPictures::decodesTakeTurnsWithinTheBudget() {
+    constexpr qint64 kMiB = 1024 * 1024;
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(16);
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    CDecodeReservation first(10 * kMiB);
+    std::atomic<bool> secondHeld{false};
+    std::thread other([&secondHeld] {
+        const CDecodeReservation second(10 * kMiB);
+        secondHeld = true;
+    });
+    QTest::qWait(200);
+    QVERIFY(!secondHeld);
+    QCOMPARE(CDecodeReservation::HeldBytes(), 10 * kMiB);
+    first.Release();
+    other.join();
+    QVERIFY(secondHeld);
+    QCOMPARE(CDecodeReservation::HeldBytes(), qint64(0));
+    // Small decodes share the budget.
+    const CDecodeReservation a(4 * kMiB);
+    const CDecodeReservation b(4 * kMiB);
+    QCOMPARE(CDecodeReservation::HeldBytes(), 8 * kMiB);
+}
+
+// Terminals of a multi-port run each load the same large picture: their decodes never add up past the budget.
+void TestPictures::loadsOnManyThreadsStayWithinTheBudget() {
+    constexpr qint64 kMiB = 1024 * 1024;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.png");
+    QImage large(1600, 1600, QImage::Format_RGB32);
+    large.fill(qRgb(20, 40, 60));
+    QVERIFY(large.save(path));
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(16);
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+
+    std::atomic<int> loaded{0};
+    std::atomic<bool> done{false};
+    qint64 mostHeld = 0;
+    std::thread sampler([&] {
+        while (!done) {
+            mostHeld = qMax(mostHeld, CDecodeReservation::HeldBytes());
+            std::this_thread::yield();
+        }
+    });
+    std::vector<std::thread> terminals;
+    for (int i = 0; i < 3; ++i) {
+        terminals.emplace_back([&] {
+            const PictureFit fit{32, 32, QImage::Format_RGB16, kNoBackground, true};
+            loaded += LoadFittedPicture(path, fit, nullptr).has_value() ? 1 : 0;
+        });
+    }
+    for (std::thread& terminal : terminals) {
+        terminal.join();
+    }
+    done = true;
+    sampler.join();
+    QCOMPARE(loaded.load(), 3);
+    QVERIFY2(mostHeld > 0 && mostHeld <= 16 * kMiB, qPrintable(QString::number(mostHeld)));
 }
 
 QTEST_MAIN(TestPictures)

@@ -54,7 +54,27 @@ inline PictureFileRules TestPictureRules() {
 #include "bars/BarDev.h"
 #include "frame/DocBase.h"
 #include "link/BaudTable.h"
+#include "panes/MyOutput.h"
+#include "panes/TrafficTableModel.h"
 #include "workbench/Workbench.h"
+
+// The log's rows, newest first, as lines of bytes and texts: the whole hex of every
+// buffer sent or received and the text of every note and failure. Payload chunks,
+// which carry no bytes, are left out.
+inline QStringList LogLines(CMyOutput& log) {
+    CTrafficTableModel& model = log.Model();
+    model.ShowPending();
+    QStringList lines;
+    for (int row = model.rowCount() - 1; row >= 0; --row) {
+        const TrafficKind kind = model.RecordAt(row)->kind;
+        if (kind == TrafficKind::Packet || kind == TrafficKind::Reply) {
+            lines.append(model.index(row, CTrafficTableModel::Hex).data(Qt::ToolTipRole).toString());
+        } else if (kind != TrafficKind::Payload) {
+            lines.append(model.index(row, CTrafficTableModel::Name).data().toString());
+        }
+    }
+    return lines;
+}
 
 // A main window on a workbench with its own settings store and recent file list.
 struct FrameFixture {

@@ -3,16 +3,23 @@
 #include "../batch/BatchFileText.h"
 
 #include "app/QtTranslations.h"
+#include "bars/BarStatus.h"
 #include "frame/App.h"
 #include "panes/MyList.h"
+#include "panes/MyOutput.h"
 #include "workbench/FileViews.h"
 
 #include <QAction>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
+
+#include <functional>
 
 class TestApp : public QObject {
     Q_OBJECT
@@ -35,6 +42,31 @@ private Q_SLOTS:
     void init() {
         CSettingsStore store;
         store.Settings().clear();
+    }
+
+    // What a crash leaves: the window starts from the defaults and says so where the user looks.
+    void unparseableSettingsAreReportedInTheWindow() {
+        const QString path = m_settingsDir.filePath("ZKW/VKT-LCD.conf");
+        QVERIFY(QDir(m_settingsDir.path()).mkpath("ZKW"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(512, '\0')) == 512);
+        }
+        CApp app;
+        QVERIFY(app.InitInstance({}));
+        const QString status = app.MainFrame()->StatusBar().Pane(0)->Text();
+        QVERIFY2(status.contains(path + ".bad"), qPrintable(status));
+        CMyOutput& log = app.MainFrame()->Log();
+        QVERIFY(log.count() > 0);
+        QVERIFY2(log.item(log.count() - 1)->text().contains(path + ".bad"),
+                 qPrintable(log.item(log.count() - 1)->text()));
+        QCOMPARE(app.ExitInstance(0), 0);
+        QFile kept(path + ".bad");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(512, '\0'));
+        QFile replaced(path);
+        QVERIFY(replaced.open(QIODevice::ReadOnly));
+        QVERIFY(!replaced.readAll().contains('\0'));
     }
 
     void pathsOnTheCommandLineOpenInTheShownWindow() {
@@ -147,7 +179,19 @@ private Q_SLOTS:
         CApp app;
         app.InitInstance({MakeFile("lost.fnt")});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("settings could not be written"));
+        // The user is told in a box of the program's own, not only on stderr.
+        QString boxText;
+        std::function<void()> answer = [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxText = box->text();
+                box->accept();
+            } else {
+                QTimer::singleShot(10, answer);
+            }
+        };
+        QTimer::singleShot(0, answer);
         QCOMPARE(app.ExitInstance(3), 3);
+        QVERIFY2(boxText.contains(QStringLiteral("无法写入设置文件")), qPrintable(boxText));
         IsolateSettings(m_settingsDir);
     }
 };

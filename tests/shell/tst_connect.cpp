@@ -56,8 +56,9 @@ private Q_SLOTS:
         QCOMPARE(Message(f.frame), LoadString(20530));
         QCOMPARE(f.frame.StatusBar().Pane(0)->PaneState(), CMyStatusPane::State::Result);
         QCOMPARE(f.frame.StatusBar().Pane(0)->LeftColour(), CBarStatus::ResultColours(ResultKind::Success).first);
-        QVERIFY(f.frame.Log().count() >= 2);
-        QCOMPARE(f.frame.Log().item(f.frame.Log().count() - 1)->text(), ToHex(QueryInfoPacket()));
+        const QStringList log = LogLines(f.frame.Log());
+        QVERIFY(log.size() >= 2);
+        QCOMPARE(log.last(), ToHex(QueryInfoPacket()));
 
         f.frame.ShowResultText(ResultKind::Plain, QStringLiteral("marker"));
         QVERIFY(f.frame.Connect());
@@ -71,10 +72,7 @@ private Q_SLOTS:
         ScriptedPeer peer;
         QVERIFY(ConnectScripted(f.frame, peer, DefaultInfoText().replace("MaxPictures = 8", "MaxPictures = 70000")));
         QCOMPARE(f.frame.Workbench().Link().Info().maxPictures, 65535);
-        QStringList lines;
-        for (int row = 0; row < f.frame.Log().count(); ++row) {
-            lines.append(f.frame.Log().item(row)->text());
-        }
+        const QStringList lines = LogLines(f.frame.Log());
         QVERIFY2(lines.filter(QStringLiteral("70000")).size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
     }
 

@@ -5,6 +5,7 @@
 #include "bars/BarStd.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
+#include "panes/TrafficFilterBar.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyViewBase.h"
 #include "workbench/FileViews.h"
@@ -14,11 +15,14 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -422,7 +426,8 @@ private Q_SLOTS:
         QVERIFY(f.frame.DeviceBar().isVisibleTo(&f.frame));
         QCOMPARE(f.frame.Workbench().Folders().picture, QStringLiteral("/data/pics/"));
         QCOMPARE(f.frame.Workbench().Folders().batch, QStringLiteral("/data/batch/"));
-        QVERIFY(f.frame.Workbench().Folders().font.isEmpty());
+        // Never chosen: the font dialog starts at home.
+        QCOMPARE(f.frame.Workbench().Folders().font, QDir::toNativeSeparators(QDir::homePath() + "/"));
         QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), QStringLiteral("/data/batch/run.obf"));
     }
 
@@ -455,10 +460,46 @@ private Q_SLOTS:
         QVERIFY(Enabled(f.frame, 57616));
         QVERIFY(!f.frame.FileMenu()->actions().contains(f.frame.CommandTable().Action(57618)));
         const QList<QAction*> items = f.frame.FileMenu()->actions();
-        QCOMPARE(items.indexOf(first), 6);
-        QVERIFY(items.value(5)->isSeparator());
-        QVERIFY(items.value(8)->isSeparator());
-        QCOMPARE(items.value(9), f.frame.CommandTable().Action(57665));
+        QCOMPARE(items.indexOf(first), 7);
+        QVERIFY(items.value(6)->isSeparator());
+        QVERIFY(items.value(9)->isSeparator());
+        QCOMPARE(items.value(10), f.frame.CommandTable().Action(57665));
+    }
+
+    void theFileMenuSavesTheLogOnceItHoldsRecords() {
+        FrameFixture f;
+        QAction* save = f.frame.CommandTable().Action(CMyOutput::kSaveLogId);
+        QVERIFY(f.frame.FileMenu()->actions().contains(save));
+        QCOMPARE(save->text(), QStringLiteral("保存通信日志..."));
+        QVERIFY(!Enabled(f.frame, CMyOutput::kSaveLogId));
+        f.bench.TrafficRecorder().LogNote(QStringLiteral("note"));
+        QVERIFY(Enabled(f.frame, CMyOutput::kSaveLogId));
+    }
+
+    // Ctrl+F opens font files from the window; with the keyboard in the log it finds instead.
+    void ctrlFInTheLogFindsAndElsewhereOpensFonts() {
+        FrameFixture f;
+        f.frame.resize(1000, 700);
+        f.frame.show();
+        QVERIFY(f.frame.ExecuteCommand(32826));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        int dialogs = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&dialogs] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                dialog->reject();
+            }
+        });
+        closer.start(20);
+        QTableView* table = f.frame.Log().Table();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(dialogs, 0);
+        QVERIFY(f.frame.Log().FilterBar()->FindBox()->hasFocus());
+        f.frame.StandardBar().setFocus();
+        QTest::keyClick(&f.frame.StandardBar(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(dialogs, 1);
     }
 
     void resultsBeforeTheStatusBarIsHiddenStillShow() {

@@ -30,7 +30,7 @@ private Q_SLOTS:
         QVERIFY(connect->isChecked());
 
         sim->Stop();
-        const int linesBefore = f.frame.Log().count();
+        const qsizetype linesBefore = LogLines(f.frame.Log()).size();
         QVERIFY(f.frame.ExecuteCommand(32857)); // clear screen
 
         const QString gone = QStringLiteral("终端连接已断开（%1：设备已移除）").arg(sim->DevicePath());
@@ -41,8 +41,9 @@ private Q_SLOTS:
         f.frame.UpdateCommandUi();
         QVERIFY(!f.frame.CommandTable().Action(32857)->isEnabled());
         // The log holds the packet and, as a line of its own, why it failed.
-        QVERIFY(f.frame.Log().count() > linesBefore + 1);
-        QVERIFY(f.frame.Log().item(0)->text().contains(QStringLiteral("发送失败")));
+        const QStringList lines = LogLines(f.frame.Log());
+        QVERIFY(lines.size() > linesBefore + 1);
+        QVERIFY(lines.first().contains(QStringLiteral("发送失败")));
     }
 
     void aTerminalThatGoesAwayDuringAnUploadEndsIt() {

@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QtTest>
 
 class TestSettings : public QObject {
@@ -132,7 +133,12 @@ private Q_SLOTS:
         RememberedFolders folders;
         CSettingsStore store;
         folders.Load(store);
-        QVERIFY(folders.font.isEmpty() && folders.picture.isEmpty() && folders.batch.isEmpty());
+        // Before any choice: home for fonts and batches, the Pictures folder (or home) for pictures.
+        const QString home = QDir::toNativeSeparators(QDir::homePath() + "/");
+        QCOMPARE(folders.font, home);
+        QCOMPARE(folders.batch, home);
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QCOMPARE(folders.picture, QDir(pictures).exists() ? QDir::toNativeSeparators(pictures + "/") : home);
         folders.picture = FolderOfChosenPath("/data/pics/a.png");
         folders.Save(store);
         RememberedFolders again;

@@ -123,6 +123,23 @@ private Q_SLOTS:
         QVERIFY(pane->toolTip().isEmpty());
     }
 
+    // Result and message texts end without a full stop or an exclamation mark,
+    // however they are put together; a progress text may end in an ellipsis.
+    void resultTextsEndWithoutAStop() {
+        const QString stops = QStringLiteral("。．.！!");
+        int checked = 0;
+        for (int id = 20500; id < 20800; ++id) {
+            const QString text = LoadString(id);
+            if (text.isEmpty()) {
+                continue;
+            }
+            ++checked;
+            const bool ellipsis = text.endsWith(QLatin1String("..."));
+            QVERIFY2(ellipsis || !stops.contains(text.back()), qPrintable(QStringLiteral("%1 %2").arg(id).arg(text)));
+        }
+        QVERIFY(checked > 50);
+    }
+
     void longTextsAreCut() {
         CBarStatus bar;
         bar.SetPaneText(0, QString(400, QLatin1Char('x')));

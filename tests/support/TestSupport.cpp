@@ -6,6 +6,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -185,4 +190,28 @@ QImage DitherGradient(int width, int height) {
         }
     }
     return image;
+}
+
+std::optional<QByteArray> CompileAndRunC(const QString& sourcePath, QString& error) {
+    error.clear();
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo source(sourcePath);
+    const QString executable = source.dir().filePath(source.completeBaseName());
+    QProcess cc;
+    cc.start(compiler, {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
+                        QStringLiteral("-I"), source.absolutePath(), sourcePath, QStringLiteral("-o"), executable});
+    if (!cc.waitForFinished(60000) || cc.exitCode() != 0) {
+        error = QStringLiteral("cc: ") + QString::fromLocal8Bit(cc.readAllStandardError());
+        return std::nullopt;
+    }
+    QProcess run;
+    run.start(executable, QStringList());
+    if (!run.waitForFinished(10000) || run.exitCode() != 0) {
+        error = QStringLiteral("%1 ended with %2").arg(executable).arg(run.exitCode());
+        return std::nullopt;
+    }
+    return run.readAllStandardOutput();
 }

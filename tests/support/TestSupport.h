@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class CDevLink;
@@ -152,3 +153,8 @@ std::unique_ptr<QTemporaryDir> FolderWithoutSizePair();
 
 // Red across, green down, blue 100: colours that 5-6-5 cannot hold exactly, so dithering changes them.
 QImage DitherGradient(int width, int height);
+
+// Compiles a C11 program (warnings are errors) with its own folder on the include
+// path and runs it: its standard output, or nothing with what failed in error.
+// An empty error with nothing means there is no C compiler.
+std::optional<QByteArray> CompileAndRunC(const QString& sourcePath, QString& error);

@@ -1,12 +1,17 @@
 #include "ViewTestSupport.h"
 
 #include "bars/BarStatus.h"
+#include "fonts/DlgCheckText.h"
 #include "fonts/MyFontView.h"
 #include "link/BulkSendMonitor.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 class TestFontView : public QObject {
@@ -271,6 +276,34 @@ private Q_SLOTS:
         QCOMPARE(view->Library().GlyphHeight(), 16);
         QCOMPARE(view->Library().GlyphWidth(), 8);
         QCOMPARE(view->Library().GlyphCount(), 80);
+    }
+
+    // 检查文本 from the view's menu lists what the loaded library cannot show.
+    void checkTextListsWhatTheLibraryCannotShow() {
+        FrameFixture f;
+        f.frame.resize(900, 700);
+        f.frame.show();
+        f.frame.FileList().AddListFiles({Library("short16x16.bin", 100, 16, 16)}, FileGroup::Font);
+        auto* view = dynamic_cast<CMyFontView*>(f.frame.FontView());
+        QVERIFY(view != nullptr && view->Library().IsLoaded());
+        const QString text = SaveFile(QByteArray("、你\n"), m_files.filePath("check.txt"));
+        const std::unique_ptr<QMenu> menu = view->CreateContextMenu();
+        QAction* check = FindAction(menu.get(), QStringLiteral("检查文本(&T)..."));
+        QVERIFY(check != nullptr && check->isEnabled());
+
+        QStringList findings;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CDlgCheckText*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            dialog->findChild<QLineEdit*>("path")->setText(text);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("check"), Qt::LeftButton);
+            findings = dialog->Findings();
+            dialog->reject();
+        });
+        check->trigger();
+
+        // 、 is glyph 1, which the library has; 你 is glyph 3356, past its 100 glyphs.
+        QCOMPARE(findings, QStringList{QStringLiteral("第 1 行第 2 字 “你” U+4F60：字库在字模 3356 之前结束")});
     }
 };
 

@@ -99,12 +99,16 @@ private Q_SLOTS:
         Choose(dialog.findChild<QComboBox*>("size"), "24 x 24");
         QCOMPARE(path->text(), m_files->filePath("hzk.bin"));
 
+        // A folder cannot be made inside a plain file.
+        QFile plain(m_files->filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
         path->clear();
-        QTest::keyClicks(path, m_files->filePath("missing/hzk24x24.bin"));
+        QTest::keyClicks(path, m_files->filePath("plain/hzk24x24.bin"));
         QVERIFY(generate->isEnabled());
         dialog.show();
         QTest::mouseClick(generate, Qt::LeftButton);
-        QVERIFY2(message->text().startsWith("保存字库失败 " + m_files->filePath("missing/hzk24x24.bin")),
+        QVERIFY2(message->text().startsWith("保存字库失败 无法建立文件夹 " + m_files->filePath("plain")),
                  qPrintable(message->text()));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));

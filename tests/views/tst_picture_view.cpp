@@ -5,6 +5,7 @@
 #include "bars/BarStd.h"
 #include "link/BulkSendMonitor.h"
 #include "pictures/Dither.h"
+#include "pictures/DlgExportPicture.h"
 #include "pictures/MyPictureList.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
@@ -12,7 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -511,21 +513,77 @@ private Q_SLOTS:
         const QString header = m_files.filePath("exported");
 
         QTimer::singleShot(0, [header] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<CDlgExportPicture*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
-            QVERIFY(dialog->selectedFiles().value(0).endsWith("export.bin"));
-            dialog->selectNameFilter(QStringLiteral("C 头文件 (*.h)"));
-            emit dialog->filterSelected(QStringLiteral("C 头文件 (*.h)"));
-            dialog->selectFile(header);
-            static_cast<QDialog*>(dialog)->accept();
+            auto* file = dialog->findChild<QLineEdit*>("path");
+            QVERIFY(file->text().endsWith("export.bin"));
+            auto* kind = dialog->findChild<QComboBox*>("kind");
+            kind->setCurrentIndex(kind->findText(QStringLiteral("C 头文件 (*.h)")));
+            QVERIFY(file->text().endsWith("export.h"));
+            file->setText(header + ".h");
+            dialog->accept();
         });
         ClickPictureBarButton(f.frame, CMyPictureView::kExportId);
 
         QFile file(header + ".h");
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("static const uint8_t exported[2400]"));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("static const uint8_t exported[2400]"));
+        QVERIFY(text.contains("#define EXPORTED_BYTE_ORDER 4321"));
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("图象已导出 %1.h").arg(header));
         QVERIFY(view->HasUsablePicture());
+    }
+
+    // The dither button's arrow offers the three kinds; the button turns the last one chosen on and off.
+    void theDitherMenuChoosesTheKind() {
+        FrameFixture f;
+        f.frame.resize(1280, 800);
+        f.frame.show();
+        const QString path = SavePicture(DitherGradient(64, 48), m_files.filePath("kinds.png"));
+        f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        QToolButton* button = f.frame.PictureBar().Button(f.frame.CommandTable().Action(CMyPictureView::kDitherId));
+        QVERIFY(button != nullptr && button->menu() != nullptr);
+        QStringList kinds;
+        for (QAction* action : button->menu()->actions()) {
+            kinds.append(action->text());
+        }
+        QCOMPARE(kinds, (QStringList{"不抖动(&N)", "误差扩散(&D)", "有序抖动(&O)"}));
+
+        f.frame.UpdateCommandUi();
+        button->menu()->actions().at(2)->trigger();
+        QCOMPARE(view->DitherMode(), DitherKind::Ordered);
+        QCOMPARE(view->Picture()->image, OrderedDitherTo565(DitherGradient(64, 48)));
+        ClickPictureBarButton(f.frame, CMyPictureView::kDitherId);
+        QCOMPARE(view->DitherMode(), DitherKind::None);
+        ClickPictureBarButton(f.frame, CMyPictureView::kDitherId);
+        QCOMPARE(view->DitherMode(), DitherKind::Ordered);
+        f.frame.UpdateCommandUi();
+        QVERIFY(f.frame.CommandTable().Action(CMyPictureView::kDitherOrderedId)->isChecked());
+        QVERIFY(!f.frame.CommandTable().Action(CMyPictureView::kDitherDiffusionId)->isChecked());
+    }
+
+    void hoveringThePictureShowsTheSourceColourAndTheTerminalValue() {
+        FrameFixture f;
+        f.frame.resize(1280, 800);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(qRgb(0x12, 0x34, 0x56));
+        const QString path = SavePicture(image, m_files.filePath("hover.png"));
+        QTest::mouseMove(&f.frame.StatusBar(), QPoint(5, 5));
+        f.frame.FileList().AddListFiles({path}, FileGroup::Picture);
+        auto* view = dynamic_cast<CMyPictureView*>(f.frame.PictureView());
+        const QRect shown = view->PictureRect();
+        const QPoint at = shown.topLeft() + QPoint(int(3.5 * view->Scale()), int(2.5 * view->Scale()));
+
+        QTest::mouseMove(view, at);
+
+        // 12 34 56 in 5-6-5: red 2, green 13, blue 10 = 0x11AA.
+        QTRY_COMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("(3, 2) 原色 #123456 → 终端 0x11AA"));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(view, &leave);
+        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), f.frame.StatusBar().IdleText());
     }
 };
 

@@ -19,14 +19,6 @@ private:
     QTemporaryDir m_settingsDir;
     QTemporaryDir m_files;
 
-    static QStringList LogLines(CAppFrame& frame) {
-        QStringList lines;
-        for (int i = 0; i < frame.Log().count(); ++i) {
-            lines.append(frame.Log().item(i)->text());
-        }
-        return lines;
-    }
-
     static void ExpectSuccess(CAppFrame& frame, const QString& text) {
         CMyStatusPane* pane = frame.StatusBar().Pane(0);
         QCOMPARE(pane->Text(), text);
@@ -71,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(sim->Slot(7).convertToFormat(QImage::Format_RGB32), picture);
 
         // The log shows the newest line first.
-        const QStringList log = LogLines(f.frame);
+        const QStringList log = LogLines(f.frame.Log());
         const qsizetype packet = log.indexOf(ToHex(Hex("FD 31 00 06 00 07 01 40 00 F0 DD CC BB AA")));
         QVERIFY2(packet >= 0, qPrintable(log.join('\n')));
         QCOMPARE(log.mid(packet - 2, 2), QStringList({"07", "FC"}));
