@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>App</name>
+    <message>
+        <source>%1，本次的设置没有保存</source>
+        <translation>%1; the settings of this session were not saved</translation>
+    </message>
+</context>
+<context>
     <name>AppFrame</name>
     <message>
         <source>文件(&amp;F)</source>
@@ -22,6 +29,17 @@
     <message>
         <source>最近的文件</source>
         <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>%1。现在重新搜索终端吗？</source>
+        <translation>%1. Search for the terminal again now?</translation>
+    </message>
+</context>
+<context>
+    <name>AppFrameBatch</name>
+    <message>
+        <source>找不到批处理文件 %1</source>
+        <translation>Cannot find the batch file %1</translation>
     </message>
 </context>
 <context>
@@ -154,6 +172,30 @@
         <source>发送字库</source>
         <translation>Send Font Library</translation>
     </message>
+    <message>
+        <source>保存通信日志...</source>
+        <translation>Save Log...</translation>
+    </message>
+    <message>
+        <source>发送文字(&amp;X)...</source>
+        <translation>Send Te&amp;xt...</translation>
+    </message>
+    <message>
+        <source>设置颜色(&amp;O)...</source>
+        <translation>Text C&amp;olours...</translation>
+    </message>
+    <message>
+        <source>不抖动(&amp;N)</source>
+        <translation>&amp;No Dithering</translation>
+    </message>
+    <message>
+        <source>误差扩散(&amp;D)</source>
+        <translation>Error &amp;Diffusion</translation>
+    </message>
+    <message>
+        <source>有序抖动(&amp;O)</source>
+        <translation>&amp;Ordered Dithering</translation>
+    </message>
 </context>
 <context>
     <name>BarDev</name>
@@ -168,6 +210,10 @@
     <message>
         <source>波特率：</source>
         <translation>Baud rate:</translation>
+    </message>
+    <message>
+        <source>终端命令</source>
+        <translation>Terminal Commands</translation>
     </message>
 </context>
 <context>
@@ -363,6 +409,135 @@
         <source>批处理文件中没有 Commands 元素</source>
         <translation>The batch file has no Commands element</translation>
     </message>
+    <message>
+        <source>批处理文件中有元素带 %1 个属性（最多 %2 个）</source>
+        <translation>An element in the batch file has %1 attributes (at most %2)</translation>
+    </message>
+    <message>
+        <source>%1 不是可读的批处理文件</source>
+        <translation>%1 is not a readable batch file</translation>
+    </message>
+    <message>
+        <source>第 %1 步</source>
+        <translation>step %1</translation>
+    </message>
+</context>
+<context>
+    <name>BatchRunPanel</name>
+    <message>
+        <source>完成</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>失败：%1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>跳过：%1</source>
+        <translation>skipped: %1</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>批处理运行</source>
+        <translation>Batch Run</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>正在执行</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>并入第 %1 步</source>
+        <translation>merged into step %1</translation>
+    </message>
+    <message>
+        <source>还剩 %1 秒</source>
+        <translation>%1 s left</translation>
+    </message>
+    <message>
+        <source>已发送 %1%</source>
+        <translation>%1% sent</translation>
+    </message>
+    <message>
+        <source>第 %1/%2 步    用时 %3</source>
+        <translation>Step %1/%2    elapsed %3</translation>
+    </message>
+</context>
+<context>
+    <name>BatchRunner</name>
+    <message>
+        <source>无法播放声音文件 %1：%2</source>
+        <translation>Cannot play the sound file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BatchStepText</name>
+    <message>
+        <source>%1 区</source>
+        <translation>slot %1</translation>
+    </message>
+    <message>
+        <source>模式 %1</source>
+        <translation>mode %1</translation>
+    </message>
+    <message>
+        <source>%1 毫秒</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>终端有内置字库</source>
+        <translation>the terminal has built-in fonts</translation>
+    </message>
+    <message>
+        <source>终端没有工作模式</source>
+        <translation>the terminal has no working modes</translation>
+    </message>
+    <message>
+        <source>没有连接终端</source>
+        <translation>no terminal connected</translation>
+    </message>
+    <message>
+        <source>未知的命令</source>
+        <translation>unknown command</translation>
+    </message>
+    <message>
+        <source>批处理完成：共 %1 步</source>
+        <translation>Batch file done: %1 steps</translation>
+    </message>
+    <message>
+        <source>消息框选择了取消</source>
+        <translation>Cancel was chosen in a message box</translation>
+    </message>
+    <message>
+        <source>用户停止了运行</source>
+        <translation>stopped by the user</translation>
+    </message>
+    <message>
+        <source>步骤失败</source>
+        <translation>the step failed</translation>
+    </message>
+    <message>
+        <source>在第 %1 步停止：%2</source>
+        <translation>Stopped at step %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>CheckedSave</name>
@@ -376,14 +551,36 @@
     </message>
 </context>
 <context>
+    <name>CliBaudWait</name>
+    <message>
+        <source>终端已以 %1 连接</source>
+        <translation>Terminal connected at %1 baud</translation>
+    </message>
+    <message>
+        <source>一分钟内终端没有以 %1 应答，请确认终端已重新启动，再用 --baud %1 连接</source>
+        <translation>The terminal did not answer at %1 baud within a minute; make sure it has restarted, then connect with --baud %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliCheckFont</name>
+    <message>
+        <source>看不出 %1 x %2 字库的字符集，请用 --charset gb2312 或 ascii 指定</source>
+        <translation>Cannot tell the character set of a %1 x %2 font library; give it with --charset gb2312 or ascii</translation>
+    </message>
+    <message>
+        <source>%1 中有 %2 个字符 %3 不能显示</source>
+        <translation>%2 characters in %1 cannot be shown by %3</translation>
+    </message>
+    <message>
+        <source>%1 中的字符 %2 都能显示</source>
+        <translation>%2 can show every character in %1</translation>
+    </message>
+</context>
+<context>
     <name>CliCommands</name>
     <message>
         <source>命令发送失败，请查看通信日志</source>
         <translation>Sending the command failed; see the log</translation>
-    </message>
-    <message>
-        <source>终端RTC显示已经关闭。</source>
-        <translation>The terminal&apos;s clock display is off.</translation>
     </message>
     <message>
         <source>背光打开命令已发出</source>
@@ -417,6 +614,10 @@
         <source>保存字库失败 %1</source>
         <translation>Saving the font library failed: %1</translation>
     </message>
+    <message>
+        <source>终端RTC显示已经关闭</source>
+        <translation>The terminal&apos;s clock display is off</translation>
+    </message>
 </context>
 <context>
     <name>CliConnector</name>
@@ -436,16 +637,16 @@
 <context>
     <name>CliConvert</name>
     <message>
-        <source>无法建立文件夹 %1</source>
-        <translation>Cannot create the folder %1</translation>
-    </message>
-    <message>
         <source>图象导出失败 %1：%2</source>
         <translation>Exporting the picture failed %1: %2</translation>
     </message>
     <message>
         <source>图象已导出 %1</source>
         <translation>Picture exported %1</translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1：%2</source>
+        <translation>Cannot create the folder %1: %2</translation>
     </message>
 </context>
 <context>
@@ -465,12 +666,71 @@
 <context>
     <name>DevCommands</name>
     <message>
-        <source>%1，请重新启动终端，之后以 %2 连接</source>
-        <translation>%1; restart the terminal, then connect at %2 baud</translation>
-    </message>
-    <message>
         <source>触摸体验已停止</source>
         <translation>Touch demo stopped</translation>
+    </message>
+    <message>
+        <source>，请查看通信日志</source>
+        <translation>; see the log</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>该终端没有图象存储位置</source>
+        <translation>This terminal has no picture slots</translation>
+    </message>
+    <message>
+        <source>图象编号无效 (%1-%2)</source>
+        <translation>Invalid slot (%1-%2)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>终端没有任何应答，它的波特率可能已经改变；请重新连接以搜索终端</source>
+        <translation>The terminal does not answer at all; its baud rate may have changed. Connect again to search for it</translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>终端没有 %1 x %2 的字体</source>
+        <translation>The terminal has no %1 x %2 font</translation>
+    </message>
+    <message>
+        <source>字库文件是空的</source>
+        <translation>the font library file is empty</translation>
+    </message>
+    <message>
+        <source>终端不接收 %1 x %2 的字库</source>
+        <translation>the terminal does not take %1 x %2 font libraries</translation>
+    </message>
+</context>
+<context>
+    <name>DlgAwaitRestart</name>
+    <message>
+        <source>等待终端重新启动</source>
+        <translation>Waiting for the Terminal to Restart</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>已取消等待；终端重新启动后，请以 %1 连接</source>
+        <translation>Waiting cancelled; after the terminal restarts, connect at %1 baud</translation>
+    </message>
+    <message>
+        <source>正在以 %1 等待终端应答（还剩 %2 秒）</source>
+        <translation>Waiting for the terminal to answer at %1 baud (%2 s left)</translation>
+    </message>
+    <message>
+        <source>一分钟内终端没有以 %1 应答，请确认终端已重新启动后再连接</source>
+        <translation>The terminal did not answer at %1 baud within a minute; make sure it has restarted, then connect</translation>
     </message>
 </context>
 <context>
@@ -492,6 +752,152 @@
 如果终止了数据发送建议您重新启动终端</source>
         <translation>Stop sending?
 If you stop, restart the terminal before going on.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgCheckText</name>
+    <message>
+        <source>检查文本 - %1</source>
+        <translation>Check Text - %1</translation>
+    </message>
+    <message>
+        <source>文本文件或批处理文件 (.obf)</source>
+        <translation>Text file or batch file (.obf)</translation>
+    </message>
+    <message>
+        <source>浏览(&amp;B)...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>检查(&amp;C)</source>
+        <translation>&amp;Check</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F):</source>
+        <translation>&amp;File:</translation>
+    </message>
+    <message>
+        <source>检查文本</source>
+        <translation>Check Text</translation>
+    </message>
+    <message>
+        <source>文本或批处理文件 (*.txt *.obf);;所有文件 (*)</source>
+        <translation>Text or batch files (*.txt *.obf);;All files (*)</translation>
+    </message>
+    <message>
+        <source>看不出 %1 x %2 字库的字符集（GB2312 须为方形，ASCII 须宽为高的一半）</source>
+        <translation>Cannot tell the character set of a %1 x %2 font library (GB2312 glyphs are square, ASCII glyphs half as wide as high)</translation>
+    </message>
+    <message>
+        <source>文本中的字符本字库都能显示</source>
+        <translation>This font library can show every character of the text</translation>
+    </message>
+    <message>
+        <source>%1 个字符本字库不能显示</source>
+        <translation>%1 characters cannot be shown by this font library</translation>
+    </message>
+</context>
+<context>
+    <name>DlgExportPicture</name>
+    <message>
+        <source>终端数据 (*.bin)</source>
+        <translation>Terminal data (*.bin)</translation>
+    </message>
+    <message>
+        <source>C 头文件 (*.h)</source>
+        <translation>C header (*.h)</translation>
+    </message>
+    <message>
+        <source>预览图象 (*.png)</source>
+        <translation>Preview picture (*.png)</translation>
+    </message>
+    <message>
+        <source>导出图象</source>
+        <translation>Export Picture</translation>
+    </message>
+    <message>
+        <source>终端的顺序（16 位高字节在前，24 位蓝、绿、红）</source>
+        <translation>The terminal&apos;s order (16-bit high byte first, 24-bit blue, green, red)</translation>
+    </message>
+    <message>
+        <source>高字节在前 (be)</source>
+        <translation>High byte first (be)</translation>
+    </message>
+    <message>
+        <source>低字节在前 (le)</source>
+        <translation>Low byte first (le)</translation>
+    </message>
+    <message>
+        <source>RGB（红色在高位）</source>
+        <translation>RGB (red in the high bits)</translation>
+    </message>
+    <message>
+        <source>BGR（蓝色在高位）</source>
+        <translation>BGR (blue in the high bits)</translation>
+    </message>
+    <message>
+        <source>浏览(&amp;B)...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>保存为预设(&amp;S)...</source>
+        <translation>&amp;Save as Preset...</translation>
+    </message>
+    <message>
+        <source>预设(&amp;P):</source>
+        <translation>&amp;Preset:</translation>
+    </message>
+    <message>
+        <source>格式(&amp;F):</source>
+        <translation>&amp;Format:</translation>
+    </message>
+    <message>
+        <source>字节顺序(&amp;Y):</source>
+        <translation>B&amp;yte order:</translation>
+    </message>
+    <message>
+        <source>颜色顺序(&amp;C):</source>
+        <translation>&amp;Colour order:</translation>
+    </message>
+    <message>
+        <source>文件(&amp;N):</source>
+        <translation>File &amp;name:</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>当前设置</source>
+        <translation>Current settings</translation>
+    </message>
+    <message>
+        <source>保存为预设</source>
+        <translation>Save as Preset</translation>
+    </message>
+    <message>
+        <source>预设名称：</source>
+        <translation>Preset name:</translation>
+    </message>
+    <message>
+        <source>预设未保存 %1：%2</source>
+        <translation>Preset not saved %1: %2</translation>
+    </message>
+    <message>
+        <source>预设已保存 %1</source>
+        <translation>Preset saved %1</translation>
+    </message>
+    <message>
+        <source>导出文件须以 .bin、.h 或 .png 结尾：%1</source>
+        <translation>The export file must end in .bin, .h or .png: %1</translation>
     </message>
 </context>
 <context>
@@ -612,6 +1018,37 @@ If you stop, restart the terminal before going on.</translation>
     </message>
 </context>
 <context>
+    <name>DlgSendText</name>
+    <message>
+        <source>发送文字</source>
+        <translation>Send Text</translation>
+    </message>
+    <message>
+        <source>X(&amp;X)：</source>
+        <translation>&amp;X:</translation>
+    </message>
+    <message>
+        <source>Y(&amp;Y)：</source>
+        <translation>&amp;Y:</translation>
+    </message>
+    <message>
+        <source>字体大小(&amp;S)：</source>
+        <translation>Font &amp;size:</translation>
+    </message>
+    <message>
+        <source>文字(&amp;T)：</source>
+        <translation>&amp;Text:</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>DlgSetBacklight</name>
     <message>
         <source>背光设置</source>
@@ -643,6 +1080,33 @@ If you stop, restart the terminal before going on.</translation>
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DlgSetColor</name>
+    <message>
+        <source>设置颜色</source>
+        <translation>Text Colours</translation>
+    </message>
+    <message>
+        <source>前景色(&amp;F)...</source>
+        <translation>&amp;Foreground...</translation>
+    </message>
+    <message>
+        <source>背景色(&amp;B)...</source>
+        <translation>&amp;Background...</translation>
+    </message>
+    <message>
+        <source>文字 Text 123</source>
+        <translation>Text 123</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -739,6 +1203,18 @@ If you stop, restart the terminal before going on.</translation>
         <source>使彩屏时间与格林威治时间（UTC/GMT）相同(&amp;U)</source>
         <translation>Set to &amp;UTC</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>电脑时间：%1</source>
+        <translation>PC time: %1</translation>
+    </message>
 </context>
 <context>
     <name>DlgSetTouch</name>
@@ -826,6 +1302,10 @@ If you stop, restart the terminal before going on.</translation>
         <source>打开字库文件错误 %1</source>
         <translation>Cannot open the font library %1</translation>
     </message>
+    <message>
+        <source>文件有 %1 字节，字库最大 %2 字节</source>
+        <translation>The file has %1 bytes; a font library has at most %2 bytes</translation>
+    </message>
 </context>
 <context>
     <name>FontMaker</name>
@@ -875,6 +1355,49 @@ If you stop, restart the terminal before going on.</translation>
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取字体文件 %1：%2</source>
+        <translation>Cannot read the font file %1: %2</translation>
+    </message>
+    <message>
+        <source>字体文件 %1 有 %2 字节，最多可用 %3 字节</source>
+        <translation>The font file %1 has %2 bytes; at most %3 bytes can be used</translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>FontTextCheck</name>
+    <message>
+        <source>%1第 %2 字 “%3” U+%4：</source>
+        <translation>%1, character %2 “%3” U+%4: </translation>
+    </message>
+    <message>
+        <source>字库在字模 %1 之前结束</source>
+        <translation>the font library ends before glyph %1</translation>
+    </message>
+    <message>
+        <source>字模 %1 为空</source>
+        <translation>glyph %1 is empty</translation>
+    </message>
+    <message>
+        <source>不在终端的字符集（ASCII 与 GB2312）内</source>
+        <translation>not in the terminal&apos;s character set (ASCII and GB2312)</translation>
+    </message>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 太大（超过 %2 字节），不是要显示的文本</source>
+        <translation>%1 is too large (over %2 bytes) to be text for the screen</translation>
+    </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>line %1</translation>
     </message>
 </context>
 <context>
@@ -941,6 +1464,10 @@ If you stop, restart the terminal before going on.</translation>
     <message>
         <source>彩色液晶终端开发助手</source>
         <translation>LCD terminal assistant</translation>
+    </message>
+    <message>
+        <source>断开终端</source>
+        <translation>Disconnect Terminal</translation>
     </message>
 </context>
 <context>
@@ -1029,6 +1556,10 @@ The new language takes effect the next time the program starts.</translation>
         <source>发送字库(&amp;E)</source>
         <translation>S&amp;end Font Library</translation>
     </message>
+    <message>
+        <source>检查文本(&amp;T)...</source>
+        <translation>Check &amp;Text...</translation>
+    </message>
 </context>
 <context>
     <name>MyList</name>
@@ -1059,6 +1590,46 @@ The new language takes effect the next time the program starts.</translation>
         <source>清空(&amp;D)</source>
         <translation>C&amp;lear</translation>
     </message>
+    <message>
+        <source>文本文件 (*.txt *.log)</source>
+        <translation>Text files (*.txt *.log)</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>pcapng 文件，可用 Wireshark 打开 (*.pcapng)</source>
+        <translation>pcapng files, for Wireshark (*.pcapng)</translation>
+    </message>
+    <message>
+        <source>保存通信日志...</source>
+        <translation>Save Log...</translation>
+    </message>
+    <message>
+        <source>选中一行，这里显示它的全部内容</source>
+        <translation>Select a row to see all of it here</translation>
+    </message>
+    <message>
+        <source>通信日志中找不到“%1”</source>
+        <translation>“%1” is not in the log</translation>
+    </message>
+    <message>
+        <source>通信日志-%1</source>
+        <translation>log-%1</translation>
+    </message>
+    <message>
+        <source>保存通信日志</source>
+        <translation>Save Log</translation>
+    </message>
+    <message>
+        <source>通信日志保存失败 %1：%2</source>
+        <translation>Saving the log failed %1: %2</translation>
+    </message>
+    <message>
+        <source>通信日志已保存 %1（%2 条记录）</source>
+        <translation>Log saved %1 (%2 records)</translation>
+    </message>
 </context>
 <context>
     <name>MyPaneBase</name>
@@ -1077,28 +1648,12 @@ The new language takes effect the next time the program starts.</translation>
 <context>
     <name>MyPictureView</name>
     <message>
-        <source>终端数据 (*.bin)</source>
-        <translation>Terminal data (*.bin)</translation>
-    </message>
-    <message>
-        <source>C 头文件 (*.h)</source>
-        <translation>C header (*.h)</translation>
-    </message>
-    <message>
-        <source>预览图象 (*.png)</source>
-        <translation>Preview picture (*.png)</translation>
-    </message>
-    <message>
         <source>图象导出失败 %1：%2</source>
         <translation>Exporting the picture failed %1: %2</translation>
     </message>
     <message>
         <source>图象已导出 %1</source>
         <translation>Picture exported %1</translation>
-    </message>
-    <message>
-        <source>导出图象</source>
-        <translation>Export Picture</translation>
     </message>
     <message>
         <source>适应窗口(&amp;F)</source>
@@ -1115,6 +1670,10 @@ The new language takes effect the next time the program starts.</translation>
     <message>
         <source>放大 4 倍(&amp;4)	Ctrl++</source>
         <translation>Zoom &amp;4x	Ctrl++</translation>
+    </message>
+    <message>
+        <source>(%1, %2) 原色 #%3 → 终端 0x%4</source>
+        <translation>(%1, %2) original #%3 → terminal 0x%4</translation>
     </message>
 </context>
 <context>
@@ -1162,6 +1721,13 @@ The new language takes effect the next time the program starts.</translation>
     </message>
 </context>
 <context>
+    <name>PicturePreset</name>
+    <message>
+        <source>预设名称不能为空，不能含有 / 或 \，最多 %1 个字</source>
+        <translation>A preset name must not be empty or contain / or \, and has at most %1 characters</translation>
+    </message>
+</context>
+<context>
     <name>PictureTransfer</name>
     <message>
         <source>打开图象文件错误 %1：%2</source>
@@ -1196,6 +1762,20 @@ The new language takes effect the next time the program starts.</translation>
     </message>
 </context>
 <context>
+    <name>RegularFile</name>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>RestartWait</name>
+    <message>
+        <source>请重新启动终端；重启后将以 %1 连接</source>
+        <translation>Restart the terminal; it will then be connected at %1 baud</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>无法写入设置文件 %1</source>
@@ -1204,6 +1784,14 @@ The new language takes effect the next time the program starts.</translation>
     <message>
         <source>无法写入设置文件 %1：%2</source>
         <translation>Cannot write the settings file %1: %2</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 已损坏，已另存为 %2，改用默认设置</source>
+        <translation>The settings file %1 is damaged; kept as %2, using the default settings</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 已损坏，改用默认设置（无法另存：%2）</source>
+        <translation>The settings file %1 is damaged; using the default settings (could not keep a copy: %2)</translation>
     </message>
 </context>
 <context>
@@ -1372,13 +1960,6 @@ The new language takes effect the next time the program starts.</translation>
     <message>
         <source>VKT-A 模拟终端 (%1)</source>
         <translation>VKT-A Simulated Terminal (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>SlotField</name>
-    <message>
-        <source>图象编号无效 (%1-%2)</source>
-        <translation>Invalid slot (%1-%2)</translation>
     </message>
 </context>
 <context>
@@ -1675,11 +2256,6 @@ Repeat the steps above?</translation>
         <translation>Refresh...</translation>
     </message>
     <message>
-        <source>发生未知错误！</source>
-        <comment>20501</comment>
-        <translation>An unknown error occurred.</translation>
-    </message>
-    <message>
         <source>OLE初始化失败</source>
         <comment>20502</comment>
         <translation>OLE initialisation failed</translation>
@@ -1743,26 +2319,6 @@ Repeat the steps above?</translation>
         <source>设置本机波特率失败</source>
         <comment>20543</comment>
         <translation>Setting the PC baud rate failed</translation>
-    </message>
-    <message>
-        <source>设置终端RTC显示格式已经完毕。</source>
-        <comment>20544</comment>
-        <translation>Terminal clock format set.</translation>
-    </message>
-    <message>
-        <source>设置终端RTC显示格式失败。</source>
-        <comment>20545</comment>
-        <translation>Setting the terminal clock format failed.</translation>
-    </message>
-    <message>
-        <source>设置终端时间完毕。</source>
-        <comment>20546</comment>
-        <translation>Terminal time set.</translation>
-    </message>
-    <message>
-        <source>设置终端时间失败。</source>
-        <comment>20547</comment>
-        <translation>Setting the terminal time failed.</translation>
     </message>
     <message>
         <source>清除终端屏幕完毕</source>
@@ -1953,26 +2509,6 @@ Repeat the steps above?</translation>
         <source>请输入一有效的声音文件(*.wav)</source>
         <comment>20726</comment>
         <translation>Enter a valid sound file (*.wav)</translation>
-    </message>
-    <message>
-        <source>显示X坐标错误！</source>
-        <comment>20727</comment>
-        <translation>Invalid X position!</translation>
-    </message>
-    <message>
-        <source>显示Y坐标错误！</source>
-        <comment>20728</comment>
-        <translation>Invalid Y position!</translation>
-    </message>
-    <message>
-        <source>显示模式错误！</source>
-        <comment>20729</comment>
-        <translation>Invalid display mode!</translation>
-    </message>
-    <message>
-        <source>显示字体错误！</source>
-        <comment>20730</comment>
-        <translation>Invalid font!</translation>
     </message>
     <message>
         <source>分辨率</source>
@@ -2210,13 +2746,6 @@ Keep Aspect Ratio</translation>
         <comment>32903</comment>
         <translation>A scaled picture may not fill the screen, and a transparent one needs something behind it: choose the background colour
 Background Colour</translation>
-    </message>
-    <message>
-        <source>16位终端：用误差扩散抖动代替舍去低位，渐变不再出现色带，预览即终端显示的效果
-抖动</source>
-        <comment>32904</comment>
-        <translation>16-bit terminals: error-diffusion dithering instead of dropping the low bits, so gradients show no bands; the preview is what the terminal shows
-Dither</translation>
     </message>
     <message>
         <source>按图象文件记录的拍摄方向把图象转正；关闭时按存储的像素方向使用图象
@@ -2517,6 +3046,107 @@ Open File</translation>
         <translation>Quit the program
 Exit</translation>
     </message>
+    <message>
+        <source>发生未知错误</source>
+        <comment>20501</comment>
+        <translation>An unknown error occurred</translation>
+    </message>
+    <message>
+        <source>设置终端RTC显示格式已经完毕</source>
+        <comment>20544</comment>
+        <translation>Terminal clock format set</translation>
+    </message>
+    <message>
+        <source>设置终端RTC显示格式失败</source>
+        <comment>20545</comment>
+        <translation>Setting the terminal clock format failed</translation>
+    </message>
+    <message>
+        <source>设置终端时间完毕</source>
+        <comment>20546</comment>
+        <translation>Terminal time set</translation>
+    </message>
+    <message>
+        <source>设置终端时间失败</source>
+        <comment>20547</comment>
+        <translation>Setting the terminal time failed</translation>
+    </message>
+    <message>
+        <source>显示X坐标错误</source>
+        <comment>20727</comment>
+        <translation>Invalid X position</translation>
+    </message>
+    <message>
+        <source>显示Y坐标错误</source>
+        <comment>20728</comment>
+        <translation>Invalid Y position</translation>
+    </message>
+    <message>
+        <source>显示模式错误</source>
+        <comment>20729</comment>
+        <translation>Invalid display mode</translation>
+    </message>
+    <message>
+        <source>显示字体错误</source>
+        <comment>20730</comment>
+        <translation>Invalid font</translation>
+    </message>
+    <message>
+        <source>将通信日志保存为文本、CSV 或 pcapng 文件
+保存通信日志</source>
+        <comment>32843</comment>
+        <translation>Save the log as a text, CSV or pcapng file
+Save Log</translation>
+    </message>
+    <message>
+        <source>在终端屏幕的指定位置用指定大小的字体显示文字
+发送文字</source>
+        <comment>32860</comment>
+        <translation>Show text on the terminal&apos;s screen at a given place and font size
+Send Text</translation>
+    </message>
+    <message>
+        <source>设置终端显示文字时的前景色和背景色
+设置颜色</source>
+        <comment>32861</comment>
+        <translation>Set the foreground and background colours the terminal draws text in
+Text Colours</translation>
+    </message>
+    <message>
+        <source>16位终端：用抖动代替舍去低位，渐变不再出现色带，预览即终端显示的效果；点击箭头选择抖动方式
+抖动</source>
+        <comment>32904</comment>
+        <translation>16-bit terminals: dithering instead of dropping the low bits, so gradients show no bands; the preview is what the terminal shows. Click the arrow to choose the dithering
+Dither</translation>
+    </message>
+    <message>
+        <source>舍去低位，不抖动
+不抖动</source>
+        <comment>32908</comment>
+        <translation>Drop the low bits, no dithering
+No Dithering</translation>
+    </message>
+    <message>
+        <source>误差扩散抖动：适合照片
+误差扩散</source>
+        <comment>32909</comment>
+        <translation>Error-diffusion dithering: good for photos
+Error Diffusion</translation>
+    </message>
+    <message>
+        <source>8x8 有序抖动：每次结果相同，适合界面图
+有序抖动</source>
+        <comment>32910</comment>
+        <translation>8x8 ordered dithering: the same result every time, good for user-interface pictures
+Ordered Dithering</translation>
+    </message>
+    <message>
+        <source>列出文本文件或批处理文件中本字库不能显示的字符
+检查文本</source>
+        <comment>35103</comment>
+        <translation>List the characters of a text or batch file this font library cannot show
+Check Text</translation>
+    </message>
 </context>
 <context>
     <name>TerminalInfoText</name>
@@ -2531,6 +3161,132 @@ Exit</translation>
     <message>
         <source>（超长数字）</source>
         <translation>(number too long)</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficFilterBar</name>
+    <message>
+        <source>发送</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>显示发送的命令和图象、字库数据</source>
+        <translation>Show the commands, pictures and font libraries sent</translation>
+    </message>
+    <message>
+        <source>接收</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>显示终端的应答</source>
+        <translation>Show the terminal&apos;s answers</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>显示提示和通信失败</source>
+        <translation>Show notes and communication failures</translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>查找上一个 (Shift+F3)</source>
+        <translation>Find previous (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>查找下一个 (F3)</source>
+        <translation>Find next (F3)</translation>
+    </message>
+    <message>
+        <source>跟随</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>新记录到达时滚动到最后一行</source>
+        <translation>Scroll to the last row when new records arrive</translation>
+    </message>
+    <message>
+        <source>只显示这个命令及其应答</source>
+        <translation>Show only this command and its answers</translation>
+    </message>
+    <message>
+        <source>查找 (Ctrl+F)</source>
+        <translation>Find (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>在名称、字段和十六进制数据中查找；回车查找下一个</source>
+        <translation>Find in names, fields and hex data; Enter finds the next</translation>
+    </message>
+    <message>
+        <source>只显示含有查找文本的记录</source>
+        <translation>Show only the records that contain the text</translation>
+    </message>
+    <message>
+        <source>时刻</source>
+        <translation>Clock time</translation>
+    </message>
+    <message>
+        <source>自开始</source>
+        <translation>Since start</translation>
+    </message>
+    <message>
+        <source>自上一行</source>
+        <translation>Since previous row</translation>
+    </message>
+    <message>
+        <source>时间列显示的时间</source>
+        <translation>What the time column shows</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>全部命令</source>
+        <translation>All commands</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficTableModel</name>
+    <message>
+        <source>错误：%1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>应答 #%1，%2</source>
+        <translation>answer #%1, %2</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>字段</source>
+        <translation>Fields</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Answer</translation>
     </message>
 </context>
 <context>

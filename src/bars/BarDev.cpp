@@ -280,8 +280,8 @@ void CBarDev::SaveDeviceBarSettings() {
 void CBarDev::AddCommandMenu(QMenu* menu) {
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("DeviceMenuButton"));
-    button->setText(QStringLiteral("终端命令"));
-    button->setToolTip(QStringLiteral("终端命令"));
+    button->setText(QCoreApplication::translate("BarDev", "终端命令"));
+    button->setToolTip(QCoreApplication::translate("BarDev", "终端命令"));
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);

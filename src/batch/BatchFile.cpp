@@ -145,7 +145,7 @@ bool ReadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
         return false;
     }
     if (const int attributes = MostAttributesOfAnElement(bytes); attributes > kMaxBatchElementAttributes) {
-        ReportFailure(reporter, QStringLiteral("批处理文件中有元素带 %1 个属性（最多 %2 个）")
+        ReportFailure(reporter, QCoreApplication::translate("BatchFile", "批处理文件中有元素带 %1 个属性（最多 %2 个）")
                                     .arg(attributes)
                                     .arg(kMaxBatchElementAttributes));
         return false;
@@ -216,14 +216,14 @@ bool ReadTextsToCheck(const QString& path, QList<PlacedText>& texts, QString& er
     const CBatchDocumentParser parser([](CmdKind) { return true; });
     if (!ReadFileBounded(path, bytes, tooLarge) || tooLarge || !parser.Parse(bytes, document) ||
         HeaderRejection(document) != 0 || !document.hasCommands) {
-        error = QStringLiteral("%1 不是可读的批处理文件").arg(path);
+        error = QCoreApplication::translate("BatchFile", "%1 不是可读的批处理文件").arg(path);
         return false;
     }
     int step = 0;
     for (const CBatchCmdData& command : document.commands) {
         ++step;
         if (command.kind == CmdKind::ShowText) {
-            texts.append({QStringLiteral("第 %1 步").arg(step), command.text.Text()});
+            texts.append({QCoreApplication::translate("BatchFile", "第 %1 步").arg(step), command.text.Text()});
         }
     }
     return true;

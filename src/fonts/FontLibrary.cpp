@@ -97,7 +97,9 @@ bool CFontLibrary::ReadFile(const QString& path, IResultReporter& reporter) {
     }
     const qint64 length = file.size();
     if (length > kMaxFileBytes) {
-        ReportReadFailure(reporter, QStringLiteral("文件有 %1 字节，字库最大 %2 字节").arg(length).arg(kMaxFileBytes));
+        ReportReadFailure(reporter, QCoreApplication::translate("FontLibrary", "文件有 %1 字节，字库最大 %2 字节")
+                                        .arg(length)
+                                        .arg(kMaxFileBytes));
         return false;
     }
     try {

@@ -103,11 +103,11 @@ bool IsReadableFontFile(const QString& path, QString& error) {
     QFile file(path);
     QString reason;
     if (!OpenRegularFile(file, &reason)) {
-        error = QStringLiteral("无法读取字体文件 %1：%2").arg(path, reason);
+        error = QCoreApplication::translate("FontMaker", "无法读取字体文件 %1：%2").arg(path, reason);
         return false;
     }
     if (file.size() > kMaxFontFileBytes) {
-        error = QStringLiteral("字体文件 %1 有 %2 字节，最多可用 %3 字节")
+        error = QCoreApplication::translate("FontMaker", "字体文件 %1 有 %2 字节，最多可用 %3 字节")
                     .arg(path)
                     .arg(file.size())
                     .arg(kMaxFontFileBytes);
@@ -442,7 +442,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error
     // A folder named for the library (make-font … ~/fonts/) may not exist yet.
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("无法建立文件夹 %1").arg(folder);
+        error = QCoreApplication::translate("FontMaker", "无法建立文件夹 %1").arg(folder);
         return false;
     }
     QString reason;

@@ -82,7 +82,8 @@ int CApp::ExitInstance(int exitCode) {
         if (!m_settings->Flush(&reason)) {
             qWarning("The settings could not be written; this run's choices are lost: %s", qUtf8Printable(reason));
             // The window is gone by now; a box of its own tells the user what was lost.
-            QMessageBox::warning(nullptr, LoadString(57344), QStringLiteral("%1，本次的设置没有保存").arg(reason));
+            QMessageBox::warning(nullptr, LoadString(57344),
+                                 QCoreApplication::translate("App", "%1，本次的设置没有保存").arg(reason));
         }
     }
     return exitCode;

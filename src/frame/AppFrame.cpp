@@ -316,8 +316,8 @@ void CAppFrame::resizeEvent(QResizeEvent* event) {
     // Labels need room: without it, buttons show their image only (their tooltip names them).
     auto shownWidth = [this](CMyToolBar* bar) { return bar->isVisibleTo(this) ? bar->LabelledWidth() : 0; };
     const int needed = std::max(shownWidth(m_stdBar), shownWidth(m_devBar) + shownWidth(m_picBar));
-    for (CMyToolBar* bar : {static_cast<CMyToolBar*>(m_stdBar), static_cast<CMyToolBar*>(m_devBar),
-                            static_cast<CMyToolBar*>(m_picBar)}) {
+    for (CMyToolBar* bar :
+         {static_cast<CMyToolBar*>(m_stdBar), static_cast<CMyToolBar*>(m_devBar), static_cast<CMyToolBar*>(m_picBar)}) {
         bar->SetLabelsShown(width() >= needed);
     }
 }
@@ -382,9 +382,10 @@ void CAppFrame::OfferSearchAgain() {
         return;
     }
     // Not modal: a batch run or an upload that reported the failure goes on unwinding.
-    auto* box = new QMessageBox(QMessageBox::Question, LoadString(57344),
-                                SilentTerminalText() + QStringLiteral("。现在重新搜索终端吗？"),
-                                QMessageBox::Yes | QMessageBox::No, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Question, LoadString(57344),
+                        QCoreApplication::translate("AppFrame", "%1。现在重新搜索终端吗？").arg(SilentTerminalText()),
+                        QMessageBox::Yes | QMessageBox::No, this);
     box->setObjectName(QStringLiteral("SearchAgainOffer"));
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

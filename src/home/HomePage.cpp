@@ -120,8 +120,9 @@ void CMyHomePage::ShowConnected(bool connected) {
 }
 
 bool CMyHomePage::WriteConnectCaption() {
-    const QString connect = QStringLiteral("CmdButtonsText\">连接终端<");
-    const QString disconnect = QStringLiteral("CmdButtonsText\">断开终端<");
+    const QString caption = QStringLiteral("CmdButtonsText\">%1<");
+    const QString connect = caption.arg(QCoreApplication::translate("HomePage", "连接终端"));
+    const QString disconnect = caption.arg(QCoreApplication::translate("HomePage", "断开终端"));
     const QString& from = m_connected ? connect : disconnect;
     if (!m_source.contains(from)) {
         return false;

@@ -420,7 +420,7 @@ void CMyPictureView::ShowPixelUnder(QPoint position) {
             const auto hex = [](quint32 value, int digits) {
                 return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
             };
-            tip = QStringLiteral("(%1, %2) 原色 #%3 → 终端 0x%4")
+            tip = QCoreApplication::translate("MyPictureView", "(%1, %2) 原色 #%3 → 终端 0x%4")
                       .arg(pixel.x())
                       .arg(pixel.y())
                       .arg(hex(reading->source & 0xFFFFFF, 6), hex(reading->terminalValue, reading->bitsPerPixel / 4));

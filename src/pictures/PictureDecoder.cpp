@@ -100,7 +100,7 @@ QString TooLarge(QSize size, qint64 bytes, qint64 limit) {
 }
 
 QString DamagedText() {
-    return QStringLiteral("图象数据不完整或已损坏");
+    return QCoreApplication::translate("PictureDecoder", "图象数据不完整或已损坏");
 }
 
 QString ReadFailure(const QImageReader& reader) {
