@@ -6,6 +6,8 @@
 #include "app/SettingsStore.h"
 #include "app/UiLanguage.h"
 #include "bars/BarStatus.h"
+#include "dialogs/DlgSendText.h"
+#include "dialogs/DlgSetColor.h"
 #include "fonts/DlgMakeFont.h"
 #include "fonts/FontMaker.h"
 #include "frame/App.h"
@@ -258,6 +260,8 @@ private Q_SLOTS:
         QTest::newRow("terminal baud rate") << 32853 << QStringLiteral("Terminal Baud Rate");
         QTest::newRow("save picture") << 32858 << QStringLiteral("Save Picture");
         QTest::newRow("browse pictures") << 32859 << QStringLiteral("Browse Pictures");
+        QTest::newRow("send text") << CDlgSendText::kCommandId << QStringLiteral("Send Text");
+        QTest::newRow("text colours") << CDlgSetColor::kCommandId << QStringLiteral("Text Colours");
     }
 
     void dialogsOpenedFromTheWindowAreEnglish() {
