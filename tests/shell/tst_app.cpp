@@ -7,6 +7,7 @@
 #include "frame/App.h"
 #include "panes/MyList.h"
 #include "panes/MyOutput.h"
+#include "panes/TrafficTableModel.h"
 #include "workbench/FileViews.h"
 
 #include <QAction>
@@ -56,10 +57,14 @@ private Q_SLOTS:
         QVERIFY(app.InitInstance({}));
         const QString status = app.MainFrame()->StatusBar().Pane(0)->Text();
         QVERIFY2(status.contains(path + ".bad"), qPrintable(status));
-        CMyOutput& log = app.MainFrame()->Log();
-        QVERIFY(log.count() > 0);
-        QVERIFY2(log.item(log.count() - 1)->text().contains(path + ".bad"),
-                 qPrintable(log.item(log.count() - 1)->text()));
+        CTrafficTableModel& log = app.MainFrame()->Log().Model();
+        log.ShowPending();
+        QVERIFY(log.rowCount() > 0);
+        QString lastRow;
+        for (int column = 0; column < log.columnCount(); ++column) {
+            lastRow += log.index(log.rowCount() - 1, column).data().toString() + ' ';
+        }
+        QVERIFY2(lastRow.contains(path + ".bad"), qPrintable(lastRow));
         QCOMPARE(app.ExitInstance(0), 0);
         QFile kept(path + ".bad");
         QVERIFY(kept.open(QIODevice::ReadOnly));

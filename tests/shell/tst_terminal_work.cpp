@@ -11,6 +11,7 @@
 #include "dialogs/DlgSetColor.h"
 #include "link/SimulatorPorts.h"
 #include "panes/MyOutput.h"
+#include "panes/TrafficTableModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,11 +61,14 @@ void Click(QWidget& dialog, int controlId) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// The log line of the sent packet that starts with prefix, newest first.
+// The bytes (hex) of the newest packet in the log that starts with prefix.
 QString SentLine(CMyOutput& log, const QString& prefix) {
-    for (int i = 0; i < log.count(); ++i) {
-        if (log.item(i)->text().startsWith(prefix)) {
-            return log.item(i)->text();
+    CTrafficTableModel& model = log.Model();
+    model.ShowPending();
+    for (int row = model.rowCount() - 1; row >= 0; --row) {
+        const QString hex = model.index(row, CTrafficTableModel::Hex).data(Qt::ToolTipRole).toString();
+        if (hex.startsWith(prefix)) {
+            return hex;
         }
     }
     return {};
