@@ -47,6 +47,7 @@ CTrafficFilterBar::CTrafficFilterBar(QWidget* parent)
       m_follow(MakeButton(QCoreApplication::translate("TrafficFilterBar", "跟随"),
                           QCoreApplication::translate("TrafficFilterBar", "新记录到达时滚动到最后一行"), this)) {
     setObjectName(QStringLiteral("LogFilterBar"));
+    m_command->setObjectName(QStringLiteral("LogCommandFilter"));
     FillCommands();
     m_command->setToolTip(QCoreApplication::translate("TrafficFilterBar", "只显示这个命令及其应答"));
     m_find->setPlaceholderText(QCoreApplication::translate("TrafficFilterBar", "查找 (Ctrl+F)"));

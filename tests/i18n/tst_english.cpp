@@ -55,8 +55,8 @@ void MenuTexts(const QMenu* menu, QStringList& texts) {
 }
 
 // The texts a window shows: titles, labels, buttons, lists, menus, tool tips.
-// Font names (a font box) and a language's own name in the language menu are
-// shown as they are written.
+// Font names (a font box), the log's command names and a language's own name in
+// the language menu are shown as they are written.
 QStringList ShownTexts(const QWidget* top) {
     QStringList texts{top->windowTitle()};
     QList<const QWidget*> widgets{top};
@@ -65,6 +65,12 @@ QStringList ShownTexts(const QWidget* top) {
     }
     for (const QWidget* w : widgets) {
         if (qobject_cast<const QFontComboBox*>(w) != nullptr || qobject_cast<const QFontComboBox*>(w->parent())) {
+            continue;
+        }
+        // The log's command filter names the commands in the log's own words,
+        // which saved logs keep in every language.
+        if (w->objectName() == QLatin1String("LogCommandFilter") ||
+            (w->parent() != nullptr && w->parent()->objectName() == QLatin1String("LogCommandFilter"))) {
             continue;
         }
         texts << w->toolTip() << w->statusTip();
