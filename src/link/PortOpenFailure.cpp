@@ -19,7 +19,6 @@ QString PortOpenFailureReason(const QString& portName, int error, const QString&
         break;
     case ENOENT:
     case ENODEV:
-    case ENXIO:
         reason = QCoreApplication::translate("PortOpenFailure", "该端口不存在");
         break;
     default:
