@@ -19,8 +19,8 @@ QString LogPointerText() {
 }
 
 QString FailureWithCause(const QString& text, const QString& cause) {
-    const QString pointer = LogPointerText();
-    const QString shown = text.endsWith(pointer) ? text.chopped(pointer.size()) : text;
+    // The cause is named, so the text no longer sends the user to the log.
+    const QString shown = QString(text).remove(LogPointerText());
     return QCoreApplication::translate("DevCommands", "%1：%2").arg(shown, cause);
 }
 
