@@ -17,7 +17,8 @@ std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString&
     for (; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         const bool takesValue = arg == QLatin1String("--port") || arg == QLatin1String("--baud") ||
-                                arg == QLatin1String("--log-file") || arg == QLatin1String("--log-format");
+                                arg == QLatin1String("--lang") || arg == QLatin1String("--log-file") ||
+                                arg == QLatin1String("--log-format");
         if (takesValue && i + 1 >= arguments.size()) {
             error = QStringLiteral("%1 needs a value").arg(arg);
             return std::nullopt;
@@ -31,6 +32,13 @@ std::optional<Invocation> ParseInvocation(const QStringList& arguments, QString&
                 return std::nullopt;
             }
             invocation.options.baud = *baud;
+        } else if (arg == QLatin1String("--lang")) {
+            invocation.options.language = arguments[++i];
+            if (invocation.options.language != QLatin1String("zh") &&
+                invocation.options.language != QLatin1String("en")) {
+                error = QStringLiteral("--lang must be zh or en, not \"%1\"").arg(invocation.options.language);
+                return std::nullopt;
+            }
         } else if (arg == QLatin1String("--all-ports")) {
             invocation.options.allPorts = true;
         } else if (arg == QLatin1String("--log")) {

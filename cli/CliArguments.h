@@ -23,6 +23,8 @@ struct GlobalOptions {
     std::optional<TrafficFileFormat> logFormat; // none: from the file's extension
     bool quiet = false;
     bool help = false;
+    // "zh" or "en" from --lang; empty: the language LANG and LC_MESSAGES give.
+    QString language;
     // Every --port in order, and --all-ports: the batch runner serves several terminals at once.
     QStringList ports;
     bool allPorts = false;

@@ -6,6 +6,7 @@
 #include "batch/BatchFile.h"
 #include "fonts/FontLibrary.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace cli {
@@ -28,7 +29,8 @@ bool CheckFont(const CheckRequest& request, CConsole& console) {
     const std::optional<GlyphCharset> charset = request.charset ? request.charset : CharsetForGlyphSize(glyphSize);
     if (!charset) {
         console.ShowResultText(ResultKind::Failure,
-                               QStringLiteral("看不出 %1 x %2 字库的字符集，请用 --charset gb2312 或 ascii 指定")
+                               QCoreApplication::translate(
+                                   "CliCheckFont", "看不出 %1 x %2 字库的字符集，请用 --charset gb2312 或 ascii 指定")
                                    .arg(glyphSize.width())
                                    .arg(glyphSize.height()));
         return false;
@@ -44,13 +46,16 @@ bool CheckFont(const CheckRequest& request, CConsole& console) {
         console.Print(DescribeUnshown(character));
     }
     if (!unshown.isEmpty()) {
-        console.ShowResultText(
-            ResultKind::Failure,
-            QStringLiteral("%1 中有 %2 个字符 %3 不能显示").arg(request.file).arg(unshown.size()).arg(request.library));
+        console.ShowResultText(ResultKind::Failure,
+                               QCoreApplication::translate("CliCheckFont", "%1 中有 %2 个字符 %3 不能显示")
+                                   .arg(request.file)
+                                   .arg(unshown.size())
+                                   .arg(request.library));
         return false;
     }
-    console.ShowResultText(ResultKind::Success,
-                           QStringLiteral("%1 中的字符 %2 都能显示").arg(request.file, request.library));
+    console.ShowResultText(
+        ResultKind::Success,
+        QCoreApplication::translate("CliCheckFont", "%1 中的字符 %2 都能显示").arg(request.file, request.library));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "pictures/PictureTransfer.h"
 #include "pictures/SlotField.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -49,7 +50,7 @@ bool Plain(bool ok, CDevCommands& commands, const QString& done) {
     if (ok) {
         commands.Reporter().ShowResultText(ResultKind::Success, done);
     } else {
-        commands.ReportFailure(QStringLiteral("命令发送失败，请查看通信日志"));
+        commands.ReportFailure(QCoreApplication::translate("CliCommands", "命令发送失败，请查看通信日志"));
     }
     return ok;
 }
@@ -188,7 +189,7 @@ std::optional<Action> ParseClock(const QStringList& args, QString& error) {
     if (args.size() == 1 && args[0] == QLatin1String("off")) {
         Action action;
         action.run = [](CDevCommands* c, CConsole&) {
-            return Plain(c->Link().CloseRtc(), *c, QStringLiteral("终端RTC显示已经关闭"));
+            return Plain(c->Link().CloseRtc(), *c, QCoreApplication::translate("CliCommands", "终端RTC显示已经关闭"));
         };
         return action;
     }
@@ -223,13 +224,14 @@ std::optional<Action> ParseBacklight(const QStringList& args, QString& error) {
     Action action;
     if (args[0] == QLatin1String("on")) {
         action.run = [](CDevCommands* c, CConsole&) {
-            return Plain(c->Link().BacklightOn(), *c, QStringLiteral("背光打开命令已发出"));
+            return Plain(c->Link().BacklightOn(), *c, QCoreApplication::translate("CliCommands", "背光打开命令已发出"));
         };
         return action;
     }
     if (args[0] == QLatin1String("off")) {
         action.run = [](CDevCommands* c, CConsole&) {
-            return Plain(c->Link().BacklightOff(), *c, QStringLiteral("背光关闭命令已发出"));
+            return Plain(c->Link().BacklightOff(), *c,
+                         QCoreApplication::translate("CliCommands", "背光关闭命令已发出"));
         };
         return action;
     }
@@ -245,12 +247,14 @@ std::optional<Action> ParseBacklight(const QStringList& args, QString& error) {
     action.run = [value](CDevCommands* c, CConsole& console) {
         const CDevInfo& info = c->Link().Info();
         if (value < info.brightnessMin || value > info.brightnessMax) {
-            console.ShowResultText(
-                ResultKind::Failure,
-                QStringLiteral("亮度超出范围 (%1-%2)").arg(info.brightnessMin).arg(info.brightnessMax));
+            console.ShowResultText(ResultKind::Failure,
+                                   QCoreApplication::translate("CliCommands", "亮度超出范围 (%1-%2)")
+                                       .arg(info.brightnessMin)
+                                       .arg(info.brightnessMax));
             return false;
         }
-        return Plain(c->Link().SetBrightness(value), *c, QStringLiteral("亮度设置命令已发出"));
+        return Plain(c->Link().SetBrightness(value), *c,
+                     QCoreApplication::translate("CliCommands", "亮度设置命令已发出"));
     };
     return action;
 }
@@ -295,7 +299,8 @@ std::optional<Action> ParseMode(const QStringList& args, QString& error) {
     const int mode = args[0].toInt();
     return Run([mode](CDevCommands& c) {
         if (c.Link().Info().modeSupport == 0) {
-            c.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("该终端没有工作模式"));
+            c.Reporter().ShowResultText(ResultKind::Failure,
+                                        QCoreApplication::translate("CliCommands", "该终端没有工作模式"));
             return false;
         }
         return c.SetMode(mode);
@@ -412,7 +417,8 @@ std::optional<Action> ParseFont(const QStringList& args, QString& error) {
             return false;
         }
         if (c.Link().Info().hardFont != 0) {
-            c.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("终端使用内置字库，不接受字库文件"));
+            c.Reporter().ShowResultText(ResultKind::Failure,
+                                        QCoreApplication::translate("CliCommands", "终端使用内置字库，不接受字库文件"));
             return false;
         }
         return library.SendFontLibrary(c);
@@ -488,12 +494,14 @@ std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
         MadeFontLibrary library;
         QString reason;
         if (!MakeFontLibrary(font, glyphSize, charset, library, reason)) {
-            console.ShowResultText(ResultKind::Failure, QStringLiteral("生成字库失败：%1").arg(reason));
+            console.ShowResultText(ResultKind::Failure,
+                                   QCoreApplication::translate("CliCommands", "生成字库失败：%1").arg(reason));
             return false;
         }
         const QString path = MadeFontLibraryPath(out, library.family, glyphSize, charset);
         if (!WriteWholeFile(path, library.bytes, reason)) {
-            console.ShowResultText(ResultKind::Failure, QStringLiteral("保存字库失败 %1").arg(reason));
+            console.ShowResultText(ResultKind::Failure,
+                                   QCoreApplication::translate("CliCommands", "保存字库失败 %1").arg(reason));
             return false;
         }
         console.ShowResultText(ResultKind::Success, MadeFontLibraryMessage(path, library, glyphSize, charset));
@@ -569,7 +577,8 @@ const CommandSpec* FindCommand(const QString& name) {
 QString ToolUsage() {
     QString usage = QStringLiteral(
         "usage: vkt-lcd-cli [--port PORT]... [--all-ports] [--baud RATE] [--log] [--log-time]\n"
-        "                   [--log-file FILE [--log-format text|csv|pcapng]] [--quiet] COMMAND [ARGS]\n"
+        "                   [--log-file FILE [--log-format text|csv|pcapng]] [--quiet] [--lang zh|en]\n"
+        "                   COMMAND [ARGS]\n"
         "       vkt-lcd-cli COMMAND --help\n\ncommands:\n");
     for (const CommandSpec& command : kCommands) {
         usage += QStringLiteral("  %1\n      %2\n")
@@ -583,6 +592,8 @@ QString ToolUsage() {
                             "--log-file writes every packet, reply and payload chunk of the run, named and\n"
                             "timed, to FILE as text, CSV or pcapng (by --log-format, else by the extension);\n"
                             "with several terminals each gets FILE with its port name before the extension.\n"
+                            "--lang picks the language of the results; without it LANG and LC_MESSAGES decide:\n"
+                            "a Chinese locale, C or POSIX gives Chinese, any other locale English.\n"
                             "Exit status: 0 success, 1 the terminal operation failed, 2 bad arguments,\n"
                             "130 stopped by Ctrl+C (SIGINT), 143 stopped by SIGTERM. Either stops whatever the\n"
                             "terminal is doing within a fifth of a second; a second Ctrl+C ends the tool at once.\n");

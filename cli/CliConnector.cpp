@@ -3,12 +3,14 @@
 #include "CliConsole.h"
 
 #include "link/DevLink.h"
-#include "link/RememberedTerminal.h"
 #include "link/PortOpenFailure.h"
+#include "link/RememberedTerminal.h"
 
 #include "app/SettingsStore.h"
 
 #include <algorithm>
+
+#include <QCoreApplication>
 
 namespace cli {
 
@@ -75,7 +77,9 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
         return false;
     }
     if (!reason.isEmpty()) {
-        m_console.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(LoadString(20531), reason));
+        m_console.ShowResultText(
+            ResultKind::Failure,
+            QCoreApplication::translate("CliConnector", "%1（%2）").arg(LoadString(20531), reason));
         return false;
     }
     if (port && !m_link.Port().LastErrorText().isEmpty() && m_link.Port().LastError() != 0) {
@@ -103,7 +107,7 @@ bool CConnector::WalkPort(const QString& devicePath, const QString& displayText,
         if (row.baud == triedBaud) {
             continue;
         }
-        m_console.Note(QStringLiteral("正在以 %1 检测 %2").arg(row.baud).arg(displayText));
+        m_console.Note(QCoreApplication::translate("CliConnector", "正在以 %1 检测 %2").arg(row.baud).arg(displayText));
         if (m_link.Open({row.baud, devicePath})) {
             return true;
         }
@@ -121,8 +125,9 @@ void CConnector::Remember(const QString& listedName, int baud) {
     QString reason;
     m_rememberFailed = !m_settings.Flush(&reason);
     if (m_rememberFailed) {
-        m_console.ShowResultText(ResultKind::Failure,
-                                 QStringLiteral("未能记住端口和波特率 %1：%2").arg(baud).arg(reason));
+        m_console.ShowResultText(
+            ResultKind::Failure,
+            QCoreApplication::translate("CliConnector", "未能记住端口和波特率 %1：%2").arg(baud).arg(reason));
     }
 }
 

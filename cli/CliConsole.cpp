@@ -12,7 +12,7 @@ void CConsole::WriteLine(std::FILE* stream, const QString& text) const {
 }
 
 QString CConsole::WithLineCause(const QString& text) const {
-    if (m_lineFailure.isEmpty() || !text.contains(QStringLiteral("请查看通信日志"))) {
+    if (m_lineFailure.isEmpty() || !text.contains(LogPointerText())) {
         return text;
     }
     return FailureWithCause(text, m_lineFailure);

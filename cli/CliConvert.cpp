@@ -9,6 +9,7 @@
 #include "pictures/PicturePreset.h"
 #include "pictures/PictureTransfer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -147,7 +148,8 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
     QString folderReason;
     const QString folder = job.outputs.isEmpty() ? QString() : QFileInfo(job.outputs.first()).absolutePath();
     if (!folder.isEmpty() && !MakeFolder(folder, folderReason)) {
-        console.ShowResultText(ResultKind::Failure, QStringLiteral("无法建立文件夹 %1：%2").arg(folder, folderReason));
+        console.ShowResultText(ResultKind::Failure,
+                               QCoreApplication::translate("CliConvert", "无法建立文件夹 %1：%2").arg(folder, folderReason));
         return false;
     }
     bool allDone = true;
@@ -157,11 +159,13 @@ bool ConvertAll(const ConvertJob& job, CConsole& console) {
         if (!picture) {
             allDone = false;
         } else if (!ExportPicture(*picture, format, job.outputs[i], &reason, job.options.layout)) {
-            console.ShowResultText(ResultKind::Failure,
-                                   QStringLiteral("图象导出失败 %1：%2").arg(job.outputs[i], reason));
+            console.ShowResultText(
+                ResultKind::Failure,
+                QCoreApplication::translate("CliConvert", "图象导出失败 %1：%2").arg(job.outputs[i], reason));
             allDone = false;
         } else {
-            console.ShowResultText(ResultKind::Success, QStringLiteral("图象已导出 %1").arg(job.outputs[i]));
+            console.ShowResultText(ResultKind::Success,
+                                   QCoreApplication::translate("CliConvert", "图象已导出 %1").arg(job.outputs[i]));
         }
     }
     return allDone;

@@ -3,6 +3,7 @@
 #include "app/CheckedSave.h"
 #include "link/TrafficDecoder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace cli {
@@ -55,7 +56,7 @@ bool CTrafficOutput::Finish(const QString& port) {
     }
     m_console.ShowResultText(
         ResultKind::Failure,
-        QStringLiteral("未能保存通信日志 %1：%2").arg(QFileInfo(m_path).absoluteFilePath(), reason));
+        QCoreApplication::translate("CliTrafficLog", "未能保存通信日志 %1：%2").arg(QFileInfo(m_path).absoluteFilePath(), reason));
     return false;
 }
 

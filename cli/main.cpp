@@ -12,6 +12,7 @@
 #include "link/Protocol.h"
 
 #include "app/SettingsStore.h"
+#include "app/UiLanguage.h"
 #include "pictures/AppImage.h"
 
 #include <QCoreApplication>
@@ -70,8 +71,9 @@ bool RunOnTerminal(const cli::Action& action, const cli::GlobalOptions& given, C
         QString reason;
         // The connection already said so when the settings could not be written.
         if (!settings.Flush(&reason) && !console.HadFailure()) {
-            console.ShowResultText(ResultKind::Failure,
-                                   QStringLiteral("未能记住波特率 %1：%2").arg(action.rememberBaud).arg(reason));
+            console.ShowResultText(
+                ResultKind::Failure,
+                QCoreApplication::translate("main", "未能记住波特率 %1：%2").arg(action.rememberBaud).arg(reason));
         }
     }
     return ok;
@@ -99,6 +101,12 @@ int main(int argc, char* argv[]) {
     const std::optional<cli::Invocation> invocation = cli::ParseInvocation(app.arguments().mid(1), error);
     if (!invocation) {
         return UsageError(error, cli::ToolUsage());
+    }
+    const UiLanguage language = invocation->options.language.isEmpty() ? ResolveLanguage(LanguageChoice::FollowSystem)
+                                : invocation->options.language == QLatin1String("en") ? UiLanguage::English
+                                                                                      : UiLanguage::Chinese;
+    if (!InstallTranslations(language, &error)) {
+        std::fprintf(stderr, "vkt-lcd-cli: %s\n", qUtf8Printable(error));
     }
     if (invocation->command.isEmpty()) {
         std::fputs(qUtf8Printable(cli::ToolUsage()), stdout);

@@ -5,6 +5,8 @@
 #include "sim/SimPixels.h"
 #include "sim/SimTextPainter.h"
 
+#include <QCoreApplication>
+
 using namespace protocol;
 
 namespace {
@@ -85,7 +87,7 @@ bool CSimTerminal::Handshake() {
         reply.append(char(b));
     }
     Reply(reply);
-    Describe(CmdHandshake, QStringLiteral("握手"));
+    Describe(CmdHandshake, QCoreApplication::translate("SimCommands", "握手"));
     return true;
 }
 
@@ -104,7 +106,7 @@ bool CSimTerminal::QueryInfo() {
     reply.append(char(length & 0xFF));
     reply.append(text);
     Reply(reply);
-    Describe(CmdQueryInfo, QStringLiteral("信息查询"));
+    Describe(CmdQueryInfo, QCoreApplication::translate("SimCommands", "信息查询"));
     return true;
 }
 
@@ -117,7 +119,7 @@ bool CSimTerminal::SetBaud(const QByteArray& data) {
         if (quint8(row.terminalCode) == code && row.baud <= m_config.maxBaud) {
             // The terminal keeps its line rate until it restarts.
             m_state.pendingRate = row.baud == m_state.rate ? 0 : row.baud;
-            Describe(CmdSetBaud, QStringLiteral("波特率 %1（重启后生效）").arg(row.baud));
+            Describe(CmdSetBaud, QCoreApplication::translate("SimCommands", "波特率 %1（重启后生效）").arg(row.baud));
             return true;
         }
     }
@@ -127,7 +129,7 @@ bool CSimTerminal::SetBaud(const QByteArray& data) {
 bool CSimTerminal::ClearScreen() {
     m_screen.fill(QColor::fromRgb(m_state.background));
     ScreenChanged();
-    Describe(CmdClearScreen, QStringLiteral("清屏"));
+    Describe(CmdClearScreen, QCoreApplication::translate("SimCommands", "清屏"));
     return true;
 }
 
@@ -137,13 +139,14 @@ bool CSimTerminal::SetColor(const QByteArray& data) {
     }
     m_state.foreground = Rgb565ToRgb(HighFirst(data, 0));
     m_state.background = Rgb565ToRgb(HighFirst(data, 2));
-    Describe(CmdSetColor, QStringLiteral("颜色"));
+    Describe(CmdSetColor, QCoreApplication::translate("SimCommands", "颜色"));
     return true;
 }
 
 bool CSimTerminal::SetBacklight(bool on) {
     m_state.backlightOn = on;
-    Describe(on ? CmdBacklightOn : CmdBacklightOff, on ? QStringLiteral("背光开") : QStringLiteral("背光关"));
+    Describe(on ? CmdBacklightOn : CmdBacklightOff, on ? QCoreApplication::translate("SimCommands", "背光开")
+                                                       : QCoreApplication::translate("SimCommands", "背光关"));
     return true;
 }
 
@@ -152,7 +155,7 @@ bool CSimTerminal::SetBrightness(const QByteArray& data) {
         return false;
     }
     m_state.brightness = At(data, 0);
-    Describe(CmdSetBrightness, QStringLiteral("亮度 %1").arg(m_state.brightness));
+    Describe(CmdSetBrightness, QCoreApplication::translate("SimCommands", "亮度 %1").arg(m_state.brightness));
     return true;
 }
 
@@ -165,7 +168,7 @@ bool CSimTerminal::SetMode(const QByteArray& data) {
         return false;
     }
     Reply(QByteArray(1, char(m_state.mode)));
-    Describe(CmdSetMode, QStringLiteral("模式 %1").arg(m_state.mode == 0 ? 0 : 1));
+    Describe(CmdSetMode, QCoreApplication::translate("SimCommands", "模式 %1").arg(m_state.mode == 0 ? 0 : 1));
     return true;
 }
 
@@ -179,7 +182,7 @@ bool CSimTerminal::ShowText(quint8 command, const QByteArray& data) {
     const QSize font = TextFontSize(command);
     CSimTextPainter(m_fonts).Draw(m_screen, at, font, data.mid(kPositionSize), m_state.foreground, m_state.background);
     ScreenChanged();
-    Describe(command, QStringLiteral("文字 %1").arg(SizeText(font)));
+    Describe(command, QCoreApplication::translate("SimCommands", "文字 %1").arg(SizeText(font)));
     return true;
 }
 
@@ -188,7 +191,7 @@ bool CSimTerminal::StartFontUpload(quint8 command, const QByteArray& data, qint6
     if (m_config.hardFont != 0 || size.isEmpty()) {
         return false;
     }
-    Describe(command, QStringLiteral("字库 %1").arg(SizeText(size)));
+    Describe(command, QCoreApplication::translate("SimCommands", "字库 %1").arg(SizeText(size)));
     return StartUpload(CSimUpload::Font(size, nowMs));
 }
 
@@ -207,7 +210,7 @@ bool CSimTerminal::ShowPicture(const QByteArray& data) {
         m_screen = m_slots[slot].copy();
     }
     ScreenChanged();
-    Describe(CmdShowPicture, QStringLiteral("显示图片 %1").arg(slot));
+    Describe(CmdShowPicture, QCoreApplication::translate("SimCommands", "显示图片 %1").arg(slot));
     return true;
 }
 
@@ -223,7 +226,7 @@ bool CSimTerminal::SavePicture(const QByteArray& data) {
     m_state.slotsUsed =
         int(std::count_if(m_slots.cbegin(), m_slots.cend(), [](const QImage& i) { return !i.isNull(); }));
     ReplySlotEcho(slot);
-    Describe(CmdSavePicture, QStringLiteral("保存图片 %1").arg(slot));
+    Describe(CmdSavePicture, QCoreApplication::translate("SimCommands", "保存图片 %1").arg(slot));
     return true;
 }
 
@@ -237,12 +240,12 @@ bool CSimTerminal::StartPictureToSlot(const QByteArray& data, qint64 nowMs) {
     if (slot >= m_slots.size() || size.isEmpty() || size.width() > screen.width() || size.height() > screen.height()) {
         return false;
     }
-    Describe(CmdPictureToSlot, QStringLiteral("图片 → %1 区").arg(slot));
+    Describe(CmdPictureToSlot, QCoreApplication::translate("SimCommands", "图片 → %1 区").arg(slot));
     return StartUpload(CSimUpload::Picture(CSimUpload::Kind::PictureToSlot, size, m_config.bitsPixel, slot, nowMs));
 }
 
 bool CSimTerminal::StartPictureOnly(qint64 nowMs) {
-    Describe(CmdPictureOnly, QStringLiteral("图片"));
+    Describe(CmdPictureOnly, QCoreApplication::translate("SimCommands", "图片"));
     return StartUpload(
         CSimUpload::Picture(CSimUpload::Kind::PictureOnly, m_config.resolution, m_config.bitsPixel, -1, nowMs));
 }
@@ -253,7 +256,7 @@ bool CSimTerminal::TouchCommand(quint8 command, const QByteArray& data) {
             return false;
         }
         m_state.touchMode = At(data, 0);
-        Describe(command, QStringLiteral("触摸模式 %1").arg(m_state.touchMode));
+        Describe(command, QCoreApplication::translate("SimCommands", "触摸模式 %1").arg(m_state.touchMode));
         return true;
     }
     if (!HasGuard(data)) {
@@ -261,10 +264,10 @@ bool CSimTerminal::TouchCommand(quint8 command, const QByteArray& data) {
     }
     if (command == CmdTouchCalibrate) {
         ++m_state.touchCalibrations;
-        Describe(command, QStringLiteral("触摸校正"));
+        Describe(command, QCoreApplication::translate("SimCommands", "触摸校正"));
     } else {
         ++m_state.touchExperiences;
-        Describe(command, QStringLiteral("触摸体验"));
+        Describe(command, QCoreApplication::translate("SimCommands", "触摸体验"));
     }
     return true;
 }
@@ -276,7 +279,7 @@ bool CSimTerminal::SetRtcFormat(const QByteArray& data, qint64 nowMs) {
     SimClockDisplay& display = m_state.clockDisplay;
     if (At(data, 0) == 0) {
         display.on = false;
-        Describe(CmdRtcFormat, QStringLiteral("时钟关"));
+        Describe(CmdRtcFormat, QCoreApplication::translate("SimCommands", "时钟关"));
         return true;
     }
     if (At(data, 1) > kMaxClockFormat || At(data, 2) > kMaxClockFont) {
@@ -285,7 +288,7 @@ bool CSimTerminal::SetRtcFormat(const QByteArray& data, qint64 nowMs) {
     display = {true, At(data, 1), At(data, 2), Rgb565ToRgb(HighFirst(data, 3)),
                QPoint(HighFirst(data, 5), HighFirst(data, 7))};
     DrawClock(nowMs);
-    Describe(CmdRtcFormat, QStringLiteral("时钟格式 %1").arg(display.format));
+    Describe(CmdRtcFormat, QCoreApplication::translate("SimCommands", "时钟格式 %1").arg(display.format));
     return true;
 }
 
@@ -303,6 +306,6 @@ bool CSimTerminal::SetRtcTime(const QByteArray& data, qint64 nowMs) {
     if (m_state.clockDisplay.on) {
         DrawClock(nowMs);
     }
-    Describe(CmdRtcTime, QStringLiteral("时钟时间"));
+    Describe(CmdRtcTime, QCoreApplication::translate("SimCommands", "时钟时间"));
     return true;
 }

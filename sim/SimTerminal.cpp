@@ -3,6 +3,7 @@
 #include "sim/SimPixels.h"
 #include "sim/SimTextPainter.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void CSimTerminal::Restart() {
     m_state.uploading = false;
     m_state.uploadReceived = 0;
     ++m_state.restarts;
-    m_state.lastCommand = QStringLiteral("已重启");
+    m_state.lastCommand = QCoreApplication::translate("SimTerminal", "已重启");
 }
 
 void CSimTerminal::HearNoise(int count) {
@@ -140,14 +141,14 @@ bool CSimTerminal::TakeDiscardRequest() {
 
 void CSimTerminal::Run(const SimPacket& packet, qint64 nowMs) {
     if (packet.command == m_config.faults.noAnswerCommand) {
-        Describe(packet.command, QStringLiteral("（故障：不应答）"));
+        Describe(packet.command, QCoreApplication::translate("SimTerminal", "（故障：不应答）"));
         return;
     }
     if (Dispatch(packet, nowMs)) {
         ++m_state.commandsRun;
     } else {
         ++m_state.commandsRefused;
-        Describe(packet.command, QStringLiteral("已拒绝"));
+        Describe(packet.command, QCoreApplication::translate("SimTerminal", "已拒绝"));
     }
 }
 

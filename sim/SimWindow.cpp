@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -38,8 +39,9 @@ const QColor kLightDown(0xe5, 0x48, 0x4d);
 
 CSimWindow::CSimWindow(CSimPty& pty, const QString& linkName, QWidget* parent)
     : QWidget(parent), m_pty(pty), m_snapshot(pty.Snapshot()) {
-    const QString name =
-        linkName.isEmpty() ? QStringLiteral("VKT-A 模拟终端") : QStringLiteral("VKT-A 模拟终端 (%1)").arg(linkName);
+    const QString name = linkName.isEmpty()
+                             ? QCoreApplication::translate("SimWindow", "VKT-A 模拟终端")
+                             : QCoreApplication::translate("SimWindow", "VKT-A 模拟终端 (%1)").arg(linkName);
     m_title = QStringLiteral("%1 — %2").arg(name, pty.DevicePath());
     setWindowTitle(m_title);
     setAutoFillBackground(false);
@@ -144,21 +146,24 @@ QString CSimWindow::StatusText() const {
     QStringList parts;
     parts << QStringLiteral("%1 bd").arg(s.rate);
     if (s.pendingRate > 0) {
-        parts << QStringLiteral("重启后 %1 bd").arg(s.pendingRate);
+        parts << QCoreApplication::translate("SimWindow", "重启后 %1 bd").arg(s.pendingRate);
     }
     if (m_snapshot.hostRate > 0 && m_snapshot.hostRate != s.rate) {
-        parts << QStringLiteral("主机 %1 bd").arg(m_snapshot.hostRate);
+        parts << QCoreApplication::translate("SimWindow", "主机 %1 bd").arg(m_snapshot.hostRate);
     }
     if (s.uploading) {
-        parts << (s.uploadExpected > 0 ? QStringLiteral("接收 %1%").arg(s.uploadReceived * 100 / s.uploadExpected)
-                                       : QStringLiteral("接收 %1 字节").arg(s.uploadReceived));
+        parts << (s.uploadExpected > 0
+                      ? QCoreApplication::translate("SimWindow", "接收 %1%")
+                            .arg(s.uploadReceived * 100 / s.uploadExpected)
+                      : QCoreApplication::translate("SimWindow", "接收 %1 字节").arg(s.uploadReceived));
     } else if (!s.lastCommand.isEmpty()) {
         parts << s.lastCommand;
     }
-    parts << QStringLiteral("图片 %1/%2").arg(s.slotsUsed).arg(m_snapshot.slotCount);
-    parts << (s.backlightOn ? QStringLiteral("背光 %1%").arg(s.brightness * 100 / 255) : QStringLiteral("背光关"));
+    parts << QCoreApplication::translate("SimWindow", "图片 %1/%2").arg(s.slotsUsed).arg(m_snapshot.slotCount);
+    parts << (s.backlightOn ? QCoreApplication::translate("SimWindow", "背光 %1%").arg(s.brightness * 100 / 255)
+                            : QCoreApplication::translate("SimWindow", "背光关"));
     if (s.touchMode != 0) {
-        parts << QStringLiteral("触摸 %1").arg(s.touchMode);
+        parts << QCoreApplication::translate("SimWindow", "触摸 %1").arg(s.touchMode);
     }
     return parts.join(QStringLiteral("   "));
 }
@@ -190,17 +195,19 @@ void CSimWindow::contextMenuEvent(QContextMenuEvent* event) {
         action->setChecked(zoom == m_zoom);
     }
     menu.addSeparator();
-    menu.addAction(QStringLiteral("保存屏幕图片…"), this, &CSimWindow::SaveScreenshot);
-    QAction* restart = menu.addAction(QStringLiteral("重启终端"), this, [this] { m_pty.Restart(); });
+    menu.addAction(QCoreApplication::translate("SimWindow", "保存屏幕图片…"), this, &CSimWindow::SaveScreenshot);
+    QAction* restart =
+        menu.addAction(QCoreApplication::translate("SimWindow", "重启终端"), this, [this] { m_pty.Restart(); });
     restart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     menu.exec(event->globalPos());
 }
 
 void CSimWindow::SaveScreenshot() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存屏幕图片"),
+    const QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("SimWindow", "保存屏幕图片"),
                                                       QStringLiteral("screen.png"), QStringLiteral("PNG (*.png)"));
     QString reason;
     if (!path.isEmpty() && !WriteImageChecked(path, m_pty.Snapshot().screen, "PNG", &reason)) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("无法保存 %1：%2").arg(path, reason));
+        QMessageBox::warning(this, windowTitle(),
+                             QCoreApplication::translate("SimWindow", "无法保存 %1：%2").arg(path, reason));
     }
 }

@@ -1,3 +1,4 @@
+#include "app/UiLanguage.h"
 #include "link/Protocol.h"
 #include "link/SimulatorPorts.h"
 #include "sim/SimConfig.h"
@@ -97,8 +98,11 @@ int main(int argc, char* argv[]) {
     } else {
         app = std::make_unique<QApplication>(argc, argv);
     }
-    CSimPty pty(config);
     QString error;
+    if (!InstallTranslations(ResolveLanguage(LanguageChoice::FollowSystem), &error)) {
+        std::fprintf(stderr, "vkt-sim: %s\n", error.toUtf8().constData());
+    }
+    CSimPty pty(config);
     if (!pty.Start(error)) {
         std::fprintf(stderr, "vkt-sim: %s\n", error.toUtf8().constData());
         return 1;

@@ -1,6 +1,7 @@
 #include "app/CheckedSave.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QSaveFile>
 
@@ -18,7 +19,7 @@ QString FailureText(const QSaveFile& file, int systemError) {
     if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty()) {
         return file.errorString();
     }
-    return QStringLiteral("写入不完整");
+    return QCoreApplication::translate("CheckedSave", "写入不完整");
 }
 
 bool Fail(QString* reason, const QString& text) {
@@ -57,7 +58,8 @@ bool WriteImageChecked(const QString& path, const QImage& image, const char* for
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format)) {
-        return Fail(reason, QStringLiteral("无法把图象编码为 %1").arg(QString::fromLatin1(format)));
+        return Fail(reason,
+                    QCoreApplication::translate("CheckedSave", "无法把图象编码为 %1").arg(QString::fromLatin1(format)));
     }
     return WriteFileChecked(path, bytes, reason);
 }

@@ -9,5 +9,5 @@ class QTranslator;
 // standard dialogs speak the program's language. True when a file was loaded.
 bool LoadQtTranslation(QTranslator& translator, const QLocale& locale);
 
-// Loads them for the user's locale and installs them in the application.
-void InstallQtTranslation();
+// Loads them for the locale and installs them in the application.
+void InstallQtTranslation(const QLocale& locale);

@@ -1,5 +1,6 @@
 #include "app/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -22,7 +23,7 @@ QString SystemText(int error) {
 } // namespace
 
 QString NotRegularFileText() {
-    return QStringLiteral("不是普通文件");
+    return QCoreApplication::translate("RegularFile", "不是普通文件");
 }
 
 bool OpenRegularFile(QFile& file, QString* reason) {

@@ -2,6 +2,7 @@
 
 #include "app/CheckedSave.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -77,9 +78,11 @@ void CSettingsStore::ReplaceUnparsedFile() {
     WriteFileChecked(path, QByteArray(), nullptr);
     m_settings = OpenSettings();
     m_settings->clear();
-    m_repairNotice = keptCopy
-                         ? QStringLiteral("设置文件 %1 已损坏，已另存为 %2，改用默认设置").arg(path, kept)
-                         : QStringLiteral("设置文件 %1 已损坏，改用默认设置（无法另存：%2）").arg(path, keepReason);
+    m_repairNotice =
+        keptCopy ? QCoreApplication::translate("SettingsStore", "设置文件 %1 已损坏，已另存为 %2，改用默认设置")
+                       .arg(path, kept)
+                 : QCoreApplication::translate("SettingsStore", "设置文件 %1 已损坏，改用默认设置（无法另存：%2）")
+                       .arg(path, keepReason);
 }
 
 QString CSettingsStore::GetString(const QString& section, const QString& key, const QString& fallback) const {
@@ -146,9 +149,10 @@ bool CSettingsStore::Flush(QString* reason) {
     QString restoreReason;
     const bool restored = emptied && WriteFileChecked(path, before, &restoreReason);
     if (reason != nullptr) {
-        *reason = restored || restoreReason.isEmpty()
-                      ? QStringLiteral("无法写入设置文件 %1").arg(path)
-                      : QStringLiteral("无法写入设置文件 %1：%2").arg(path, restoreReason);
+        *reason =
+            restored || restoreReason.isEmpty()
+                ? QCoreApplication::translate("SettingsStore", "无法写入设置文件 %1").arg(path)
+                : QCoreApplication::translate("SettingsStore", "无法写入设置文件 %1：%2").arg(path, restoreReason);
     }
     return false;
 }

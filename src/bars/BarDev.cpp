@@ -8,6 +8,7 @@
 #include "toolkit/MyTheme.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,9 +34,9 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
 } // namespace
 
 CBarDev::CBarDev(QAction* connectAction, CSettingsStore& settings, IResultReporter& reporter, QWidget* parent)
-    : CMyToolBar(kId, QStringLiteral("设备"), parent), m_settings(settings), m_reporter(reporter),
-      m_portBox(new QComboBox), m_baudBox(new QComboBox), m_portSource(&CMyComPort::EnumeratePorts),
-      m_baudMaskSource(&CMyComPort::SettableBaudMask),
+    : CMyToolBar(kId, QCoreApplication::translate("BarDev", "设备"), parent), m_settings(settings),
+      m_reporter(reporter), m_portBox(new QComboBox), m_baudBox(new QComboBox),
+      m_portSource(&CMyComPort::EnumeratePorts), m_baudMaskSource(&CMyComPort::SettableBaudMask),
       m_skipRule([](const PortListEntry& port) { return CMyComPort::IsBuiltinPortWithoutUart(port.devicePath); }) {
     AddButton(connectAction, true);
     addSeparator();
@@ -62,10 +63,10 @@ CBarDev::CBarDev(QAction* connectAction, CSettingsStore& settings, IResultReport
     m_baudBox->setStatusTip(LoadPrompt(kBaudBoxId));
     m_baudBox->setToolTip(LoadTooltip(kBaudBoxId));
 
-    layout->addWidget(MakeLabel(QStringLiteral("端口："), controls));
+    layout->addWidget(MakeLabel(QCoreApplication::translate("BarDev", "端口："), controls));
     layout->addWidget(m_portBox);
     layout->addSpacing(4);
-    layout->addWidget(MakeLabel(QStringLiteral("波特率："), controls));
+    layout->addWidget(MakeLabel(QCoreApplication::translate("BarDev", "波特率："), controls));
     layout->addWidget(m_baudBox);
     addWidget(controls);
 
@@ -279,8 +280,8 @@ void CBarDev::SaveDeviceBarSettings() {
 void CBarDev::AddCommandMenu(QMenu* menu) {
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("DeviceMenuButton"));
-    button->setText(QStringLiteral("终端命令"));
-    button->setToolTip(QStringLiteral("终端命令"));
+    button->setText(QCoreApplication::translate("BarDev", "终端命令"));
+    button->setToolTip(QCoreApplication::translate("BarDev", "终端命令"));
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -18,7 +19,7 @@ constexpr int kSwatchInset = 6;
 } // namespace
 
 CBarPic::CBarPic(CCommandTable& commands, QWidget* parent)
-    : CMyToolBar(kId, QStringLiteral("图象"), parent), m_commands(commands) {
+    : CMyToolBar(kId, QCoreApplication::translate("BarPic", "图象"), parent), m_commands(commands) {
     for (int id : {kKeepAspectId, kBackgroundId, kDitherId, kOrientationId, kExportId}) {
         QToolButton* button = AddButton(commands.Action(id), true);
         if (id == kDitherId && button != nullptr) {

@@ -3,10 +3,11 @@
 #include "toolkit/CommandTable.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QToolButton>
 
 CBarStd::CBarStd(CCommandTable& commands, QWidget* parent)
-    : CMyToolBar(kId, QStringLiteral("标准"), parent), m_commands(commands) {
+    : CMyToolBar(kId, QCoreApplication::translate("BarStd", "标准"), parent), m_commands(commands) {
     for (const ButtonDef& entry : Buttons()) {
         const int id = entry.id;
         if (id == 0) {
@@ -16,7 +17,7 @@ CBarStd::CBarStd(CCommandTable& commands, QWidget* parent)
         QAction* action = commands.Action(id);
         const bool showText = entry.text != nullptr;
         if (showText) {
-            action->setIconText(QString::fromUtf8(entry.text));
+            action->setIconText(QCoreApplication::translate("BarStd", entry.text));
         }
         AddButton(action, showText);
         if (id == kSendPictureId) {
@@ -33,11 +34,23 @@ CBarStd::CBarStd(CCommandTable& commands, QWidget* parent)
 }
 
 const QList<CBarStd::ButtonDef>& CBarStd::Buttons() {
-    static const QList<ButtonDef> buttons = {
-        {32900, nullptr},    {32810, nullptr},    {32811, nullptr},  {0, nullptr},        {32824, nullptr},
-        {32825, nullptr},    {32826, nullptr},    {0, nullptr},      {35102, "发送字库"}, {32901, "发送图象"},
-        {32858, "保存图象"}, {32859, "浏览图象"}, {32853, "波特率"}, {32857, "清屏幕"},   {32855, "背光设置"},
-        {32854, "时钟设置"}, {32856, "触控设置"}};
+    static const QList<ButtonDef> buttons = {{32900, nullptr},
+                                             {32810, nullptr},
+                                             {32811, nullptr},
+                                             {0, nullptr},
+                                             {32824, nullptr},
+                                             {32825, nullptr},
+                                             {32826, nullptr},
+                                             {0, nullptr},
+                                             {35102, QT_TRANSLATE_NOOP("BarStd", "发送字库")},
+                                             {32901, QT_TRANSLATE_NOOP("BarStd", "发送图象")},
+                                             {32858, QT_TRANSLATE_NOOP("BarStd", "保存图象")},
+                                             {32859, QT_TRANSLATE_NOOP("BarStd", "浏览图象")},
+                                             {32853, QT_TRANSLATE_NOOP("BarStd", "波特率")},
+                                             {32857, QT_TRANSLATE_NOOP("BarStd", "清屏幕")},
+                                             {32855, QT_TRANSLATE_NOOP("BarStd", "背光设置")},
+                                             {32854, QT_TRANSLATE_NOOP("BarStd", "时钟设置")},
+                                             {32856, QT_TRANSLATE_NOOP("BarStd", "触控设置")}};
     return buttons;
 }
 

@@ -5,6 +5,8 @@
 #include "bars/DlgOpenPort.h"
 #include "link/DevLink.h"
 
+#include <QCoreApplication>
+
 bool ConnectTerminal(ConnectContext& context) {
     if (context.link.IsConnected()) {
         return true;
@@ -38,7 +40,8 @@ bool ConnectTerminal(ConnectContext& context) {
     } else if (reason.isEmpty()) {
         context.reporter.ShowResult(ResultKind::Failure, 20531);
     } else {
-        context.reporter.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(LoadString(20531), reason));
+        context.reporter.ShowResultText(
+            ResultKind::Failure, QCoreApplication::translate("Connect", "%1（%2）").arg(LoadString(20531), reason));
     }
     return connected;
 }

@@ -1,5 +1,6 @@
 #include "bars/DlgAwaitRestart.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -7,7 +8,7 @@
 
 CDlgAwaitRestart::CDlgAwaitRestart(CDevLink& link, int baud, QWidget* owner, int limitMs)
     : QDialog(owner), m_wait(link, baud, limitMs), m_text(new QLabel), m_countdown(new QLabel) {
-    setWindowTitle(QStringLiteral("等待终端重新启动"));
+    setWindowTitle(QCoreApplication::translate("DlgAwaitRestart", "等待终端重新启动"));
     setObjectName(QStringLiteral("DlgAwaitRestart"));
     m_text->setText(m_wait.PromptText());
     m_text->setObjectName(QStringLiteral("Prompt"));
@@ -15,7 +16,7 @@ CDlgAwaitRestart::CDlgAwaitRestart(CDevLink& link, int baud, QWidget* owner, int
     // A range of 0 … 0 makes the bar run back and forth without a value.
     progress->setRange(0, 0);
     progress->setTextVisible(false);
-    auto* cancel = new QPushButton(QStringLiteral("取消"));
+    auto* cancel = new QPushButton(QCoreApplication::translate("DlgAwaitRestart", "取消"));
     cancel->setObjectName(QStringLiteral("Cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -26,7 +27,7 @@ CDlgAwaitRestart::CDlgAwaitRestart(CDevLink& link, int baud, QWidget* owner, int
     layout->addWidget(progress);
     layout->addWidget(cancel, 0, Qt::AlignRight);
     ShowSecondsLeft();
-    m_failure = QStringLiteral("已取消等待；终端重新启动后，请以 %1 连接").arg(baud);
+    m_failure = QCoreApplication::translate("DlgAwaitRestart", "已取消等待；终端重新启动后，请以 %1 连接").arg(baud);
     m_timer.setInterval(CRestartWait::kPauseMs);
     connect(&m_timer, &QTimer::timeout, this, &CDlgAwaitRestart::OnTick);
 }
@@ -37,7 +38,9 @@ void CDlgAwaitRestart::showEvent(QShowEvent* event) {
 }
 
 void CDlgAwaitRestart::ShowSecondsLeft() {
-    m_countdown->setText(QStringLiteral("正在以 %1 等待终端应答（还剩 %2 秒）").arg(m_wait.Baud()).arg(m_wait.SecondsLeft()));
+    m_countdown->setText(QCoreApplication::translate("DlgAwaitRestart", "正在以 %1 等待终端应答（还剩 %2 秒）")
+                             .arg(m_wait.Baud())
+                             .arg(m_wait.SecondsLeft()));
 }
 
 void CDlgAwaitRestart::OnTick() {
@@ -49,7 +52,9 @@ void CDlgAwaitRestart::OnTick() {
         return;
     }
     if (m_wait.TimeIsUp()) {
-        m_failure = QStringLiteral("一分钟内终端没有以 %1 应答，请确认终端已重新启动后再连接").arg(m_wait.Baud());
+        m_failure =
+            QCoreApplication::translate("DlgAwaitRestart", "一分钟内终端没有以 %1 应答，请确认终端已重新启动后再连接")
+                .arg(m_wait.Baud());
         reject();
         return;
     }

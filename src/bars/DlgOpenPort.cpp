@@ -4,6 +4,7 @@
 #include "link/DevLink.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,9 +12,10 @@
 #include <QVBoxLayout>
 
 CDlgOpenPort::CDlgOpenPort(CDevLink& link, CBarDev& deviceBar, QWidget* owner)
-    : QDialog(owner), m_link(link), m_deviceBar(deviceBar), m_text(new QLabel(QStringLiteral("正在检测..."))),
-      m_progress(new QProgressBar), m_cancel(new QPushButton(QStringLiteral("取消"))) {
-    setWindowTitle(QStringLiteral("检测终端"));
+    : QDialog(owner), m_link(link), m_deviceBar(deviceBar),
+      m_text(new QLabel(QCoreApplication::translate("DlgOpenPort", "正在检测..."))), m_progress(new QProgressBar),
+      m_cancel(new QPushButton(QCoreApplication::translate("DlgOpenPort", "取消"))) {
+    setWindowTitle(QCoreApplication::translate("DlgOpenPort", "检测终端"));
     setObjectName(QStringLiteral("DlgOpenPort"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 16);
@@ -77,7 +79,7 @@ void CDlgOpenPort::OnTick() {
         return;
     }
     const QString portText = m_deviceBar.PortBox()->currentText();
-    m_text->setText(QStringLiteral("正在以 %1 检测 %2").arg(params->baud).arg(portText));
+    m_text->setText(QCoreApplication::translate("DlgOpenPort", "正在以 %1 检测 %2").arg(params->baud).arg(portText));
     // The attempt blocks this thread; the new text and the toolbar's port and
     // rate must be on the screen before it.
     m_text->repaint();

@@ -7,6 +7,7 @@
 #include "link/DevLink.h"
 #include "resources/StringTable.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFrame>
@@ -45,7 +46,7 @@ const QString CBatchCmdCfg::kDragFormat = QStringLiteral("application/x-vktlcd-b
 CBatchCmdCfg::CBatchCmdCfg(BatchCfgHost& host, CBatchCmdList batch, const QString& fileName, QWidget* parent)
     : QDialog(parent), m_host(host), m_fileName(fileName), m_selectedList(std::move(batch)),
       m_dragExec([](QDrag& drag, Qt::DropActions allowed) { return drag.exec(allowed); }) {
-    setWindowTitle(QStringLiteral("批处理配置"));
+    setWindowTitle(QCoreApplication::translate("BatchCmdCfg", "批处理配置"));
     setAcceptDrops(true);
     CreateControls();
 
@@ -95,16 +96,16 @@ void CBatchCmdCfg::CreateControls() {
     m_selected->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_selected, &QWidget::customContextMenuRequested, this, &CBatchCmdCfg::ShowContextMenu);
 
-    auto* availableLabel = new QLabel(QStringLiteral("可用命令(&A)："), this);
+    auto* availableLabel = new QLabel(QCoreApplication::translate("BatchCmdCfg", "可用命令(&A)："), this);
     availableLabel->setBuddy(m_available);
-    auto* selectedLabel = new QLabel(QStringLiteral("已选命令(&E)："), this);
+    auto* selectedLabel = new QLabel(QCoreApplication::translate("BatchCmdCfg", "已选命令(&E)："), this);
     selectedLabel->setBuddy(m_selected);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    auto* save = WithControlId(new QPushButton(QStringLiteral("保存(&S)"), this), 8501);
-    auto* close = WithControlId(new QPushButton(QStringLiteral("关闭"), this), 2);
+    auto* save = WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdCfg", "保存(&S)"), this), 8501);
+    auto* close = WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdCfg", "关闭"), this), 2);
     connect(save, &QPushButton::clicked, this, &CBatchCmdCfg::Save);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -357,10 +358,10 @@ void CBatchCmdCfg::ShowContextMenu(const QPoint& point) {
     }
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* remove = menu->addAction(QStringLiteral("删除 ") + item->text(0));
+    QAction* remove = menu->addAction(QCoreApplication::translate("BatchCmdCfg", "删除 %1").arg(item->text(0)));
     remove->setObjectName(QStringLiteral("cmd32833"));
     remove->setStatusTip(LoadString(32833).section(QLatin1Char('\n'), 0, 0));
-    QAction* removeAll = menu->addAction(QStringLiteral("全部删除(&A)"));
+    QAction* removeAll = menu->addAction(QCoreApplication::translate("BatchCmdCfg", "全部删除(&A)"));
     removeAll->setObjectName(QStringLiteral("cmd32834"));
     removeAll->setStatusTip(LoadString(32834).section(QLatin1Char('\n'), 0, 0));
     connect(remove, &QAction::triggered, this, [this] { DeleteCommand(m_selected->SelectedItem()); });

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,14 +99,14 @@ CColorButton* SwatchButton(int id, const QString& caption, BatchCfgHost& host, Q
 } // namespace
 
 CBatchCmdPageBlank::CBatchCmdPageBlank(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
-    auto* text = new QLabel(QStringLiteral("该命令没有可配置参数"), this);
+    auto* text = new QLabel(QCoreApplication::translate("BatchCmdPages", "该命令没有可配置参数"), this);
     text->setAlignment(Qt::AlignRight | Qt::AlignTop);
     PageRow(this)->addWidget(text);
 }
 
 CBatchCmdPageMode::CBatchCmdPageMode(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
-    m_modeZero = WithControlId(new QRadioButton(QStringLiteral("模式0"), this), 8520);
-    m_modeOne = WithControlId(new QRadioButton(QStringLiteral("模式1"), this), 8521);
+    m_modeZero = WithControlId(new QRadioButton(QCoreApplication::translate("BatchCmdPages", "模式0"), this), 8520);
+    m_modeOne = WithControlId(new QRadioButton(QCoreApplication::translate("BatchCmdPages", "模式1"), this), 8521);
     auto* group = new QButtonGroup(this);
     group->addButton(m_modeZero);
     group->addButton(m_modeOne);
@@ -129,8 +130,9 @@ void CBatchCmdPageMode::LoadCommand(const CBatchCmdData& record) {
 
 CBatchCmdPageBaud::CBatchCmdPageBaud(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
     auto* note =
-        new QLabel(QStringLiteral("提示：设置终端波特率以后需要重启终端才生效，设置电脑波特率以后会即时影响后面的"
-                                  "命令，所以请保证双方的波特率匹配。"),
+        new QLabel(QCoreApplication::translate(
+                       "BatchCmdPages", "提示：设置终端波特率以后需要重启终端才生效，设置电脑波特率以后会即时影响后面的"
+                                        "命令，所以请保证双方的波特率匹配。"),
                    this);
     note->setWordWrap(true);
     m_rates = WithControlId(new QComboBox(this), 8522);
@@ -140,7 +142,7 @@ CBatchCmdPageBaud::CBatchCmdPageBaud(BatchCfgHost& host, QWidget* parent) : CBat
     m_rates->setFixedWidth(DluX(this, 80));
     QHBoxLayout* row = PageRow(this);
     row->addWidget(note, 1);
-    row->addLayout(Column(new QLabel(QStringLiteral("波特率："), this), m_rates));
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "波特率："), this), m_rates));
 }
 
 bool CBatchCmdPageBaud::StoreCommand(CBatchCmdData& record) {
@@ -154,12 +156,13 @@ void CBatchCmdPageBaud::LoadCommand(const CBatchCmdData& record) {
 }
 
 CBatchCmdPagePicture::CBatchCmdPagePicture(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
-    m_fileLabel = WithControlId(new QLabel(QStringLiteral("图象文件："), this), 8532);
+    m_fileLabel = WithControlId(new QLabel(QCoreApplication::translate("BatchCmdPages", "图象文件："), this), 8532);
     m_path = WithControlId(new QLineEdit(this), 8533);
-    m_browse = WithControlId(new QPushButton(QStringLiteral("浏览"), this), 8534);
-    m_keepAspectRatio = WithControlId(new QCheckBox(QStringLiteral("保持纵横比"), this), 8535);
-    m_bkColor = SwatchButton(8536, QStringLiteral("背景颜色"), host, this);
-    m_slotLabel = WithControlId(new QLabel(QStringLiteral("图象编号："), this), 8530);
+    m_browse = WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdPages", "浏览"), this), 8534);
+    m_keepAspectRatio =
+        WithControlId(new QCheckBox(QCoreApplication::translate("BatchCmdPages", "保持纵横比"), this), 8535);
+    m_bkColor = SwatchButton(8536, QCoreApplication::translate("BatchCmdPages", "背景颜色"), host, this);
+    m_slotLabel = WithControlId(new QLabel(QCoreApplication::translate("BatchCmdPages", "图象编号："), this), 8530);
     m_slot = DigitsEdit(8531, this);
     m_slot->setFixedWidth(DluX(this, 60));
     connect(m_browse, &QPushButton::clicked, this, &CBatchCmdPagePicture::Browse);
@@ -219,15 +222,15 @@ CBatchCmdPageFont::CBatchCmdPageFont(BatchCfgHost& host, QWidget* parent) : CBat
     FillSizes(m_sizes, FontLibrarySizes());
     m_sizes->setFixedWidth(DluX(this, 60));
     m_path = WithControlId(new QLineEdit(this), 8541);
-    auto* browse = WithControlId(new QPushButton(QStringLiteral("浏览"), this), 8542);
+    auto* browse = WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdPages", "浏览"), this), 8542);
     connect(browse, &QPushButton::clicked, this, &CBatchCmdPageFont::Browse);
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_path, 1);
     fileRow->addWidget(browse);
     QHBoxLayout* row = PageRow(this);
-    row->addLayout(Column(new QLabel(QStringLiteral("字体尺寸："), this), m_sizes));
-    row->addLayout(Column(new QLabel(QStringLiteral("字库文件："), this), fileRow), 1);
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "字体尺寸："), this), m_sizes));
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "字库文件："), this), fileRow), 1);
 }
 
 bool CBatchCmdPageFont::StoreCommand(CBatchCmdData& record) {
@@ -256,8 +259,8 @@ CBatchCmdPageText::CBatchCmdPageText(BatchCfgHost& host, QWidget* parent) : CBat
     m_text = WithControlId(new QLineEdit(this), 8551);
     m_text->setMaxLength(CappedText<128>::kMaxLength);
     QHBoxLayout* row = PageRow(this);
-    row->addLayout(Column(new QLabel(QStringLiteral("字体尺寸："), this), m_sizes));
-    row->addLayout(Column(new QLabel(QStringLiteral("显示信息："), this), m_text), 1);
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "字体尺寸："), this), m_sizes));
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "显示信息："), this), m_text), 1);
 }
 
 bool CBatchCmdPageText::StoreCommand(CBatchCmdData& record) {
@@ -270,8 +273,8 @@ void CBatchCmdPageText::LoadCommand(const CBatchCmdData& record) {
 }
 
 CBatchCmdPageColor::CBatchCmdPageColor(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
-    m_fore = SwatchButton(8561, QStringLiteral("前景色"), host, this);
-    m_back = SwatchButton(8560, QStringLiteral("背景色"), host, this);
+    m_fore = SwatchButton(8561, QCoreApplication::translate("BatchCmdPages", "前景色"), host, this);
+    m_back = SwatchButton(8560, QCoreApplication::translate("BatchCmdPages", "背景色"), host, this);
     QHBoxLayout* row = PageRow(this);
     row->addStretch();
     row->addWidget(m_fore);
@@ -290,7 +293,7 @@ void CBatchCmdPageColor::LoadCommand(const CBatchCmdData& record) {
 CBatchCmdPageAnchor::CBatchCmdPageAnchor(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
     m_name = WithControlId(new QLineEdit(this), 8570);
     QVBoxLayout* column = PageColumn(this);
-    column->addWidget(new QLabel(QStringLiteral("标记名称："), this));
+    column->addWidget(new QLabel(QCoreApplication::translate("BatchCmdPages", "标记名称："), this));
     column->addWidget(m_name);
 }
 
@@ -307,8 +310,8 @@ CBatchCmdPageRepeat::CBatchCmdPageRepeat(BatchCfgHost& host, QWidget* parent) : 
     m_anchor->setFixedWidth(DluX(this, 72));
     m_prompt = WithControlId(new QLineEdit(this), 8572);
     QHBoxLayout* row = PageRow(this);
-    row->addLayout(Column(new QLabel(QStringLiteral("重复标记名称："), this), m_anchor));
-    row->addLayout(Column(new QLabel(QStringLiteral("提示信息："), this), m_prompt), 1);
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "重复标记名称："), this), m_anchor));
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "提示信息："), this), m_prompt), 1);
 }
 
 bool CBatchCmdPageRepeat::StoreCommand(CBatchCmdData& record) {
@@ -325,7 +328,8 @@ CBatchCmdPagePause::CBatchCmdPagePause(BatchCfgHost& host, QWidget* parent) : CB
     m_elapse->setFixedWidth(DluX(this, 80));
     QHBoxLayout* row = PageRow(this);
     row->addStretch();
-    row->addLayout(Column(new QLabel(QStringLiteral("暂停时间(毫秒)："), this), m_elapse));
+    row->addLayout(
+        Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "暂停时间(毫秒)："), this), m_elapse));
 }
 
 bool CBatchCmdPagePause::StoreCommand(CBatchCmdData& record) {
@@ -338,13 +342,13 @@ void CBatchCmdPagePause::LoadCommand(const CBatchCmdData& record) {
 
 CBatchCmdPageSound::CBatchCmdPageSound(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
     m_path = WithControlId(new QLineEdit(this), 8582);
-    auto* browse = WithControlId(new QPushButton(QStringLiteral("浏览"), this), 8583);
+    auto* browse = WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdPages", "浏览"), this), 8583);
     connect(browse, &QPushButton::clicked, this, &CBatchCmdPageSound::Browse);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_path, 1);
     fileRow->addWidget(browse);
     QVBoxLayout* column = PageColumn(this);
-    column->addWidget(new QLabel(QStringLiteral("声音文件："), this));
+    column->addWidget(new QLabel(QCoreApplication::translate("BatchCmdPages", "声音文件："), this));
     column->addLayout(fileRow);
 }
 
@@ -367,7 +371,7 @@ void CBatchCmdPageSound::Browse() {
 CBatchCmdPageMessage::CBatchCmdPageMessage(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
     m_text = WithControlId(new QLineEdit(this), 8581);
     QVBoxLayout* column = PageColumn(this);
-    column->addWidget(new QLabel(QStringLiteral("提示信息："), this));
+    column->addWidget(new QLabel(QCoreApplication::translate("BatchCmdPages", "提示信息："), this));
     column->addWidget(m_text);
 }
 

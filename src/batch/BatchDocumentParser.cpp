@@ -3,6 +3,7 @@
 #include "batch/BatchAttributes.h"
 #include "batch/BatchFile.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -100,7 +101,8 @@ int MostAttributesOfAnElement(const QByteArray& bytes) {
 QString ConversionErrorText(const QString& elementName, const QString& attributeName, const QString& value) {
     const QString shown =
         value.size() > kShownValueLength ? CutText(value, kShownValueLength) + QStringLiteral("…") : value;
-    return QStringLiteral("%1 元素的 %2 属性值“%3”不是有效的数字").arg(elementName, attributeName, shown);
+    return QCoreApplication::translate("BatchDocumentParser", "%1 元素的 %2 属性值“%3”不是有效的数字")
+        .arg(elementName, attributeName, shown);
 }
 
 bool CBatchDocumentParser::Parse(const QByteArray& bytes, ParsedBatchDocument& document) const {

@@ -7,6 +7,7 @@
 #include "batch/BatchDocumentParser.h"
 #include "link/DevLink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ template <typename Operation> bool RunReportingFailures(IResultReporter& reporte
     try {
         return operation();
     } catch (const std::bad_alloc&) {
-        ReportFailure(reporter, QStringLiteral("内存不足"));
+        ReportFailure(reporter, QCoreApplication::translate("BatchFile", "内存不足"));
     } catch (const std::exception& e) {
         ReportFailure(reporter, QString::fromLocal8Bit(e.what()));
     } catch (...) {
@@ -79,16 +80,19 @@ bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLi
         WriteCommand(writer, record, *kind);
         // The writer refuses characters that XML cannot hold (control characters, lone surrogates).
         if (writer.hasError()) {
-            ReportFailure(reporter, QStringLiteral("第 %1 条命令（%2）含有不能写入批处理文件的字符")
-                                        .arg(number)
-                                        .arg(QLatin1StringView(kind->elementName)));
+            ReportFailure(reporter,
+                          QCoreApplication::translate("BatchFile", "第 %1 条命令（%2）含有不能写入批处理文件的字符")
+                              .arg(number)
+                              .arg(QLatin1StringView(kind->elementName)));
             return false;
         }
     }
     writer.writeEndDocument();
     QString reason;
     if (!WriteFileChecked(path, document, &reason)) {
-        ReportFailure(reporter, QStringLiteral("无法保存 %1：%2").arg(QDir::toNativeSeparators(path), reason));
+        ReportFailure(
+            reporter,
+            QCoreApplication::translate("BatchFile", "无法保存 %1：%2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     return true;
@@ -135,11 +139,13 @@ bool ReadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
         return false;
     }
     if (tooLarge) {
-        ReportFailure(reporter, QStringLiteral("批处理文件太大（超过 %1 字节）").arg(kMaxBatchFileBytes));
+        ReportFailure(
+            reporter,
+            QCoreApplication::translate("BatchFile", "批处理文件太大（超过 %1 字节）").arg(kMaxBatchFileBytes));
         return false;
     }
     if (const int attributes = MostAttributesOfAnElement(bytes); attributes > kMaxBatchElementAttributes) {
-        ReportFailure(reporter, QStringLiteral("批处理文件中有元素带 %1 个属性（最多 %2 个）")
+        ReportFailure(reporter, QCoreApplication::translate("BatchFile", "批处理文件中有元素带 %1 个属性（最多 %2 个）")
                                     .arg(attributes)
                                     .arg(kMaxBatchElementAttributes));
         return false;
@@ -169,7 +175,7 @@ bool ReadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
         return false;
     }
     if (!document.hasCommands) {
-        ReportFailure(reporter, QStringLiteral("批处理文件中没有 Commands 元素"));
+        ReportFailure(reporter, QCoreApplication::translate("BatchFile", "批处理文件中没有 Commands 元素"));
         return false;
     }
     list = std::move(document.commands);
@@ -210,14 +216,14 @@ bool ReadTextsToCheck(const QString& path, QList<PlacedText>& texts, QString& er
     const CBatchDocumentParser parser([](CmdKind) { return true; });
     if (!ReadFileBounded(path, bytes, tooLarge) || tooLarge || !parser.Parse(bytes, document) ||
         HeaderRejection(document) != 0 || !document.hasCommands) {
-        error = QStringLiteral("%1 不是可读的批处理文件").arg(path);
+        error = QCoreApplication::translate("BatchFile", "%1 不是可读的批处理文件").arg(path);
         return false;
     }
     int step = 0;
     for (const CBatchCmdData& command : document.commands) {
         ++step;
         if (command.kind == CmdKind::ShowText) {
-            texts.append({QStringLiteral("第 %1 步").arg(step), command.text.Text()});
+            texts.append({QCoreApplication::translate("BatchFile", "第 %1 步").arg(step), command.text.Text()});
         }
     }
     return true;

@@ -3,6 +3,7 @@
 #include "batch/BatchStepText.h"
 #include "workbench/Workbench.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,15 +26,16 @@ QString TimeText(qint64 milliseconds) {
 QString ResultNote(const StepResult& result) {
     switch (result.outcome) {
     case StepOutcome::Done:
-        return QStringLiteral("完成");
+        return QCoreApplication::translate("BatchRunPanel", "完成");
     case StepOutcome::Failed:
-        return result.reason.isEmpty() ? QStringLiteral("失败") : QStringLiteral("失败：") + result.reason;
+        return result.reason.isEmpty() ? QCoreApplication::translate("BatchRunPanel", "失败")
+                                       : QCoreApplication::translate("BatchRunPanel", "失败：%1").arg(result.reason);
     case StepOutcome::Cancelled:
-        return QStringLiteral("已取消");
+        return QCoreApplication::translate("BatchRunPanel", "已取消");
     case StepOutcome::Skipped:
-        return QStringLiteral("跳过：") + SkipReasonText(result.skipped);
+        return QCoreApplication::translate("BatchRunPanel", "跳过：%1").arg(SkipReasonText(result.skipped));
     case StepOutcome::Stopped:
-        return QStringLiteral("已停止");
+        return QCoreApplication::translate("BatchRunPanel", "已停止");
     }
     return {};
 }
@@ -55,7 +57,7 @@ QColor ResultColour(StepOutcome outcome) {
 } // namespace
 
 CBatchRunPanel::CBatchRunPanel(CWorkbench& bench, QWidget* parent)
-    : QDockWidget(QStringLiteral("批处理运行"), parent), m_bench(bench) {
+    : QDockWidget(QCoreApplication::translate("BatchRunPanel", "批处理运行"), parent), m_bench(bench) {
     setObjectName(QStringLiteral("BatchRunPanel"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -92,7 +94,7 @@ void CBatchRunPanel::Begin(const CBatchCmdList& list, IBatchRunControl& control)
         SetRowNote(number, {});
     }
     m_end->clear();
-    m_button->setText(QStringLiteral("停止"));
+    m_button->setText(QCoreApplication::translate("BatchRunPanel", "停止"));
     // The panel closes with its button once the run is over, not during it.
     setFeatures(features() & ~QDockWidget::DockWidgetClosable);
     m_elapsed.start();
@@ -109,7 +111,7 @@ void CBatchRunPanel::Finish(const QString& endText) {
     m_endMs = m_elapsed.elapsed();
     ShowHeader();
     m_end->setText(endText);
-    m_button->setText(QStringLiteral("关闭"));
+    m_button->setText(QCoreApplication::translate("BatchRunPanel", "关闭"));
     setFeatures(features() | QDockWidget::DockWidgetClosable);
 }
 
@@ -117,7 +119,7 @@ void CBatchRunPanel::StepStarted(const BatchStep& step) {
     m_current = step.number;
     // A picture stored on the way shows where it goes.
     m_stepTexts.insert(step.number, StepText(step));
-    SetRowNote(step.number, QStringLiteral("正在执行"));
+    SetRowNote(step.number, QCoreApplication::translate("BatchRunPanel", "正在执行"));
     m_rows->setCurrentRow(step.number - 1);
     ShowHeader();
 }
@@ -128,12 +130,13 @@ void CBatchRunPanel::StepEnded(const BatchStep& step, const StepResult& result) 
         item->setForeground(ResultColour(result.outcome));
     }
     if (step.mergedNumber > 0) {
-        SetRowNote(step.mergedNumber, QStringLiteral("并入第 %1 步").arg(step.number));
+        SetRowNote(step.mergedNumber, QCoreApplication::translate("BatchRunPanel", "并入第 %1 步").arg(step.number));
     }
 }
 
 void CBatchRunPanel::PauseRemaining(const BatchStep& step, int remainingMs) {
-    SetRowNote(step.number, QStringLiteral("还剩 %1 秒").arg(remainingMs / 1000.0, 0, 'f', 1));
+    SetRowNote(step.number,
+               QCoreApplication::translate("BatchRunPanel", "还剩 %1 秒").arg(remainingMs / 1000.0, 0, 'f', 1));
 }
 
 QString CBatchRunPanel::HeaderText() const {
@@ -154,12 +157,13 @@ void CBatchRunPanel::OnButton() {
 
 void CBatchRunPanel::OnUploadProgress(int total, int sent) {
     if (m_control != nullptr && m_current > 0 && total > 0) {
-        SetRowNote(m_current, QStringLiteral("已发送 %1%").arg(qint64(sent) * 100 / total));
+        SetRowNote(m_current,
+                   QCoreApplication::translate("BatchRunPanel", "已发送 %1%").arg(qint64(sent) * 100 / total));
     }
 }
 
 void CBatchRunPanel::ShowHeader() {
-    m_header->setText(QStringLiteral("第 %1/%2 步    用时 %3")
+    m_header->setText(QCoreApplication::translate("BatchRunPanel", "第 %1/%2 步    用时 %3")
                           .arg(m_current)
                           .arg(m_rows->count())
                           .arg(TimeText(m_endMs >= 0 ? m_endMs : m_elapsed.elapsed())));

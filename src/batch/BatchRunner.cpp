@@ -5,6 +5,7 @@
 #include "link/DevCommands.h"
 #include "resources/StringTable.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -75,8 +76,9 @@ bool RunSound(const CBatchCmdData& record, IBatchRunHost& host) {
     const QString path = record.path.Text();
     QString reason;
     if (QFileInfo::exists(path) && !IsRegularFile(path, &reason)) {
-        host.Reporter().ShowResultText(ResultKind::Failure,
-                                       QStringLiteral("无法播放声音文件 %1：%2").arg(path, reason));
+        host.Reporter().ShowResultText(
+            ResultKind::Failure,
+            QCoreApplication::translate("BatchRunner", "无法播放声音文件 %1：%2").arg(path, reason));
         return false;
     }
     host.PlaySound(path);

@@ -3,6 +3,7 @@
 #include "link/LinkFailures.h"
 #include "resources/StringTable.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace BATCHCMD {
@@ -14,7 +15,7 @@ QString FileName(const CBatchCmdData& record) {
 }
 
 QString SlotText(int slot) {
-    return QStringLiteral("%1 区").arg(slot);
+    return QCoreApplication::translate("BatchStepText", "%1 区").arg(slot);
 }
 
 // A text of the file in one line: a long Message stays readable in a row.
@@ -28,7 +29,7 @@ QString Parameters(const BatchStep& step) {
     const CBatchCmdData& r = step.record;
     switch (r.kind) {
     case CmdKind::SetMode:
-        return QStringLiteral("模式 %1").arg(r.mode);
+        return QCoreApplication::translate("BatchStepText", "模式 %1").arg(r.mode);
     case CmdKind::SetBaud:
     case CmdKind::SetPCBaud:
         return QString::number(r.baud);
@@ -56,7 +57,7 @@ QString Parameters(const BatchStep& step) {
     case CmdKind::Message:
         return OneLine(r.message.Text());
     case CmdKind::Pause:
-        return QStringLiteral("%1 毫秒").arg(r.elapse);
+        return QCoreApplication::translate("BatchStepText", "%1 毫秒").arg(r.elapse);
     case CmdKind::Sound:
         return FileName(r);
     case CmdKind::ClearScreen:
@@ -89,35 +90,35 @@ QString StepText(const BatchStep& step) {
 QString SkipReasonText(SkipReason reason) {
     switch (reason) {
     case SkipReason::BuiltInFonts:
-        return QStringLiteral("终端有内置字库");
+        return QCoreApplication::translate("BatchStepText", "终端有内置字库");
     case SkipReason::NoWorkingModes:
-        return QStringLiteral("终端没有工作模式");
+        return QCoreApplication::translate("BatchStepText", "终端没有工作模式");
     case SkipReason::NotConnected:
-        return QStringLiteral("没有连接终端");
+        return QCoreApplication::translate("BatchStepText", "没有连接终端");
     case SkipReason::UnknownKind:
     case SkipReason::None:
         break;
     }
-    return QStringLiteral("未知的命令");
+    return QCoreApplication::translate("BatchStepText", "未知的命令");
 }
 
 QString RunEndText(const BatchRunSummary& summary, int stepCount, bool uploadCutShort) {
     QString reason;
     switch (summary.ending) {
     case StepOutcome::Done:
-        return QStringLiteral("批处理完成：共 %1 步").arg(stepCount);
+        return QCoreApplication::translate("BatchStepText", "批处理完成：共 %1 步").arg(stepCount);
     case StepOutcome::Cancelled:
-        reason = QStringLiteral("消息框选择了取消");
+        reason = QCoreApplication::translate("BatchStepText", "消息框选择了取消");
         break;
     case StepOutcome::Stopped:
-        reason = uploadCutShort ? UploadCutShortText() : QStringLiteral("用户停止了运行");
+        reason = uploadCutShort ? UploadCutShortText() : QCoreApplication::translate("BatchStepText", "用户停止了运行");
         break;
     case StepOutcome::Failed:
     case StepOutcome::Skipped:
-        reason = summary.reason.isEmpty() ? QStringLiteral("步骤失败") : summary.reason;
+        reason = summary.reason.isEmpty() ? QCoreApplication::translate("BatchStepText", "步骤失败") : summary.reason;
         break;
     }
-    return QStringLiteral("在第 %1 步停止：%2").arg(summary.endStep).arg(reason);
+    return QCoreApplication::translate("BatchStepText", "在第 %1 步停止：%2").arg(summary.endStep).arg(reason);
 }
 
 } // namespace BATCHCMD

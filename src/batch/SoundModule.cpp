@@ -20,7 +20,7 @@ bool CSoundModule::Load(const QStringList& folders, QString& error) {
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(QStringLiteral(VKT_SOUND_MODULE_FILE));
         if (!QFileInfo::exists(path)) {
-            reasons << QStringLiteral("%1 不存在").arg(path);
+            reasons << QCoreApplication::translate("SoundModule", "%1 不存在").arg(path);
             continue;
         }
         m_library.setFileName(path);
@@ -30,7 +30,9 @@ bool CSoundModule::Load(const QStringList& folders, QString& error) {
         }
         reasons << m_library.errorString();
     }
-    m_error = QStringLiteral("不能播放声音：%1").arg(reasons.isEmpty() ? QStringLiteral("没有可找的目录") : reasons.join(QStringLiteral("；")));
+    const QString why = reasons.isEmpty() ? QCoreApplication::translate("SoundModule", "没有可找的目录")
+                                          : reasons.join(QCoreApplication::translate("SoundModule", "；"));
+    m_error = QCoreApplication::translate("SoundModule", "不能播放声音：%1").arg(why);
     error = m_error;
     return false;
 }

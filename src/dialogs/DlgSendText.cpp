@@ -6,6 +6,7 @@
 #include "link/TerminalText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -60,7 +61,7 @@ void CTextPlacementPreview::paintEvent(QPaintEvent*) {
 
 CDlgSendText::CDlgSendText(CDevCommands& commands, QSettings& settings, QWidget* parent)
     : QDialog(parent), m_commands(commands), m_settings(settings) {
-    setWindowTitle(QStringLiteral("发送文字"));
+    setWindowTitle(QCoreApplication::translate("DlgSendText", "发送文字"));
     const CDevInfo& info = m_commands.Link().Info();
     const QSize screen(info.width, info.height);
     const TextRecord remembered = LoadTextSettings(m_settings);
@@ -75,21 +76,20 @@ CDlgSendText::CDlgSendText(CDevCommands& commands, QSettings& settings, QWidget*
     for (const FontSize size : CDevLink::TextFontSizes()) {
         m_size->addItem(QStringLiteral("%1 x %2").arg(size.width).arg(size.height), QSize(size.width, size.height));
     }
-    m_size->setCurrentIndex(
-        std::max(0, m_size->findData(QSize(remembered.font.width, remembered.font.height))));
+    m_size->setCurrentIndex(std::max(0, m_size->findData(QSize(remembered.font.width, remembered.font.height))));
     m_text = WithControlId(new QLineEdit(remembered.text, this), 8063);
     m_preview = new CTextPlacementPreview(screen, this);
     m_preview->setObjectName(QStringLiteral("TextPreview"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("X(&X)："), m_x);
-    form->addRow(QStringLiteral("Y(&Y)："), m_y);
-    form->addRow(QStringLiteral("字体大小(&S)："), m_size);
-    form->addRow(QStringLiteral("文字(&T)："), m_text);
+    form->addRow(QCoreApplication::translate("DlgSendText", "X(&X)："), m_x);
+    form->addRow(QCoreApplication::translate("DlgSendText", "Y(&Y)："), m_y);
+    form->addRow(QCoreApplication::translate("DlgSendText", "字体大小(&S)："), m_size);
+    form->addRow(QCoreApplication::translate("DlgSendText", "文字(&T)："), m_text);
 
-    auto* send = WithControlId(new QPushButton(QStringLiteral("发送"), this), 1);
+    auto* send = WithControlId(new QPushButton(QCoreApplication::translate("DlgSendText", "发送"), this), 1);
     send->setDefault(true);
-    auto* close = WithControlId(new QPushButton(QStringLiteral("关闭"), this), 2);
+    auto* close = WithControlId(new QPushButton(QCoreApplication::translate("DlgSendText", "关闭"), this), 2);
     connect(send, &QPushButton::clicked, this, &CDlgSendText::OnSend);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "dialogs/ControlId.h"
 #include "link/DevLink.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,9 +11,11 @@
 #include <QVBoxLayout>
 
 CDlgSetBacklight::CDlgSetBacklight(CDevLink& link, QWidget* parent) : CDlgEnterCloses(parent), m_link(link) {
-    setWindowTitle(QStringLiteral("背光设置"));
-    auto* on = WithControlId(new QPushButton(QStringLiteral("开启背光(&N)"), this), 8040);
-    auto* off = WithControlId(new QPushButton(QStringLiteral("关闭背光(&F)"), this), 8041);
+    setWindowTitle(QCoreApplication::translate("DlgSetBacklight", "背光设置"));
+    auto* on =
+        WithControlId(new QPushButton(QCoreApplication::translate("DlgSetBacklight", "开启背光(&N)"), this), 8040);
+    auto* off =
+        WithControlId(new QPushButton(QCoreApplication::translate("DlgSetBacklight", "关闭背光(&F)"), this), 8041);
     connect(on, &QPushButton::clicked, this, [this] { m_link.BacklightOn(); });
     connect(off, &QPushButton::clicked, this, [this] { m_link.BacklightOff(); });
 
@@ -28,7 +31,7 @@ CDlgSetBacklight::CDlgSetBacklight(CDevLink& link, QWidget* parent) : CDlgEnterC
     buttons->addWidget(on);
     buttons->addWidget(off);
     auto* brightness = new QHBoxLayout;
-    brightness->addWidget(new QLabel(QStringLiteral("亮度调节："), this));
+    brightness->addWidget(new QLabel(QCoreApplication::translate("DlgSetBacklight", "亮度调节："), this));
     brightness->addWidget(m_slider, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);

@@ -6,13 +6,14 @@
 #include "link/DevCommands.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CDlgSetBaud::CDlgSetBaud(CDevCommands& commands, QWidget* parent) : QDialog(parent), m_commands(commands) {
-    setWindowTitle(QStringLiteral("设置终端波特率"));
+    setWindowTitle(QCoreApplication::translate("DlgSetBaud", "设置终端波特率"));
     const CDevInfo& info = m_commands.Link().Info();
     m_rates = WithControlId(new QComboBox(this), 8031);
     for (const BaudRow& row : TerminalBaudRows(info.maxBaud)) {
@@ -20,9 +21,9 @@ CDlgSetBaud::CDlgSetBaud(CDevCommands& commands, QWidget* parent) : QDialog(pare
     }
     m_rates->setCurrentIndex(m_rates->findData(PreselectedTerminalBaud(info.terminalBaud)));
 
-    auto* label = new QLabel(QStringLiteral("波特率(&B)："), this);
+    auto* label = new QLabel(QCoreApplication::translate("DlgSetBaud", "波特率(&B)："), this);
     label->setBuddy(m_rates);
-    auto* ok = WithControlId(new QPushButton(QStringLiteral("确定"), this), 1);
+    auto* ok = WithControlId(new QPushButton(QCoreApplication::translate("DlgSetBaud", "确定"), this), 1);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CDlgSetBaud::OnOk);
 

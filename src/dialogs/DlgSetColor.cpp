@@ -6,6 +6,7 @@
 #include "dialogs/DeviceSettings.h"
 #include "link/DevCommands.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,22 +14,22 @@
 
 CDlgSetColor::CDlgSetColor(CDevCommands& commands, QSettings& settings, QWidget* parent)
     : QDialog(parent), m_commands(commands), m_settings(settings) {
-    setWindowTitle(QStringLiteral("设置颜色"));
+    setWindowTitle(QCoreApplication::translate("DlgSetColor", "设置颜色"));
     const ColorPair remembered = LoadColorSettings(m_settings);
-    m_fore = WithControlId(new CColorButton(QStringLiteral("前景色(&F)..."), this), 8070);
-    m_back = WithControlId(new CColorButton(QStringLiteral("背景色(&B)..."), this), 8071);
+    m_fore = WithControlId(new CColorButton(QCoreApplication::translate("DlgSetColor", "前景色(&F)..."), this), 8070);
+    m_back = WithControlId(new CColorButton(QCoreApplication::translate("DlgSetColor", "背景色(&B)..."), this), 8071);
     m_fore->SetColor(remembered.foreground);
     m_back->SetColor(remembered.background);
     m_fore->setAutoDefault(false);
     m_back->setAutoDefault(false);
-    m_preview = new QLabel(QStringLiteral("文字 Text 123"), this);
+    m_preview = new QLabel(QCoreApplication::translate("DlgSetColor", "文字 Text 123"), this);
     m_preview->setObjectName(QStringLiteral("ColorPreview"));
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setMinimumHeight(fontMetrics().height() * 3);
 
-    auto* ok = WithControlId(new QPushButton(QStringLiteral("确定"), this), 1);
+    auto* ok = WithControlId(new QPushButton(QCoreApplication::translate("DlgSetColor", "确定"), this), 1);
     ok->setDefault(true);
-    auto* close = WithControlId(new QPushButton(QStringLiteral("关闭"), this), 2);
+    auto* close = WithControlId(new QPushButton(QCoreApplication::translate("DlgSetColor", "关闭"), this), 2);
     connect(ok, &QPushButton::clicked, this, &CDlgSetColor::OnOk);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     // Connected after the button's own chooser, so the preview shows the colour just chosen.

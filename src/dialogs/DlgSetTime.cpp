@@ -8,6 +8,7 @@
 #include "resources/StringTable.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,27 +29,29 @@ struct RadioRow {
 };
 
 constexpr RadioRow kFormatRadios[] = {
-    {8050, "时：分：秒", 0},
-    {8051, "时：分", 1},
-    {8052, "年-月-日 时：分：秒", 2},
-    {8053, "年-月-日 时：分", 3},
-    {8054, "月-日 时：分", 4},
-    {8055, "XX年XX月XX日 时：分：秒 星期X", 5},
-    {8056, "XX月XX日", 6},
+    {8050, QT_TRANSLATE_NOOP("DlgSetTime", "时：分：秒"), 0},
+    {8051, QT_TRANSLATE_NOOP("DlgSetTime", "时：分"), 1},
+    {8052, QT_TRANSLATE_NOOP("DlgSetTime", "年-月-日 时：分：秒"), 2},
+    {8053, QT_TRANSLATE_NOOP("DlgSetTime", "年-月-日 时：分"), 3},
+    {8054, QT_TRANSLATE_NOOP("DlgSetTime", "月-日 时：分"), 4},
+    {8055, QT_TRANSLATE_NOOP("DlgSetTime", "XX年XX月XX日 时：分：秒 星期X"), 5},
+    {8056, QT_TRANSLATE_NOOP("DlgSetTime", "XX月XX日"), 6},
     {1042, "DD/MM/YY MON HH:MM:SS", 7},
     {1043, "YYYY-MM-DD", 8},
 };
 
 constexpr RadioRow kFontRadios[] = {
-    {1045, "零号字体", 0}, {8057, "一号字体", 1}, {8058, "二号字体", 2},
-    {8059, "三号字体", 3}, {1046, "四号字体", 4}, {1047, "五号字体", 5},
+    {1045, QT_TRANSLATE_NOOP("DlgSetTime", "零号字体"), 0}, {8057, QT_TRANSLATE_NOOP("DlgSetTime", "一号字体"), 1},
+    {8058, QT_TRANSLATE_NOOP("DlgSetTime", "二号字体"), 2}, {8059, QT_TRANSLATE_NOOP("DlgSetTime", "三号字体"), 3},
+    {1046, QT_TRANSLATE_NOOP("DlgSetTime", "四号字体"), 4}, {1047, QT_TRANSLATE_NOOP("DlgSetTime", "五号字体"), 5},
 };
 
 // The terminal takes each coordinate as 16 bits.
 constexpr int kMaxCoordinate = 0xFFFF;
 
 QRadioButton* AddRadio(QButtonGroup* group, QWidget* parent, const RadioRow& row) {
-    auto* radio = WithControlId(new QRadioButton(QString::fromUtf8(row.caption), parent), row.controlId);
+    auto* radio =
+        WithControlId(new QRadioButton(QCoreApplication::translate("DlgSetTime", row.caption), parent), row.controlId);
     group->addButton(radio, row.code);
     return radio;
 }
@@ -70,14 +73,15 @@ constexpr int kPcTimeTickMs = 500;
 
 CDlgSetTime::CDlgSetTime(CDevCommands& commands, QSettings& settings, QWidget* parent, ClockDialogServices services)
     : CDlgEnterCloses(parent), m_commands(commands), m_settings(settings), m_services(std::move(services)) {
-    setWindowTitle(QStringLiteral("时间设置"));
+    setWindowTitle(QCoreApplication::translate("DlgSetTime", "时间设置"));
     m_formats = new QButtonGroup(this);
     m_fonts = new QButtonGroup(this);
 
     auto* right = new QVBoxLayout;
     right->addWidget(CreateFontGroup());
-    m_color = WithControlId(new CColorButton(QStringLiteral("字体颜色(&F)"), this), 8060);
-    m_bkColor = WithControlId(new CColorButton(QStringLiteral("字体背景色(&B)"), this), 8061);
+    m_color = WithControlId(new CColorButton(QCoreApplication::translate("DlgSetTime", "字体颜色(&F)"), this), 8060);
+    m_bkColor =
+        WithControlId(new CColorButton(QCoreApplication::translate("DlgSetTime", "字体背景色(&B)"), this), 8061);
     m_color->SetColorChooser(m_services.chooseColor);
     m_bkColor->SetColorChooser(m_services.chooseColor);
     m_bkColor->hide();
@@ -108,7 +112,7 @@ QWidget* CDlgSetTime::CreateFormatRadios() {
 }
 
 QWidget* CDlgSetTime::CreateFontGroup() {
-    auto* box = new QGroupBox(QStringLiteral("显示字体"), this);
+    auto* box = new QGroupBox(QCoreApplication::translate("DlgSetTime", "显示字体"), this);
     auto* grid = new QGridLayout(box);
     constexpr int kColumns = 2;
     int index = 0;
@@ -120,7 +124,7 @@ QWidget* CDlgSetTime::CreateFontGroup() {
 }
 
 QWidget* CDlgSetTime::CreatePositionGroup() {
-    auto* box = new QGroupBox(QStringLiteral("显示位置"), this);
+    auto* box = new QGroupBox(QCoreApplication::translate("DlgSetTime", "显示位置"), this);
     auto* row = new QHBoxLayout(box);
     m_x = NumberEdit(box, 8062);
     m_y = NumberEdit(box, 8063);
@@ -136,15 +140,16 @@ QWidget* CDlgSetTime::CreateButtons() {
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     auto add = [&](int id, const char* caption, void (CDlgSetTime::*handler)(), int row, int column, int span) {
-        auto* button = WithControlId(new QPushButton(QString::fromUtf8(caption), panel), id);
+        auto* button = WithControlId(new QPushButton(QCoreApplication::translate("DlgSetTime", caption), panel), id);
         connect(button, &QPushButton::clicked, this, handler);
         grid->addWidget(button, row, column, 1, span);
     };
-    add(1044, "关闭RTC", &CDlgSetTime::OnCloseRtc, 0, 0, 1);
-    add(8065, "设置RTC时间格式(&R)", &CDlgSetTime::OnSetFormat, 0, 1, 1);
-    add(1040, "清屏(&C)", &CDlgSetTime::OnClearScreen, 0, 2, 1);
-    add(8064, "使彩屏时间与当前电脑相同(&L)", &CDlgSetTime::OnLocalTime, 1, 0, 3);
-    add(8066, "使彩屏时间与格林威治时间（UTC/GMT）相同(&U)", &CDlgSetTime::OnUtcTime, 2, 0, 3);
+    add(1044, QT_TRANSLATE_NOOP("DlgSetTime", "关闭RTC"), &CDlgSetTime::OnCloseRtc, 0, 0, 1);
+    add(8065, QT_TRANSLATE_NOOP("DlgSetTime", "设置RTC时间格式(&R)"), &CDlgSetTime::OnSetFormat, 0, 1, 1);
+    add(1040, QT_TRANSLATE_NOOP("DlgSetTime", "清屏(&C)"), &CDlgSetTime::OnClearScreen, 0, 2, 1);
+    add(8064, QT_TRANSLATE_NOOP("DlgSetTime", "使彩屏时间与当前电脑相同(&L)"), &CDlgSetTime::OnLocalTime, 1, 0, 3);
+    add(8066, QT_TRANSLATE_NOOP("DlgSetTime", "使彩屏时间与格林威治时间（UTC/GMT）相同(&U)"), &CDlgSetTime::OnUtcTime,
+        2, 0, 3);
 
     // The PC's time, as the two buttons above would send it, kept current.
     m_pcTime = new QLabel(panel);
@@ -157,8 +162,8 @@ QWidget* CDlgSetTime::CreateButtons() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = WithControlId(new QPushButton(QStringLiteral("确定"), panel), 1);
-    auto* close = WithControlId(new QPushButton(QStringLiteral("关闭"), panel), 2);
+    auto* ok = WithControlId(new QPushButton(QCoreApplication::translate("DlgSetTime", "确定"), panel), 1);
+    auto* close = WithControlId(new QPushButton(QCoreApplication::translate("DlgSetTime", "关闭"), panel), 2);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(ok);
@@ -168,7 +173,7 @@ QWidget* CDlgSetTime::CreateButtons() {
 }
 
 void CDlgSetTime::ShowPcTime() {
-    m_pcTime->setText(QStringLiteral("电脑时间：%1").arg(m_services.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    m_pcTime->setText(QCoreApplication::translate("DlgSetTime", "电脑时间：%1").arg(m_services.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
 }
 
 void CDlgSetTime::ShowSettings(const ClockDisplaySettings& display) {

@@ -3,12 +3,13 @@
 #include "dialogs/ControlId.h"
 #include "link/DevCommands.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CDlgTouchExp::CDlgTouchExp(CDevCommands& commands, QWidget* parent) : QDialog(parent), m_commands(commands) {
-    setWindowTitle(QStringLiteral("触摸体验"));
-    auto* stop = WithControlId(new QPushButton(QStringLiteral("停止"), this), 2);
+    setWindowTitle(QCoreApplication::translate("DlgTouchExp", "触摸体验"));
+    auto* stop = WithControlId(new QPushButton(QCoreApplication::translate("DlgTouchExp", "停止"), this), 2);
     stop->setDefault(true);
     connect(stop, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "fonts/FontLibrary.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,13 +14,14 @@
 
 CDlgCheckText::CDlgCheckText(const CFontLibrary& library, TextsReader reader, const QString& folder, QWidget* parent)
     : QDialog(parent), m_library(library), m_reader(std::move(reader)) {
-    setWindowTitle(QStringLiteral("检查文本 - %1").arg(QFileInfo(library.Path()).fileName()));
+    setWindowTitle(
+        QCoreApplication::translate("DlgCheckText", "检查文本 - %1").arg(QFileInfo(library.Path()).fileName()));
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("path"));
-    m_path->setPlaceholderText(QStringLiteral("文本文件或批处理文件 (.obf)"));
+    m_path->setPlaceholderText(QCoreApplication::translate("DlgCheckText", "文本文件或批处理文件 (.obf)"));
     m_path->setProperty("folder", folder);
-    auto* browse = new QPushButton(QStringLiteral("浏览(&B)..."), this);
-    auto* check = new QPushButton(QStringLiteral("检查(&C)"), this);
+    auto* browse = new QPushButton(QCoreApplication::translate("DlgCheckText", "浏览(&B)..."), this);
+    auto* check = new QPushButton(QCoreApplication::translate("DlgCheckText", "检查(&C)"), this);
     check->setObjectName(QStringLiteral("check"));
     check->setDefault(true);
     m_findings = new QListWidget(this);
@@ -28,10 +30,10 @@ CDlgCheckText::CDlgCheckText(const CFontLibrary& library, TextsReader reader, co
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
+    buttons->button(QDialogButtonBox::Close)->setText(QCoreApplication::translate("DlgCheckText", "关闭"));
 
     auto* file = new QHBoxLayout;
-    file->addWidget(new QLabel(QStringLiteral("文件(&F):"), this));
+    file->addWidget(new QLabel(QCoreApplication::translate("DlgCheckText", "文件(&F):"), this));
     file->addWidget(m_path, 1);
     file->addWidget(browse);
     file->addWidget(check);
@@ -50,8 +52,9 @@ CDlgCheckText::CDlgCheckText(const CFontLibrary& library, TextsReader reader, co
 
 void CDlgCheckText::Browse() {
     const QString start = m_path->text().isEmpty() ? m_path->property("folder").toString() : m_path->text();
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("检查文本"), start,
-                                                      QStringLiteral("文本或批处理文件 (*.txt *.obf);;所有文件 (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, QCoreApplication::translate("DlgCheckText", "检查文本"), start,
+        QCoreApplication::translate("DlgCheckText", "文本或批处理文件 (*.txt *.obf);;所有文件 (*)"));
     if (!path.isEmpty()) {
         m_path->setText(path);
         Check();
@@ -63,7 +66,8 @@ void CDlgCheckText::Check() {
     const QSize glyphSize(m_library.GlyphWidth(), m_library.GlyphHeight());
     const std::optional<GlyphCharset> charset = CharsetForGlyphSize(glyphSize);
     if (!charset) {
-        m_summary->setText(QStringLiteral("看不出 %1 x %2 字库的字符集（GB2312 须为方形，ASCII 须宽为高的一半）")
+        m_summary->setText(QCoreApplication::translate(
+                               "DlgCheckText", "看不出 %1 x %2 字库的字符集（GB2312 须为方形，ASCII 须宽为高的一半）")
                                .arg(glyphSize.width())
                                .arg(glyphSize.height()));
         return;
@@ -78,8 +82,9 @@ void CDlgCheckText::Check() {
     for (const UnshownCharacter& character : unshown) {
         m_findings->addItem(DescribeUnshown(character));
     }
-    m_summary->setText(unshown.isEmpty() ? QStringLiteral("文本中的字符本字库都能显示")
-                                         : QStringLiteral("%1 个字符本字库不能显示").arg(unshown.size()));
+    m_summary->setText(
+        unshown.isEmpty() ? QCoreApplication::translate("DlgCheckText", "文本中的字符本字库都能显示")
+                          : QCoreApplication::translate("DlgCheckText", "%1 个字符本字库不能显示").arg(unshown.size()));
 }
 
 QStringList CDlgCheckText::Findings() const {

@@ -11,6 +11,7 @@
 #include "workbench/Workbench.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -94,12 +95,12 @@ int PreviewZoom(QSize glyph) {
 
 CDlgMakeFont::CDlgMakeFont(const QString& startFolder, IResultReporter& reporter, QWidget* parent)
     : QDialog(parent), m_reporter(reporter), m_folder(startFolder.isEmpty() ? QDir::homePath() : startFolder) {
-    setWindowTitle(QStringLiteral("生成字库"));
+    setWindowTitle(QCoreApplication::translate("DlgMakeFont", "生成字库"));
 
     m_family = new QFontComboBox(this);
     m_family->setObjectName(QStringLiteral("family"));
     m_family->setCurrentFont(QFont(DefaultFamily()));
-    auto* fileButton = new QPushButton(QStringLiteral("字体文件(&O)..."), this);
+    auto* fileButton = new QPushButton(QCoreApplication::translate("DlgMakeFont", "字体文件(&O)..."), this);
     fileButton->setObjectName(QStringLiteral("fontFileButton"));
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(m_family, 1);
@@ -116,8 +117,10 @@ CDlgMakeFont::CDlgMakeFont(const QString& startFolder, IResultReporter& reporter
     m_size->setCurrentIndex(m_size->findData(QSize(16, 16)));
     m_charset = new QComboBox(this);
     m_charset->setObjectName(QStringLiteral("charset"));
-    m_charset->addItem(QStringLiteral("GB2312 汉字（94 x 94 区位顺序，8836 个字）"), int(GlyphCharset::Gb2312));
-    m_charset->addItem(QStringLiteral("ASCII 半角（字模号即字符码，128 个字）"), int(GlyphCharset::Ascii));
+    m_charset->addItem(QCoreApplication::translate("DlgMakeFont", "GB2312 汉字（94 x 94 区位顺序，8836 个字）"),
+                       int(GlyphCharset::Gb2312));
+    m_charset->addItem(QCoreApplication::translate("DlgMakeFont", "ASCII 半角（字模号即字符码，128 个字）"),
+                       int(GlyphCharset::Ascii));
 
     m_previewLabel = new QLabel(this);
     m_previewLabel->setObjectName(QStringLiteral("preview"));
@@ -126,7 +129,7 @@ CDlgMakeFont::CDlgMakeFont(const QString& startFolder, IResultReporter& reporter
 
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("path"));
-    auto* browse = new QPushButton(QStringLiteral("浏览(&B)..."), this);
+    auto* browse = new QPushButton(QCoreApplication::translate("DlgMakeFont", "浏览(&B)..."), this);
     browse->setObjectName(QStringLiteral("browse"));
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path, 1);
@@ -138,21 +141,22 @@ CDlgMakeFont::CDlgMakeFont(const QString& startFolder, IResultReporter& reporter
     m_message->setStyleSheet(QStringLiteral("color: #C00000;"));
 
     auto* buttons = new QDialogButtonBox(this);
-    m_generate = buttons->addButton(QStringLiteral("生成(&G)"), QDialogButtonBox::AcceptRole);
+    m_generate =
+        buttons->addButton(QCoreApplication::translate("DlgMakeFont", "生成(&G)"), QDialogButtonBox::AcceptRole);
     m_generate->setObjectName(QStringLiteral("generate"));
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("DlgMakeFont", "取消"), QDialogButtonBox::RejectRole);
 
     // Rows holding a layout get no buddy of their own; the mnemonics need one.
-    auto* fontLabel = new QLabel(QStringLiteral("字体(&F)："), this);
+    auto* fontLabel = new QLabel(QCoreApplication::translate("DlgMakeFont", "字体(&F)："), this);
     fontLabel->setBuddy(m_family);
-    auto* pathLabel = new QLabel(QStringLiteral("保存到(&P)："), this);
+    auto* pathLabel = new QLabel(QCoreApplication::translate("DlgMakeFont", "保存到(&P)："), this);
     pathLabel->setBuddy(m_path);
     auto* form = new QFormLayout;
     form->addRow(fontLabel, fontRow);
     form->addRow(QString(), m_fontFileLabel);
-    form->addRow(QStringLiteral("字体尺寸(&S)："), m_size);
-    form->addRow(QStringLiteral("字符集(&C)："), m_charset);
-    form->addRow(QStringLiteral("预览："), m_previewLabel);
+    form->addRow(QCoreApplication::translate("DlgMakeFont", "字体尺寸(&S)："), m_size);
+    form->addRow(QCoreApplication::translate("DlgMakeFont", "字符集(&C)："), m_charset);
+    form->addRow(QCoreApplication::translate("DlgMakeFont", "预览："), m_previewLabel);
     form->addRow(pathLabel, pathRow);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -210,21 +214,22 @@ QString CDlgMakeFont::FontChoice() const {
 }
 
 void CDlgMakeFont::ChooseFontFile() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QStringLiteral("选择字体文件"), QString(),
-                                     QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc);;所有文件 (*)"));
+    const QString file = QFileDialog::getOpenFileName(
+        this, QCoreApplication::translate("DlgMakeFont", "选择字体文件"), QString(),
+        QCoreApplication::translate("DlgMakeFont", "字体文件 (*.ttf *.otf *.ttc *.otc);;所有文件 (*)"));
     if (file.isEmpty()) {
         return;
     }
     m_fontFile = file;
-    m_fontFileLabel->setText(QStringLiteral("使用字体文件：%1").arg(QDir::toNativeSeparators(file)));
+    m_fontFileLabel->setText(
+        QCoreApplication::translate("DlgMakeFont", "使用字体文件：%1").arg(QDir::toNativeSeparators(file)));
     m_fontFileLabel->setVisible(true);
     Refresh();
 }
 
 void CDlgMakeFont::ChoosePath() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("保存字库"), m_path->text(), DialogFilter(LoadString(20202)));
+    const QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("DlgMakeFont", "保存字库"),
+                                                      m_path->text(), DialogFilter(LoadString(20202)));
     if (path.isEmpty()) {
         return;
     }
@@ -278,10 +283,11 @@ void CDlgMakeFont::UpdatePathCheck() {
     const QSize size = GlyphSize();
     QString problem = m_previewError;
     if (problem.isEmpty() && path.isEmpty()) {
-        problem = QStringLiteral("请指定字库文件的保存位置");
+        problem = QCoreApplication::translate("DlgMakeFont", "请指定字库文件的保存位置");
     } else if (problem.isEmpty() && ParseGlyphSize(QFileInfo(path).absoluteFilePath()) != size) {
-        problem = QStringLiteral("路径中的第一个“宽x高”必须是字体尺寸 %1 x %2（例如 字库_%1x%2.bin），"
-                                 "否则打开和发送字库时认不出它的尺寸")
+        problem = QCoreApplication::translate("DlgMakeFont",
+                                              "路径中的第一个“宽x高”必须是字体尺寸 %1 x %2（例如 字库_%1x%2.bin），"
+                                              "否则打开和发送字库时认不出它的尺寸")
                       .arg(size.width())
                       .arg(size.height());
     }
@@ -299,11 +305,11 @@ void CDlgMakeFont::Generate() {
     {
         CWaitCursor wait(m_reporter);
         if (!MakeFontLibrary(FontChoice(), GlyphSize(), Charset(), m_made, error)) {
-            m_message->setText(QStringLiteral("生成字库失败：%1").arg(error));
+            m_message->setText(QCoreApplication::translate("DlgMakeFont", "生成字库失败：%1").arg(error));
             return;
         }
         if (!WriteWholeFile(path, m_made.bytes, error)) {
-            m_message->setText(QStringLiteral("保存字库失败 %1").arg(error));
+            m_message->setText(QCoreApplication::translate("DlgMakeFont", "保存字库失败 %1").arg(error));
             return;
         }
     }

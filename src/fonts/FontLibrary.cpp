@@ -4,6 +4,7 @@
 #include "app/ResultReporter.h"
 #include "link/DevCommands.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -16,12 +17,19 @@ namespace {
 // Only the first 15 digits of a number are read.
 constexpr int kMaxDigits = 15;
 
-constexpr const char* kSizeFromName = "从字库文件名分析出字体尺寸是：%d x %d，如果该结果不正确请手动设置字体尺寸"
-                                      "（建议用“宽x高”的格式命名文件以便软件自动分析字体尺寸）";
-constexpr const char* kDefaultSize = "不能从字库文件名分析出有效字体尺寸信息，已使用默认值：%d x %d";
+constexpr const char* kSizeFromName =
+    QT_TRANSLATE_NOOP("FontLibrary", "从字库文件名分析出字体尺寸是：%1 x %2，如果该结果不正确请手动设置字体尺寸"
+                                     "（建议用“宽x高”的格式命名文件以便软件自动分析字体尺寸）");
+constexpr const char* kDefaultSize =
+    QT_TRANSLATE_NOOP("FontLibrary", "不能从字库文件名分析出有效字体尺寸信息，已使用默认值：%1 x %2");
+
+QString SizeMessage(const char* text, int width, int height) {
+    return QCoreApplication::translate("FontLibrary", text).arg(width).arg(height);
+}
 
 void ReportReadFailure(IResultReporter& reporter, const QString& reason) {
-    reporter.ShowResultText(ResultKind::Failure, QStringLiteral("打开字库文件错误 %1").arg(reason));
+    reporter.ShowResultText(ResultKind::Failure,
+                            QCoreApplication::translate("FontLibrary", "打开字库文件错误 %1").arg(reason));
 }
 
 } // namespace
@@ -59,11 +67,11 @@ bool CFontLibrary::LoadFontLibrary(const QString& path, int width, int height, I
         if (const std::optional<QSize> named = ParseGlyphSize(path)) {
             width = named->width();
             height = named->height();
-            reporter.ShowResultText(ResultKind::Info, QString::asprintf(kSizeFromName, width, height));
+            reporter.ShowResultText(ResultKind::Info, SizeMessage(kSizeFromName, width, height));
         } else {
             width = kDefaultGlyphSide;
             height = kDefaultGlyphSide;
-            reporter.ShowResultText(ResultKind::Info, QString::asprintf(kDefaultSize, width, height));
+            reporter.ShowResultText(ResultKind::Info, SizeMessage(kDefaultSize, width, height));
         }
     }
     if (path == m_path && width == m_glyphWidth && height == m_glyphHeight) {
@@ -89,7 +97,9 @@ bool CFontLibrary::ReadFile(const QString& path, IResultReporter& reporter) {
     }
     const qint64 length = file.size();
     if (length > kMaxFileBytes) {
-        ReportReadFailure(reporter, QStringLiteral("文件有 %1 字节，字库最大 %2 字节").arg(length).arg(kMaxFileBytes));
+        ReportReadFailure(reporter, QCoreApplication::translate("FontLibrary", "文件有 %1 字节，字库最大 %2 字节")
+                                        .arg(length)
+                                        .arg(kMaxFileBytes));
         return false;
     }
     try {

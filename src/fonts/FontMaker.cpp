@@ -6,6 +6,7 @@
 #include "fonts/FontLibrary.h"
 #include "link/TerminalText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,11 +103,11 @@ bool IsReadableFontFile(const QString& path, QString& error) {
     QFile file(path);
     QString reason;
     if (!OpenRegularFile(file, &reason)) {
-        error = QStringLiteral("无法读取字体文件 %1：%2").arg(path, reason);
+        error = QCoreApplication::translate("FontMaker", "无法读取字体文件 %1：%2").arg(path, reason);
         return false;
     }
     if (file.size() > kMaxFontFileBytes) {
-        error = QStringLiteral("字体文件 %1 有 %2 字节，最多可用 %3 字节")
+        error = QCoreApplication::translate("FontMaker", "字体文件 %1 有 %2 字节，最多可用 %3 字节")
                     .arg(path)
                     .arg(file.size())
                     .arg(kMaxFontFileBytes);
@@ -176,13 +177,13 @@ std::optional<int> GlyphOfGb2312Code(quint8 high, quint8 low) {
 }
 
 QString DescribeGlyph(int index, QSize glyphSize) {
-    QString text = QStringLiteral("字模 %1").arg(index);
+    QString text = QCoreApplication::translate("FontMaker", "字模 %1").arg(index);
     const std::optional<GlyphCharset> charset = CharsetForGlyphSize(glyphSize);
     const std::optional<GlyphCode> glyph = charset ? GlyphCodeAt(*charset, index) : std::nullopt;
     if (!glyph) {
         return text;
     }
-    text += QStringLiteral("：");
+    text += QCoreApplication::translate("FontMaker", "：");
     if (!glyph->character.isEmpty()) {
         text += QStringLiteral("“%1” ").arg(glyph->character);
     }
@@ -194,7 +195,7 @@ QString DescribeGlyph(int index, QSize glyphSize) {
 
 bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset charset, QString& error) {
     if (!CFontLibrary::IsGlyphSide(glyphSize.width()) || !CFontLibrary::IsGlyphSide(glyphSize.height())) {
-        error = QStringLiteral("字体尺寸 %1 x %2 无效，宽和高都须在 4 到 128 之间")
+        error = QCoreApplication::translate("FontMaker", "字体尺寸 %1 x %2 无效，宽和高都须在 4 到 128 之间")
                     .arg(glyphSize.width())
                     .arg(glyphSize.height());
         return false;
@@ -212,14 +213,14 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
         // library comes out the same everywhere and the direct raster matches it.
         m_font = QRawFont(file.absoluteFilePath(), height, QFont::PreferVerticalHinting);
         if (!m_font.isValid()) {
-            error = QStringLiteral("%1 不是可用的字体文件").arg(file.absoluteFilePath());
+            error = QCoreApplication::translate("FontMaker", "%1 不是可用的字体文件").arg(file.absoluteFilePath());
             return false;
         }
     } else if (LooksLikePath(font)) {
-        error = QStringLiteral("找不到字体文件 %1").arg(font);
+        error = QCoreApplication::translate("FontMaker", "找不到字体文件 %1").arg(font);
         return false;
     } else if (font.trimmed().isEmpty() || !IsInstalledFamily(font)) {
-        error = QStringLiteral("系统中没有安装字体“%1”").arg(font);
+        error = QCoreApplication::translate("FontMaker", "系统中没有安装字体“%1”").arg(font);
         return false;
     } else if (const QString path = FirstFaceFileOf(font); !path.isEmpty()) {
         // Drawn as its file is, which is what the family gives at vertical hinting.
@@ -234,7 +235,7 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
         qfont.setHintingPreference(QFont::PreferVerticalHinting);
         m_font = QRawFont::fromFont(qfont);
         if (!m_font.isValid()) {
-            error = QStringLiteral("不能载入字体“%1”").arg(font);
+            error = QCoreApplication::translate("FontMaker", "不能载入字体“%1”").arg(font);
             return false;
         }
     }
@@ -246,7 +247,7 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
     m_baseline = std::round((height - (m_font.ascent() + m_font.descent())) / 2 + m_font.ascent());
     m_canvas = QImage(glyphSize, QImage::Format_RGB32);
     if (m_canvas.isNull()) {
-        error = QStringLiteral("内存不足");
+        error = QCoreApplication::translate("FontMaker", "内存不足");
         return false;
     }
     m_raster = OpenRaster();
@@ -388,14 +389,15 @@ bool MakeFontLibrary(const QString& font, QSize glyphSize, GlyphCharset charset,
 
 QString MadeFontLibraryMessage(const QString& path, const MadeFontLibrary& library, QSize glyphSize,
                                GlyphCharset charset) {
-    QString text = QStringLiteral("字库生成完毕 %1（%2，%3 x %4，%5 个字，字体 %6）")
+    QString text = QCoreApplication::translate("FontMaker", "字库生成完毕 %1（%2，%3 x %4，%5 个字，字体 %6）")
                        .arg(path, charset == GlyphCharset::Gb2312 ? QStringLiteral("GB2312") : QStringLiteral("ASCII"))
                        .arg(glyphSize.width())
                        .arg(glyphSize.height())
                        .arg(CharsetGlyphCount(charset))
                        .arg(library.family);
     if (library.missingGlyphs > 0) {
-        text += QStringLiteral("，字体缺少其中 %1 个字符，这些字模为空白").arg(library.missingGlyphs);
+        text += QCoreApplication::translate("FontMaker", "，字体缺少其中 %n 个字符，这些字模为空白", nullptr,
+                                            library.missingGlyphs);
     }
     return text;
 }
@@ -440,13 +442,13 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error
     // A folder named for the library (make-font … ~/fonts/) may not exist yet.
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("无法建立文件夹 %1").arg(folder);
+        error = QCoreApplication::translate("FontMaker", "无法建立文件夹 %1").arg(folder);
         return false;
     }
     QString reason;
     if (WriteFileChecked(path, bytes, &reason)) {
         return true;
     }
-    error = QStringLiteral("%1：%2").arg(path, reason);
+    error = QCoreApplication::translate("FontMaker", "%1：%2").arg(path, reason);
     return false;
 }

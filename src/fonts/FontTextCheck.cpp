@@ -2,6 +2,7 @@
 
 #include "link/TerminalText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -90,30 +91,32 @@ QList<UnshownCharacter> FindUnshownCharacters(const CheckedLibrary& library, con
 
 QString DescribeUnshown(const UnshownCharacter& unshown) {
     const QString where =
-        QStringLiteral("%1第 %2 字 “%3” U+%4：")
+        QCoreApplication::translate("FontTextCheck", "%1第 %2 字 “%3” U+%4：")
             .arg(unshown.place)
             .arg(unshown.position)
             .arg(unshown.character)
             .arg(QStringLiteral("%1").arg(unshown.character.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper());
     switch (unshown.reason) {
     case UnshownCharacter::Reason::MissingGlyph:
-        return where + QStringLiteral("字库在字模 %1 之前结束").arg(unshown.glyph);
+        return where + QCoreApplication::translate("FontTextCheck", "字库在字模 %1 之前结束").arg(unshown.glyph);
     case UnshownCharacter::Reason::EmptyGlyph:
-        return where + QStringLiteral("字模 %1 为空").arg(unshown.glyph);
+        return where + QCoreApplication::translate("FontTextCheck", "字模 %1 为空").arg(unshown.glyph);
     case UnshownCharacter::Reason::OutsideCharset:
         break;
     }
-    return where + QStringLiteral("不在终端的字符集（ASCII 与 GB2312）内");
+    return where + QCoreApplication::translate("FontTextCheck", "不在终端的字符集（ASCII 与 GB2312）内");
 }
 
 bool ReadTextFileLines(const QString& path, QList<PlacedText>& texts, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("无法读取 %1：%2").arg(path, file.errorString());
+        error = QCoreApplication::translate("FontTextCheck", "无法读取 %1：%2").arg(path, file.errorString());
         return false;
     }
     if (file.size() > kLargestTextFile) {
-        error = QStringLiteral("%1 太大（超过 %2 字节），不是要显示的文本").arg(path).arg(kLargestTextFile);
+        error = QCoreApplication::translate("FontTextCheck", "%1 太大（超过 %2 字节），不是要显示的文本")
+                    .arg(path)
+                    .arg(kLargestTextFile);
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -132,7 +135,7 @@ bool ReadTextFileLines(const QString& path, QList<PlacedText>& texts, QString& e
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);
         }
-        texts.append({QStringLiteral("第 %1 行").arg(i + 1), line});
+        texts.append({QCoreApplication::translate("FontTextCheck", "第 %1 行").arg(i + 1), line});
     }
     return true;
 }

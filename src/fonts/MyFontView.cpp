@@ -114,10 +114,10 @@ void CMyFontView::ShowSendTip(bool sizeRefused) {
         for (const QSize& size : m_bench.Link().FontGlyphSizes()) {
             sizes.append(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
         }
-        tip = QStringLiteral("终端不能接收 %1 x %2 的字库，只能接收 %3")
+        tip = QCoreApplication::translate("MyFontView", "终端不能接收 %1 x %2 的字库，只能接收 %3")
                   .arg(m_library.GlyphWidth())
                   .arg(m_library.GlyphHeight())
-                  .arg(sizes.join(QStringLiteral("、")));
+                  .arg(sizes.join(QCoreApplication::translate("MyFontView", "、")));
     }
     if (send->toolTip() != tip) {
         send->setToolTip(tip);
@@ -385,24 +385,24 @@ std::unique_ptr<QMenu> CMyFontView::CreateContextMenu() {
         }
         connect(action, &QAction::triggered, &m_host.Window(), [host = &m_host, id] { host->ExecuteCommand(id); });
     };
-    QMenu* sizes = menu->addMenu(QStringLiteral("字体大小(&S)"));
+    QMenu* sizes = menu->addMenu(QCoreApplication::translate("MyFontView", "字体大小(&S)"));
     for (const SizeItem& item : SizeItems()) {
         add(sizes, item.id, QStringLiteral("%1 x %2").arg(item.width).arg(item.height));
         if (SeparatorAfter(item.id)) {
             sizes->addSeparator();
         }
     }
-    QMenu* columns = menu->addMenu(QStringLiteral("每行字数(&C)"));
-    add(columns, kAutoColumnsId, QStringLiteral("自动"));
+    QMenu* columns = menu->addMenu(QCoreApplication::translate("MyFontView", "每行字数(&C)"));
+    add(columns, kAutoColumnsId, QCoreApplication::translate("MyFontView", "自动"));
     columns->addSeparator();
     for (const ColumnItem& item : ColumnItems()) {
-        add(columns, item.id, QStringLiteral("%1列").arg(item.columns));
+        add(columns, item.id, QCoreApplication::translate("MyFontView", "%1列").arg(item.columns));
     }
-    add(menu.get(), kFramesId, QStringLiteral("显示字框(&G)"));
+    add(menu.get(), kFramesId, QCoreApplication::translate("MyFontView", "显示字框(&G)"));
     menu->addSeparator();
-    add(menu.get(), kOpenId, QStringLiteral("打开字库(&O)..."));
-    add(menu.get(), kSendId, QStringLiteral("发送字库(&E)"));
-    add(menu.get(), kCheckTextId, QStringLiteral("检查文本(&T)..."));
+    add(menu.get(), kOpenId, QCoreApplication::translate("MyFontView", "打开字库(&O)..."));
+    add(menu.get(), kSendId, QCoreApplication::translate("MyFontView", "发送字库(&E)"));
+    add(menu.get(), kCheckTextId, QCoreApplication::translate("MyFontView", "检查文本(&T)..."));
     return menu;
 }
 

@@ -1,8 +1,8 @@
 #include "frame/App.h"
 
 #include "app/FileFilters.h"
-#include "app/QtTranslations.h"
 #include "app/SettingsStore.h"
+#include "app/UiLanguage.h"
 #include "frame/AppFrame.h"
 #include "panes/MyList.h"
 #include "panes/MyOutput.h"
@@ -38,16 +38,19 @@ CApp* CApp::Instance() {
 }
 
 bool CApp::InitInstance(const QStringList& paths) {
-    InstallQtTranslation();
+    QCoreApplication::setOrganizationName(QString::fromLatin1(CSettingsStore::kCompany));
+    QCoreApplication::setApplicationName(QString::fromLatin1(CSettingsStore::kApplication));
+    m_settings = std::make_unique<CSettingsStore>();
+    QString reason;
+    if (!InstallTranslations(ResolveLanguage(ReadLanguageChoice(*m_settings)), &reason)) {
+        qWarning("The program's texts stay Chinese: %s", qUtf8Printable(reason));
+    }
     CMyTheme::ApplyApplicationFont();
     CMyTheme::ApplyApplicationStyle();
     if (!m_image.Startup()) {
         QMessageBox::critical(nullptr, LoadString(57344), LoadString(20503));
         return false;
     }
-    QCoreApplication::setOrganizationName(QString::fromLatin1(CSettingsStore::kCompany));
-    QCoreApplication::setApplicationName(QString::fromLatin1(CSettingsStore::kApplication));
-    m_settings = std::make_unique<CSettingsStore>();
     m_recentFiles.ReadList(*m_settings);
 
     PictureFileRules pictures;
@@ -79,7 +82,8 @@ int CApp::ExitInstance(int exitCode) {
         if (!m_settings->Flush(&reason)) {
             qWarning("The settings could not be written; this run's choices are lost: %s", qUtf8Printable(reason));
             // The window is gone by now; a box of its own tells the user what was lost.
-            QMessageBox::warning(nullptr, LoadString(57344), QStringLiteral("%1，本次的设置没有保存").arg(reason));
+            QMessageBox::warning(nullptr, LoadString(57344),
+                                 QCoreApplication::translate("App", "%1，本次的设置没有保存").arg(reason));
         }
     }
     return exitCode;

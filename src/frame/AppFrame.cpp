@@ -12,6 +12,7 @@
 #include "fonts/DlgMakeFont.h"
 #include "fonts/MyFontView.h"
 #include "frame/BarToggles.h"
+#include "frame/LanguageMenu.h"
 #include "home/HelpMenu.h"
 #include "home/HomeView.h"
 #include "link/RememberedTerminal.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -119,7 +121,8 @@ void CAppFrame::WatchLink() {
     link.SetLinkLostHandler([this] {
         ShowResultText(ResultKind::Failure, m_bench.Link().LossText());
         // The window follows once the failed operation has unwound.
-        QMetaObject::invokeMethod(this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateConnectionUi(); }, Qt::QueuedConnection);
     });
     // The next connect tries the rate the terminal takes after its restart.
     link.SetTerminalBaudHandler([this](int baud) { ShowPortBaud(baud); });
@@ -145,7 +148,7 @@ void CAppFrame::CreateMenus() {
     QMenuBar* bar = menuBar();
     auto add = [this](QMenu* menu, int id) { menu->addAction(m_commands->Action(id)); };
 
-    m_fileMenu = bar->addMenu(QStringLiteral("文件(&F)"));
+    m_fileMenu = bar->addMenu(QCoreApplication::translate("AppFrame", "文件(&F)"));
     for (int id : {32900, 35100, CDlgMakeFont::kCommandId, 32810, 32811, CMyOutput::kSaveLogId}) {
         add(m_fileMenu, id);
     }
@@ -154,7 +157,7 @@ void CAppFrame::CreateMenus() {
     add(m_fileMenu, kExitId);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CAppFrame::RebuildRecentFileMenu);
 
-    QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
+    QMenu* view = bar->addMenu(QCoreApplication::translate("AppFrame", "视图(&V)"));
     add(view, 32824);
     view->addSeparator();
     add(view, bar_toggles::kFilePaneId);
@@ -167,8 +170,10 @@ void CAppFrame::CreateMenus() {
     for (int id : {bar_toggles::kFilePaneId, bar_toggles::kLogPaneId}) {
         m_commands->Action(id)->setIconVisibleInMenu(false);
     }
+    view->addSeparator();
+    AddLanguageMenu(*view, m_bench.Settings(), this);
 
-    m_deviceMenu = bar->addMenu(QStringLiteral("设备(&D)"));
+    m_deviceMenu = bar->addMenu(QCoreApplication::translate("AppFrame", "设备(&D)"));
     for (int id : {32857, CBarStd::kSendAndSaveId, 32858, 32859, CDlgSendText::kCommandId, CDlgSetColor::kCommandId,
                    32855, 32854, 32856}) {
         add(m_deviceMenu, id);
@@ -177,7 +182,7 @@ void CAppFrame::CreateMenus() {
     add(m_deviceMenu, 32853);
     m_devBar->AddCommandMenu(m_deviceMenu);
 
-    QMenu* batch = bar->addMenu(QStringLiteral("批处理(&B)"));
+    QMenu* batch = bar->addMenu(QCoreApplication::translate("AppFrame", "批处理(&B)"));
     add(batch, 32830);
     add(batch, 32831);
     batch->addSeparator();
@@ -199,7 +204,7 @@ void CAppFrame::RebuildRecentFileMenu() {
     const CRecentFileList& recentFiles = m_bench.RecentFiles();
     if (recentFiles.UsedCount() == 0) {
         QAction* placeholder = m_commands->Action(kFirstRecentFileId);
-        placeholder->setText(QStringLiteral("最近的文件"));
+        placeholder->setText(QCoreApplication::translate("AppFrame", "最近的文件"));
         m_fileMenu->insertAction(before, placeholder);
     }
     for (int i = 0; i < recentFiles.Size(); ++i) {
@@ -311,8 +316,8 @@ void CAppFrame::resizeEvent(QResizeEvent* event) {
     // Labels need room: without it, buttons show their image only (their tooltip names them).
     auto shownWidth = [this](CMyToolBar* bar) { return bar->isVisibleTo(this) ? bar->LabelledWidth() : 0; };
     const int needed = std::max(shownWidth(m_stdBar), shownWidth(m_devBar) + shownWidth(m_picBar));
-    for (CMyToolBar* bar : {static_cast<CMyToolBar*>(m_stdBar), static_cast<CMyToolBar*>(m_devBar),
-                            static_cast<CMyToolBar*>(m_picBar)}) {
+    for (CMyToolBar* bar :
+         {static_cast<CMyToolBar*>(m_stdBar), static_cast<CMyToolBar*>(m_devBar), static_cast<CMyToolBar*>(m_picBar)}) {
         bar->SetLabelsShown(width() >= needed);
     }
 }
@@ -377,9 +382,10 @@ void CAppFrame::OfferSearchAgain() {
         return;
     }
     // Not modal: a batch run or an upload that reported the failure goes on unwinding.
-    auto* box = new QMessageBox(QMessageBox::Question, LoadString(57344),
-                                SilentTerminalText() + QStringLiteral("。现在重新搜索终端吗？"),
-                                QMessageBox::Yes | QMessageBox::No, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Question, LoadString(57344),
+                        QCoreApplication::translate("AppFrame", "%1。现在重新搜索终端吗？").arg(SilentTerminalText()),
+                        QMessageBox::Yes | QMessageBox::No, this);
     box->setObjectName(QStringLiteral("SearchAgainOffer"));
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include "batch/BatchRun.h"
 #include "workbench/Workbench.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,7 +23,9 @@ void CAppFrame::RunBatchFile(const QString& path) {
     }
     // A file named on the command line or in the recent list may be gone since.
     if (!QFileInfo::exists(file)) {
-        ShowResultText(ResultKind::Failure, QStringLiteral("找不到批处理文件 %1").arg(QDir::toNativeSeparators(file)));
+        ShowResultText(
+            ResultKind::Failure,
+            QCoreApplication::translate("AppFrameBatch", "找不到批处理文件 %1").arg(QDir::toNativeSeparators(file)));
         return;
     }
     if (!IsConnected() && !Connect()) {

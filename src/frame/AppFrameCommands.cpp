@@ -25,6 +25,7 @@
 #include "workbench/Workbench.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -41,44 +42,44 @@ struct CommandDef {
 
 // Every command of the menus, toolbars and keys.
 const CommandDef kCommandDefs[] = {
-    {32900, "打开图象(&P)...", "Ctrl+I", "open-picture"},
-    {35100, "打开字库(&F)...", "Ctrl+F", "open-font"},
-    {CDlgMakeFont::kCommandId, "生成字库(&M)...", nullptr, nullptr},
-    {32810, "关闭文件(&C)", nullptr, "close-file"},
-    {32811, "全部关闭(&A)", nullptr, "close-all"},
-    {CMyOutput::kSaveLogId, "保存通信日志...", nullptr, nullptr},
-    {57665, "退出(&X)", nullptr, nullptr},
-    {32824, "显示主页(&H)", nullptr, "home"},
-    {32825, "列表窗口(&W)", nullptr, "pane-files"},
-    {32826, "输出窗口(&O)", nullptr, "pane-log"},
-    {32820, "状态栏", nullptr, nullptr},
-    {32821, "标准工具栏", nullptr, nullptr},
-    {32822, "设备工具栏", nullptr, nullptr},
-    {32823, "图象工具栏", nullptr, nullptr},
-    {32857, "清除屏幕(&C)", "Shift+C", "clear-screen"},
-    {32858, "保存图象(&S)...", "Shift+S", "save-picture"},
-    {32859, "浏览图象(&H)...", "Shift+H", "browse-pictures"},
-    {32855, "背光设置(&L)...", "Shift+L", "backlight"},
-    {32854, "时间设置(&T)...", "Shift+T", "clock"},
-    {32856, "触控设置(&U)...", "Shift+U", "touch"},
-    {CDlgSendText::kCommandId, "发送文字(&X)...", nullptr, nullptr},
-    {CDlgSetColor::kCommandId, "设置颜色(&O)...", nullptr, nullptr},
-    {32853, "设置波特率(&B)...", "Shift+B", "baud"},
-    {32830, "新建批处理(&N)...", nullptr, "batch-new"},
-    {32831, "配置批处理(&C)...", nullptr, "batch-edit"},
-    {32832, "运行批处理(&E)...", "Ctrl+B", "batch-run"},
-    {32850, "连接", nullptr, "connect"},
-    {32901, "发送图象", nullptr, "send-picture"},
-    {32902, "保持纵横比", nullptr, "keep-ratio"},
-    {32903, "设置背景色", nullptr, "background"},
-    {32904, "抖动", nullptr, "dither"},
-    {32905, "自动旋转", nullptr, "orientation"},
-    {32906, "导出...", nullptr, "export-picture"},
-    {32907, "发送并保存到...(&V)", nullptr, nullptr},
-    {32908, "不抖动(&N)", nullptr, nullptr},
-    {32909, "误差扩散(&D)", nullptr, nullptr},
-    {32910, "有序抖动(&O)", nullptr, nullptr},
-    {35102, "发送字库", nullptr, "send-font"},
+    {32900, QT_TRANSLATE_NOOP("AppFrameCommands", "打开图象(&P)..."), "Ctrl+I", "open-picture"},
+    {35100, QT_TRANSLATE_NOOP("AppFrameCommands", "打开字库(&F)..."), "Ctrl+F", "open-font"},
+    {CDlgMakeFont::kCommandId, QT_TRANSLATE_NOOP("AppFrameCommands", "生成字库(&M)..."), nullptr, nullptr},
+    {32810, QT_TRANSLATE_NOOP("AppFrameCommands", "关闭文件(&C)"), nullptr, "close-file"},
+    {32811, QT_TRANSLATE_NOOP("AppFrameCommands", "全部关闭(&A)"), nullptr, "close-all"},
+    {CMyOutput::kSaveLogId, QT_TRANSLATE_NOOP("AppFrameCommands", "保存通信日志..."), nullptr, nullptr},
+    {57665, QT_TRANSLATE_NOOP("AppFrameCommands", "退出(&X)"), nullptr, nullptr},
+    {32824, QT_TRANSLATE_NOOP("AppFrameCommands", "显示主页(&H)"), nullptr, "home"},
+    {32825, QT_TRANSLATE_NOOP("AppFrameCommands", "列表窗口(&W)"), nullptr, "pane-files"},
+    {32826, QT_TRANSLATE_NOOP("AppFrameCommands", "输出窗口(&O)"), nullptr, "pane-log"},
+    {32820, QT_TRANSLATE_NOOP("AppFrameCommands", "状态栏"), nullptr, nullptr},
+    {32821, QT_TRANSLATE_NOOP("AppFrameCommands", "标准工具栏"), nullptr, nullptr},
+    {32822, QT_TRANSLATE_NOOP("AppFrameCommands", "设备工具栏"), nullptr, nullptr},
+    {32823, QT_TRANSLATE_NOOP("AppFrameCommands", "图象工具栏"), nullptr, nullptr},
+    {32857, QT_TRANSLATE_NOOP("AppFrameCommands", "清除屏幕(&C)"), "Shift+C", "clear-screen"},
+    {32858, QT_TRANSLATE_NOOP("AppFrameCommands", "保存图象(&S)..."), "Shift+S", "save-picture"},
+    {32859, QT_TRANSLATE_NOOP("AppFrameCommands", "浏览图象(&H)..."), "Shift+H", "browse-pictures"},
+    {32855, QT_TRANSLATE_NOOP("AppFrameCommands", "背光设置(&L)..."), "Shift+L", "backlight"},
+    {32854, QT_TRANSLATE_NOOP("AppFrameCommands", "时间设置(&T)..."), "Shift+T", "clock"},
+    {32856, QT_TRANSLATE_NOOP("AppFrameCommands", "触控设置(&U)..."), "Shift+U", "touch"},
+    {CDlgSendText::kCommandId, QT_TRANSLATE_NOOP("AppFrameCommands", "发送文字(&X)..."), nullptr, nullptr},
+    {CDlgSetColor::kCommandId, QT_TRANSLATE_NOOP("AppFrameCommands", "设置颜色(&O)..."), nullptr, nullptr},
+    {32853, QT_TRANSLATE_NOOP("AppFrameCommands", "设置波特率(&B)..."), "Shift+B", "baud"},
+    {32830, QT_TRANSLATE_NOOP("AppFrameCommands", "新建批处理(&N)..."), nullptr, "batch-new"},
+    {32831, QT_TRANSLATE_NOOP("AppFrameCommands", "配置批处理(&C)..."), nullptr, "batch-edit"},
+    {32832, QT_TRANSLATE_NOOP("AppFrameCommands", "运行批处理(&E)..."), "Ctrl+B", "batch-run"},
+    {32850, QT_TRANSLATE_NOOP("AppFrameCommands", "连接"), nullptr, "connect"},
+    {32901, QT_TRANSLATE_NOOP("AppFrameCommands", "发送图象"), nullptr, "send-picture"},
+    {32902, QT_TRANSLATE_NOOP("AppFrameCommands", "保持纵横比"), nullptr, "keep-ratio"},
+    {32903, QT_TRANSLATE_NOOP("AppFrameCommands", "设置背景色"), nullptr, "background"},
+    {32904, QT_TRANSLATE_NOOP("AppFrameCommands", "抖动"), nullptr, "dither"},
+    {32905, QT_TRANSLATE_NOOP("AppFrameCommands", "自动旋转"), nullptr, "orientation"},
+    {32906, QT_TRANSLATE_NOOP("AppFrameCommands", "导出..."), nullptr, "export-picture"},
+    {32907, QT_TRANSLATE_NOOP("AppFrameCommands", "发送并保存到...(&V)"), nullptr, nullptr},
+    {32908, QT_TRANSLATE_NOOP("AppFrameCommands", "不抖动(&N)"), nullptr, nullptr},
+    {32909, QT_TRANSLATE_NOOP("AppFrameCommands", "误差扩散(&D)"), nullptr, nullptr},
+    {32910, QT_TRANSLATE_NOOP("AppFrameCommands", "有序抖动(&O)"), nullptr, nullptr},
+    {35102, QT_TRANSLATE_NOOP("AppFrameCommands", "发送字库"), nullptr, "send-font"},
 };
 
 } // namespace
@@ -87,7 +88,7 @@ void CAppFrame::CreateCommands() {
     m_commands = new CCommandTable(this, *this);
     for (const CommandDef& def : kCommandDefs) {
         QAction* action =
-            m_commands->Add(def.id, QString::fromUtf8(def.text),
+            m_commands->Add(def.id, QCoreApplication::translate("AppFrameCommands", def.text),
                             def.shortcut ? QKeySequence(QString::fromLatin1(def.shortcut)) : QKeySequence());
         if (def.icon != nullptr) {
             action->setIcon(CMyTheme::Icon(QString::fromLatin1(def.icon)));

@@ -6,6 +6,7 @@
 #include "workbench/Workbench.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,26 +19,26 @@ constexpr int kShowHomeId = 32824;
 } // namespace
 
 QString AboutText(const QString& settingsFile) {
-    return QStringLiteral("<p><b>%1 V%2</b></p>"
-                          "<p>VKT-A 彩色液晶终端的开发助手。</p>"
-                          "<p>Qt 版本：%3（编译时 %4）<br>构建日期：%5</p>"
-                          "<p>许可证：MIT</p>"
-                          "<p>设置保存在：<br>%6</p>")
+    return QCoreApplication::translate("HelpMenu", "<p><b>%1 V%2</b></p>"
+                                                   "<p>VKT-A 彩色液晶终端的开发助手。</p>"
+                                                   "<p>Qt 版本：%3（编译时 %4）<br>构建日期：%5</p>"
+                                                   "<p>许可证：MIT</p>"
+                                                   "<p>设置保存在：<br>%6</p>")
         .arg(LoadString(57344), QStringLiteral(VKT_VERSION), QString::fromLatin1(qVersion()),
              QStringLiteral(QT_VERSION_STR), QStringLiteral(__DATE__), settingsFile.toHtmlEscaped());
 }
 
 void AddHelpMenu(QMenuBar& bar, IFrameHost& host) {
     QWidget* window = &host.Window();
-    QMenu* help = bar.addMenu(QStringLiteral("帮助(&H)"));
-    QAction* home = help->addAction(QStringLiteral("主页(&H)"));
+    QMenu* help = bar.addMenu(QCoreApplication::translate("HelpMenu", "帮助(&H)"));
+    QAction* home = help->addAction(QCoreApplication::translate("HelpMenu", "主页(&H)"));
     home->setShortcut(QKeySequence(Qt::Key_F1));
     home->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(home, &QAction::triggered, window, [&host] { host.ExecuteCommand(kShowHomeId); });
     help->addSeparator();
-    QAction* about = help->addAction(QStringLiteral("关于 VKT-LCD(&A)..."));
+    QAction* about = help->addAction(QCoreApplication::translate("HelpMenu", "关于 VKT-LCD(&A)..."));
     QObject::connect(about, &QAction::triggered, window, [&host, window] {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("关于 VKT-LCD"),
+        QMessageBox box(QMessageBox::Information, QCoreApplication::translate("HelpMenu", "关于 VKT-LCD"),
                         AboutText(host.Workbench().Settings().Settings().fileName()), QMessageBox::Ok, window);
         box.setIconPixmap(window->windowIcon().pixmap(48, 48));
         box.setTextFormat(Qt::RichText);

@@ -5,12 +5,14 @@
 #include "resources/StringTable.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTextBlock>
@@ -41,9 +43,27 @@ QString ResourcePath(const QUrl& name) {
     return resolved.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + resolved.path() : QString();
 }
 
+// The texts of the page and of its pictures in the program's language: each run of
+// text and each title and alt attribute is looked up in the catalogue under "HomePage".
+QString TranslatedPage(const QString& html) {
+    static const QRegularExpression piece(
+        QStringLiteral("(>|(?:title|alt)=\")([^<>\"]*[\\x{3000}-\\x{9fff}][^<>\"]*)"));
+    QString result;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator it = piece.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += html.mid(done, match.capturedStart(2) - done);
+        const QByteArray text = match.captured(2).toUtf8();
+        result += QCoreApplication::translate("HomePage", text.constData());
+        done = match.capturedEnd(2);
+    }
+    return result + html.mid(done);
+}
+
 // Draws an SVG picture at its own size, sharp on a high-density screen.
 QImage RenderSvg(const QString& path, qreal pixelRatio) {
-    QSvgRenderer renderer(path);
+    QSvgRenderer renderer(TranslatedPage(ReadResourceText(path)).toUtf8());
     if (!renderer.isValid()) {
         return QImage();
     }
@@ -82,7 +102,7 @@ bool CMyHomePage::LoadPage() {
     if (IsLoaded()) {
         return true;
     }
-    m_source = ReadResourceText(ResourcePath(QUrl(QString::fromLatin1(kPageUrl))));
+    m_source = TranslatedPage(ReadResourceText(ResourcePath(QUrl(QString::fromLatin1(kPageUrl)))));
     if (m_source.isEmpty()) {
         return false;
     }
@@ -100,8 +120,9 @@ void CMyHomePage::ShowConnected(bool connected) {
 }
 
 bool CMyHomePage::WriteConnectCaption() {
-    const QString connect = QStringLiteral("CmdButtonsText\">连接终端<");
-    const QString disconnect = QStringLiteral("CmdButtonsText\">断开终端<");
+    const QString caption = QStringLiteral("CmdButtonsText\">%1<");
+    const QString connect = caption.arg(QCoreApplication::translate("HomePage", "连接终端"));
+    const QString disconnect = caption.arg(QCoreApplication::translate("HomePage", "断开终端"));
     const QString& from = m_connected ? connect : disconnect;
     if (!m_source.contains(from)) {
         return false;

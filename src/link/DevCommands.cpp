@@ -5,27 +5,30 @@
 #include "app/ResultReporter.h"
 #include "link/LinkFailures.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kBlack = 0x000000;
 
-const QString kLogPointer = QStringLiteral("，请查看通信日志");
-
 } // namespace
 
+QString LogPointerText() {
+    return QCoreApplication::translate("DevCommands", "，请查看通信日志");
+}
+
 QString FailureWithCause(const QString& text, const QString& cause) {
-    // The pointer may stand before a note added to the text (a silent terminal's).
-    QString shown = text;
-    shown.remove(kLogPointer);
-    return QStringLiteral("%1：%2").arg(shown, cause);
+    // The cause is named, so the text no longer sends the user to the log.
+    const QString shown = QString(text).remove(LogPointerText());
+    return QCoreApplication::translate("DevCommands", "%1：%2").arg(shown, cause);
 }
 
 QString InvalidSlotRangeText(int lowest, int highest) {
     if (highest < lowest) {
-        return QStringLiteral("该终端没有图象存储位置");
+        return QCoreApplication::translate("DevCommands", "该终端没有图象存储位置");
     }
-    return QStringLiteral("图象编号无效 (%1-%2)").arg(lowest).arg(highest);
+    return QCoreApplication::translate("DevCommands", "图象编号无效 (%1-%2)").arg(lowest).arg(highest);
 }
 
 bool CDevCommands::Refuse(const QString& failureText, const QString& cause) {
@@ -46,14 +49,16 @@ void CDevCommands::ReportFailure(const QString& text) {
     } else if (m_link.StopRequested()) {
         m_reporter.ShowResultText(ResultKind::Failure, m_link.PayloadCutShort() ? UploadCutShortText() : StoppedText());
     } else if (m_link.NothingAnswered()) {
-        m_reporter.ShowResultText(ResultKind::Failure, QStringLiteral("%1（%2）").arg(text, SilentTerminalText()));
+        m_reporter.ShowResultText(
+            ResultKind::Failure,
+            QCoreApplication::translate("DevCommands", "%1（%2）").arg(text, SilentTerminalText()));
     } else {
         m_reporter.ShowResultText(ResultKind::Failure, text);
     }
 }
 
 QString SilentTerminalText() {
-    return QStringLiteral("终端没有任何应答，它的波特率可能已经改变；请重新连接以搜索终端");
+    return QCoreApplication::translate("DevCommands", "终端没有任何应答，它的波特率可能已经改变；请重新连接以搜索终端");
 }
 
 bool CDevCommands::Report(bool ok, int successId, int failureId) {
@@ -74,8 +79,9 @@ bool CDevCommands::SetBaud(int baud) {
         return Report(false, 20540, 20541);
     }
     // The terminal takes the new rate only after it restarts.
-    m_reporter.ShowResultText(ResultKind::Success,
-                              QStringLiteral("%1，%2").arg(LoadString(20540), RestartPromptText(baud)));
+    m_reporter.ShowResultText(
+        ResultKind::Success,
+        QCoreApplication::translate("DevCommands", "%1，%2").arg(LoadString(20540), RestartPromptText(baud)));
     return true;
 }
 
@@ -139,8 +145,9 @@ bool CDevCommands::ClearAllPictures() {
 
 bool CDevCommands::ShowText(const TextRecord& text) {
     if (CDevLink::TextCommandForFont(text.font) < 0) {
-        return Refuse(LoadString(20621),
-                      QStringLiteral("终端没有 %1 x %2 的字体").arg(text.font.width).arg(text.font.height));
+        return Refuse(LoadString(20621), QCoreApplication::translate("DevCommands", "终端没有 %1 x %2 的字体")
+                                             .arg(text.font.width)
+                                             .arg(text.font.height));
     }
     return Report(m_link.ShowText(text), 20620, 20621);
 }
@@ -162,7 +169,7 @@ bool CDevCommands::StopTouchExperience() {
     const bool off = SetTouchMode(0);
     const bool colors = SetColor({kWhite, kBlack});
     const bool cleared = ClearScreen();
-    const bool text = ShowText({0, 0, {32, 32}, QStringLiteral("触摸体验已停止")});
+    const bool text = ShowText({0, 0, {32, 32}, QCoreApplication::translate("DevCommands", "触摸体验已停止")});
     return off && colors && cleared && text;
 }
 
@@ -183,11 +190,12 @@ bool CDevCommands::SendPicture(quint8* pixels, int count, int slot, const QStrin
 
 bool CDevCommands::SendFont(const FontUpload& font, const QString& path) {
     if (font.bytes == nullptr || font.count <= 0) {
-        return Refuse(FormatString(20611, path), QStringLiteral("字库文件是空的"));
+        return Refuse(FormatString(20611, path), QCoreApplication::translate("DevCommands", "字库文件是空的"));
     }
     if (m_link.IsConnected() && !m_link.FontGlyphSizes().contains(QSize(font.glyphWidth, font.glyphHeight))) {
-        return Refuse(FormatString(20611, path),
-                      QStringLiteral("终端不接收 %1 x %2 的字库").arg(font.glyphWidth).arg(font.glyphHeight));
+        return Refuse(FormatString(20611, path), QCoreApplication::translate("DevCommands", "终端不接收 %1 x %2 的字库")
+                                                     .arg(font.glyphWidth)
+                                                     .arg(font.glyphHeight));
     }
     const bool ok = m_link.SendFont(font);
     if (ok) {

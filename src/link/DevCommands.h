@@ -6,6 +6,8 @@ class IResultReporter;
 
 // A failure text ("…失败，请查看通信日志") with its cause in place of the pointer
 // to the communication log, for where the log holds nothing about it.
+// The words that end a failure text which sends the user to the communication log.
+QString LogPointerText();
 QString FailureWithCause(const QString& text, const QString& cause);
 
 // The failure text for a slot outside lowest … highest: that range, or that the

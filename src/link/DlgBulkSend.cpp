@@ -2,6 +2,7 @@
 
 #include "link/BulkUpload.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -10,9 +11,10 @@
 #include <QVBoxLayout>
 
 CDlgBulkSend::CDlgBulkSend(CBulkUpload& job, QWidget* parent)
-    : QDialog(parent), m_job(job), m_text(new QLabel(QStringLiteral("正在发送数据，请稍候"), this)),
+    : QDialog(parent), m_job(job),
+      m_text(new QLabel(QCoreApplication::translate("DlgBulkSend", "正在发送数据，请稍候"), this)),
       m_progress(new QProgressBar(this)) {
-    setWindowTitle(QStringLiteral("正在发送"));
+    setWindowTitle(QCoreApplication::translate("DlgBulkSend", "正在发送"));
     setWindowFlags((windowFlags() | Qt::WindowCloseButtonHint) & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
     m_text->setObjectName(QStringLiteral("text"));
@@ -27,7 +29,10 @@ CDlgBulkSend::CDlgBulkSend(CBulkUpload& job, QWidget* parent)
 
 void CDlgBulkSend::ShowProgress(int total, int sent) {
     const int percent = int(qint64(sent) * 100 / qMax(total, 1));
-    m_text->setText(QString::asprintf("共%d字节，已发送%d（%d%%），请稍候...", total, sent, percent));
+    m_text->setText(QCoreApplication::translate("DlgBulkSend", "共%1字节，已发送%2（%3%），请稍候...")
+                        .arg(total)
+                        .arg(sent)
+                        .arg(percent));
     m_progress->setValue(percent);
 }
 
@@ -73,9 +78,10 @@ void CDlgBulkSend::reject() {
 
 bool CDlgBulkSend::ConfirmAbort() {
     m_asking = true;
-    QMessageBox box(QMessageBox::Question, windowTitle(),
-                    QStringLiteral("请确认是否终止数据发送！\n如果终止了数据发送建议您重新启动终端"),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    QMessageBox box(
+        QMessageBox::Question, windowTitle(),
+        QCoreApplication::translate("DlgBulkSend", "请确认是否终止数据发送！\n如果终止了数据发送建议您重新启动终端"),
+        QMessageBox::Ok | QMessageBox::Cancel, this);
     const bool abort = box.exec() == QMessageBox::Ok;
     m_asking = false;
     return abort;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <QCoreApplication>
+
 QString PortOpenFailureReason(const QString& portName, int error, const QString& errorText) {
     QString reason;
     switch (error) {
@@ -9,19 +11,21 @@ QString PortOpenFailureReason(const QString& portName, int error, const QString&
         return QString();
     case EACCES:
     case EPERM:
-        reason = QStringLiteral("没有使用该端口的权限，请把当前用户加入 dialout 组后重新登录");
+        reason = QCoreApplication::translate("PortOpenFailure",
+                                             "没有使用该端口的权限，请把当前用户加入 dialout 组后重新登录");
         break;
     case EBUSY:
-        reason = QStringLiteral("该端口正被其他程序使用");
+        reason = QCoreApplication::translate("PortOpenFailure", "该端口正被其他程序使用");
         break;
     case ENOENT:
     case ENODEV:
-        reason = QStringLiteral("该端口不存在");
+        reason = QCoreApplication::translate("PortOpenFailure", "该端口不存在");
         break;
     default:
         // Only for errors the program has no words of its own for.
         reason = errorText;
         break;
     }
-    return reason.isEmpty() ? QString() : QStringLiteral("%1：%2").arg(portName, reason);
+    return reason.isEmpty() ? QString()
+                            : QCoreApplication::translate("PortOpenFailure", "%1：%2").arg(portName, reason);
 }

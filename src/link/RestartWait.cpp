@@ -1,5 +1,7 @@
 #include "link/RestartWait.h"
 
+#include <QCoreApplication>
+
 CRestartWait::CRestartWait(CDevLink& link, int baud, int limitMs)
     : m_link(link), m_request{baud, link.Port().DevicePath()}, m_limitMs(limitMs) {
     // The terminal still runs at its old rate until it restarts: a command sent now
@@ -22,5 +24,5 @@ int CRestartWait::SecondsLeft() const {
 }
 
 QString RestartPromptText(int baud) {
-    return QStringLiteral("请重新启动终端；重启后将以 %1 连接").arg(baud);
+    return QCoreApplication::translate("RestartWait", "请重新启动终端；重启后将以 %1 连接").arg(baud);
 }

@@ -1,5 +1,6 @@
 #include "link/SimulatorPorts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,7 +23,7 @@ QString SimulatorPortFolder() {
 }
 
 QString SimulatorFriendlyName(const QString& linkName) {
-    return QStringLiteral("VKT-A 模拟终端 (%1)").arg(linkName);
+    return QCoreApplication::translate("SimulatorPorts", "VKT-A 模拟终端 (%1)").arg(linkName);
 }
 
 QString SimulatorLockPath(const QString& linkPath) {

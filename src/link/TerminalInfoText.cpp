@@ -3,6 +3,7 @@
 #include "link/DevInfo.h"
 #include "link/Protocol.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -73,7 +74,8 @@ bool ParseTerminalInfo(const QString& text, int portBaud, CDevInfo& info, int& d
     const qint64 width = NumberValue(resolutionMatch.captured(1));
     const qint64 height = NumberValue(resolutionMatch.captured(2));
     if (!IsScreenSide(width) || !IsScreenSide(height)) {
-        AddNote(notes, QStringLiteral("终端报告的分辨率 %1 x %2 不可能（每边应为 1 … %3），不接受这个回答")
+        AddNote(notes, QCoreApplication::translate("TerminalInfoText",
+                                                   "终端报告的分辨率 %1 x %2 不可能（每边应为 1 … %3），不接受这个回答")
                            .arg(resolutionMatch.captured(1).left(31), resolutionMatch.captured(2).left(31))
                            .arg(protocol::kMaxScreenSide));
         return false;
@@ -86,9 +88,11 @@ bool ParseTerminalInfo(const QString& text, int portBaud, CDevInfo& info, int& d
         return false;
     }
     if (value > protocol::kMaxPictureSlots) {
-        AddNote(notes, QStringLiteral("终端报告的图象数 %1 超出图象编号的 16 位范围，按 %2 处理")
-                           .arg(value == std::numeric_limits<qint64>::max() ? QStringLiteral("（超长数字）")
-                                                                            : QString::number(value))
+        AddNote(notes, QCoreApplication::translate("TerminalInfoText",
+                                                   "终端报告的图象数 %1 超出图象编号的 16 位范围，按 %2 处理")
+                           .arg(value == std::numeric_limits<qint64>::max()
+                                    ? QCoreApplication::translate("TerminalInfoText", "（超长数字）")
+                                    : QString::number(value))
                            .arg(protocol::kMaxPictureSlots));
         value = protocol::kMaxPictureSlots;
     }

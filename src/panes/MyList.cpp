@@ -3,6 +3,7 @@
 #include "app/ResultReporter.h"
 #include "toolkit/MyTheme.h"
 
+#include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -33,7 +34,7 @@ FileGroup GroupOf(const QTreeWidgetItem* item) {
 CMyList::CMyList(IFileListHost& host, QWidget* parent) : QTreeWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("FileList"));
     setColumnCount(1);
-    setHeaderLabels({QStringLiteral("文件列表")});
+    setHeaderLabels({QCoreApplication::translate("MyList", "文件列表")});
     header()->hide();
     header()->setStretchLastSection(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -43,8 +44,8 @@ CMyList::CMyList(IFileListHost& host, QWidget* parent) : QTreeWidget(parent), m_
     setIconSize(QSize(16, 16));
     setUniformRowHeights(true);
     setFrameShape(QFrame::NoFrame);
-    m_pictureGroup = MakeGroup(this, QStringLiteral("图象"), FileGroup::Picture);
-    m_fontGroup = MakeGroup(this, QStringLiteral("字库"), FileGroup::Font);
+    m_pictureGroup = MakeGroup(this, QCoreApplication::translate("MyList", "图象"), FileGroup::Picture);
+    m_fontGroup = MakeGroup(this, QCoreApplication::translate("MyList", "字库"), FileGroup::Font);
     UpdateGroupVisibility();
     // The mouse moves the focus before it selects, so both changes are watched.
     connect(this, &QTreeWidget::currentItemChanged, this, &CMyList::OnSelectionState);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -40,14 +41,14 @@ struct SaveType {
 
 // The file types the log is saved as, in the order the save dialog offers them.
 const SaveType kSaveTypes[] = {
-    {"文本文件 (*.txt *.log)", "txt", TrafficFileFormat::Text},
-    {"CSV 文件 (*.csv)", "csv", TrafficFileFormat::Csv},
-    {"pcapng 文件，可用 Wireshark 打开 (*.pcapng)", "pcapng", TrafficFileFormat::Pcapng},
+    {QT_TRANSLATE_NOOP("MyOutput", "文本文件 (*.txt *.log)"), "txt", TrafficFileFormat::Text},
+    {QT_TRANSLATE_NOOP("MyOutput", "CSV 文件 (*.csv)"), "csv", TrafficFileFormat::Csv},
+    {QT_TRANSLATE_NOOP("MyOutput", "pcapng 文件，可用 Wireshark 打开 (*.pcapng)"), "pcapng", TrafficFileFormat::Pcapng},
 };
 
 const SaveType& SaveTypeOfFilter(const QString& filter) {
     for (const SaveType& type : kSaveTypes) {
-        if (filter == QString::fromUtf8(type.filter)) {
+        if (filter == QCoreApplication::translate("MyOutput", type.filter)) {
             return type;
         }
     }
@@ -60,15 +61,15 @@ CMyOutput::CMyOutput(CWorkbench& bench, QWidget* parent)
     : QWidget(parent), m_bench(bench),
       m_model(new CTrafficTableModel(bench.TrafficLog(), bench.TrafficRecorder().StartMonotonicNs(), this)),
       m_bar(new CTrafficFilterBar(this)), m_table(new QTableView(this)), m_detail(new QLineEdit(this)),
-      m_copy(MakeAction(QStringLiteral("复制(&C)"), 32840, this)),
-      m_selectAll(MakeAction(QStringLiteral("全选(&A)"), 32841, this)),
-      m_clear(MakeAction(QStringLiteral("清空(&D)"), 32842, this)),
-      m_save(MakeAction(QStringLiteral("保存通信日志..."), kSaveLogId, this)) {
+      m_copy(MakeAction(QCoreApplication::translate("MyOutput", "复制(&C)"), 32840, this)),
+      m_selectAll(MakeAction(QCoreApplication::translate("MyOutput", "全选(&A)"), 32841, this)),
+      m_clear(MakeAction(QCoreApplication::translate("MyOutput", "清空(&D)"), 32842, this)),
+      m_save(MakeAction(QCoreApplication::translate("MyOutput", "保存通信日志..."), kSaveLogId, this)) {
     setObjectName(QStringLiteral("Log"));
     m_detail->setObjectName(QStringLiteral("LogDetail"));
     m_detail->setReadOnly(true);
     m_detail->setFrame(false);
-    m_detail->setPlaceholderText(QStringLiteral("选中一行，这里显示它的全部内容"));
+    m_detail->setPlaceholderText(QCoreApplication::translate("MyOutput", "选中一行，这里显示它的全部内容"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -215,7 +216,8 @@ bool CMyOutput::FindNext(bool backwards) {
     const bool fromCurrent = current.isValid() && m_table->selectionModel()->isRowSelected(current.row());
     const int row = m_model->FindRow(text, fromCurrent ? current.row() : -1, backwards);
     if (row < 0) {
-        m_bench.Reporter().ShowResultText(ResultKind::Info, QStringLiteral("通信日志中找不到“%1”").arg(text));
+        m_bench.Reporter().ShowResultText(ResultKind::Info,
+                                          QCoreApplication::translate("MyOutput", "通信日志中找不到“%1”").arg(text));
         return false;
     }
     // A match is a place to read: the table stops following.
@@ -257,13 +259,13 @@ void CMyOutput::ClearLines() {
 
 void CMyOutput::ChooseSaveFile() {
     const QString folder = m_lastSavePath.isEmpty() ? QDir::homePath() : QFileInfo(m_lastSavePath).absolutePath();
-    const QString name =
-        QStringLiteral("通信日志-%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QFileDialog dialog(window(), QStringLiteral("保存通信日志"), folder);
+    const QString name = QCoreApplication::translate("MyOutput", "通信日志-%1")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QFileDialog dialog(window(), QCoreApplication::translate("MyOutput", "保存通信日志"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const SaveType& type : kSaveTypes) {
-        filters.append(QString::fromUtf8(type.filter));
+        filters.append(QCoreApplication::translate("MyOutput", type.filter));
     }
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromLatin1(kSaveTypes[0].suffix));
@@ -290,13 +292,14 @@ bool CMyOutput::SaveTo(const QString& path, TrafficFileFormat format) {
     }
     QString reason;
     if (!WriteFileChecked(path, writer.Bytes(), &reason)) {
-        m_bench.Reporter().ShowResultText(ResultKind::Failure,
-                                          QStringLiteral("通信日志保存失败 %1：%2").arg(path, reason));
+        m_bench.Reporter().ShowResultText(
+            ResultKind::Failure, QCoreApplication::translate("MyOutput", "通信日志保存失败 %1：%2").arg(path, reason));
         return false;
     }
     m_lastSavePath = path;
-    m_bench.Reporter().ShowResultText(ResultKind::Success,
-                                      QStringLiteral("通信日志已保存 %1（%2 条记录）").arg(path).arg(log.Size()));
+    m_bench.Reporter().ShowResultText(
+        ResultKind::Success,
+        QCoreApplication::translate("MyOutput", "通信日志已保存 %1（%2 条记录）").arg(path).arg(log.Size()));
     return true;
 }
 

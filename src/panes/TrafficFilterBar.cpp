@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,25 +32,33 @@ QToolButton* MakeButton(const QString& text, const QString& tip, QWidget* parent
 
 CTrafficFilterBar::CTrafficFilterBar(QWidget* parent)
     : QWidget(parent),
-      m_sent(MakeCheck(QStringLiteral("发送"), QStringLiteral("显示发送的命令和图象、字库数据"), this)),
-      m_received(MakeCheck(QStringLiteral("接收"), QStringLiteral("显示终端的应答"), this)),
-      m_notes(MakeCheck(QStringLiteral("提示"), QStringLiteral("显示提示和通信失败"), this)),
+      m_sent(MakeCheck(QCoreApplication::translate("TrafficFilterBar", "发送"),
+                       QCoreApplication::translate("TrafficFilterBar", "显示发送的命令和图象、字库数据"), this)),
+      m_received(MakeCheck(QCoreApplication::translate("TrafficFilterBar", "接收"),
+                           QCoreApplication::translate("TrafficFilterBar", "显示终端的应答"), this)),
+      m_notes(MakeCheck(QCoreApplication::translate("TrafficFilterBar", "提示"),
+                        QCoreApplication::translate("TrafficFilterBar", "显示提示和通信失败"), this)),
       m_command(new QComboBox(this)), m_find(new QLineEdit(this)),
-      m_textFilter(new QCheckBox(QStringLiteral("筛选"), this)),
-      m_previous(MakeButton(QStringLiteral("▲"), QStringLiteral("查找上一个 (Shift+F3)"), this)),
-      m_next(MakeButton(QStringLiteral("▼"), QStringLiteral("查找下一个 (F3)"), this)), m_time(new QComboBox(this)),
-      m_follow(MakeButton(QStringLiteral("跟随"), QStringLiteral("新记录到达时滚动到最后一行"), this)) {
+      m_textFilter(new QCheckBox(QCoreApplication::translate("TrafficFilterBar", "筛选"), this)),
+      m_previous(MakeButton(QStringLiteral("▲"),
+                            QCoreApplication::translate("TrafficFilterBar", "查找上一个 (Shift+F3)"), this)),
+      m_next(MakeButton(QStringLiteral("▼"), QCoreApplication::translate("TrafficFilterBar", "查找下一个 (F3)"), this)),
+      m_time(new QComboBox(this)),
+      m_follow(MakeButton(QCoreApplication::translate("TrafficFilterBar", "跟随"),
+                          QCoreApplication::translate("TrafficFilterBar", "新记录到达时滚动到最后一行"), this)) {
     setObjectName(QStringLiteral("LogFilterBar"));
+    m_command->setObjectName(QStringLiteral("LogCommandFilter"));
     FillCommands();
-    m_command->setToolTip(QStringLiteral("只显示这个命令及其应答"));
-    m_find->setPlaceholderText(QStringLiteral("查找 (Ctrl+F)"));
+    m_command->setToolTip(QCoreApplication::translate("TrafficFilterBar", "只显示这个命令及其应答"));
+    m_find->setPlaceholderText(QCoreApplication::translate("TrafficFilterBar", "查找 (Ctrl+F)"));
     m_find->setClearButtonEnabled(true);
-    m_find->setToolTip(QStringLiteral("在名称、字段和十六进制数据中查找；回车查找下一个"));
-    m_textFilter->setToolTip(QStringLiteral("只显示含有查找文本的记录"));
-    m_time->addItem(QStringLiteral("时刻"), int(TrafficTimeMode::Absolute));
-    m_time->addItem(QStringLiteral("自开始"), int(TrafficTimeMode::SinceStart));
-    m_time->addItem(QStringLiteral("自上一行"), int(TrafficTimeMode::SincePrevious));
-    m_time->setToolTip(QStringLiteral("时间列显示的时间"));
+    m_find->setToolTip(
+        QCoreApplication::translate("TrafficFilterBar", "在名称、字段和十六进制数据中查找；回车查找下一个"));
+    m_textFilter->setToolTip(QCoreApplication::translate("TrafficFilterBar", "只显示含有查找文本的记录"));
+    m_time->addItem(QCoreApplication::translate("TrafficFilterBar", "时刻"), int(TrafficTimeMode::Absolute));
+    m_time->addItem(QCoreApplication::translate("TrafficFilterBar", "自开始"), int(TrafficTimeMode::SinceStart));
+    m_time->addItem(QCoreApplication::translate("TrafficFilterBar", "自上一行"), int(TrafficTimeMode::SincePrevious));
+    m_time->setToolTip(QCoreApplication::translate("TrafficFilterBar", "时间列显示的时间"));
     m_follow->setCheckable(true);
     m_follow->setChecked(true);
     m_typingPause.setSingleShot(true);
@@ -68,7 +77,7 @@ CTrafficFilterBar::CTrafficFilterBar(QWidget* parent)
         layout->addWidget(widget);
     }
     layout->addSpacing(8);
-    layout->addWidget(new QLabel(QStringLiteral("时间"), this));
+    layout->addWidget(new QLabel(QCoreApplication::translate("TrafficFilterBar", "时间"), this));
     layout->addWidget(m_time);
     layout->addWidget(m_follow);
 
@@ -95,7 +104,7 @@ void CTrafficFilterBar::FillCommands() {
             names[command.code].append(name);
         }
     }
-    m_command->addItem(QStringLiteral("全部命令"), -1);
+    m_command->addItem(QCoreApplication::translate("TrafficFilterBar", "全部命令"), -1);
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         const QString code = QString::number(it.key(), 16).rightJustified(2, QLatin1Char('0')).toUpper();
         m_command->addItem(QStringLiteral("0x%1 %2").arg(code, it->join(QLatin1Char('/'))), it.key());

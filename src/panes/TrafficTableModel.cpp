@@ -5,6 +5,7 @@
 #include "toolkit/MyTheme.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QIcon>
 
@@ -38,7 +39,7 @@ QString FieldsText(const TrafficRecord& record) {
     if (!record.IsMalformed()) {
         return record.decode.fields;
     }
-    const QString problem = QStringLiteral("错误：") + record.decode.problem;
+    const QString problem = QCoreApplication::translate("TrafficTableModel", "错误：%1").arg(record.decode.problem);
     return record.decode.fields.isEmpty() ? problem : record.decode.fields + QStringLiteral("  ") + problem;
 }
 
@@ -148,9 +149,10 @@ QVariant CTrafficTableModel::data(const QModelIndex& index, int role) const {
         case Hex:
             return record->bytes.isEmpty() ? QVariant() : TrafficHex(record->bytes);
         case Latency:
-            return record->answers > 0
-                       ? QVariant(QStringLiteral("应答 #%1，%2").arg(record->answers).arg(LatencyText(*record)))
-                       : QVariant();
+            return record->answers > 0 ? QVariant(QCoreApplication::translate("TrafficTableModel", "应答 #%1，%2")
+                                                      .arg(record->answers)
+                                                      .arg(LatencyText(*record)))
+                                       : QVariant();
         default:
             return {};
         }
@@ -173,8 +175,13 @@ QVariant CTrafficTableModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const kTitles[ColumnCount] = {"序号", "时间", "方向", "名称", "字段", "数据", "应答"};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf8(kTitles[section]) : QString();
+    static const char* const kTitles[ColumnCount] = {
+        QT_TRANSLATE_NOOP("TrafficTableModel", "序号"), QT_TRANSLATE_NOOP("TrafficTableModel", "时间"),
+        QT_TRANSLATE_NOOP("TrafficTableModel", "方向"), QT_TRANSLATE_NOOP("TrafficTableModel", "名称"),
+        QT_TRANSLATE_NOOP("TrafficTableModel", "字段"), QT_TRANSLATE_NOOP("TrafficTableModel", "数据"),
+        QT_TRANSLATE_NOOP("TrafficTableModel", "应答")};
+    return section >= 0 && section < ColumnCount ? QCoreApplication::translate("TrafficTableModel", kTitles[section])
+                                                 : QString();
 }
 
 void CTrafficTableModel::SetFilter(const TrafficFilter& filter) {

@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,16 +17,17 @@
 
 namespace {
 
-const QString kBinFilter = QStringLiteral("终端数据 (*.bin)");
-const QString kHeaderFilter = QStringLiteral("C 头文件 (*.h)");
-const QString kPngFilter = QStringLiteral("预览图象 (*.png)");
-
-// The kinds in the order of the format box, with their filters.
-const std::pair<PictureExportKind, QString> kKinds[] = {
-    {PictureExportKind::TerminalBytes, kBinFilter},
-    {PictureExportKind::CHeader, kHeaderFilter},
-    {PictureExportKind::Png, kPngFilter},
+// The kinds in the order of the format box, with their filters (translated when
+// shown, after the language is chosen).
+const std::pair<PictureExportKind, const char*> kKinds[] = {
+    {PictureExportKind::TerminalBytes, QT_TRANSLATE_NOOP("DlgExportPicture", "终端数据 (*.bin)")},
+    {PictureExportKind::CHeader, QT_TRANSLATE_NOOP("DlgExportPicture", "C 头文件 (*.h)")},
+    {PictureExportKind::Png, QT_TRANSLATE_NOOP("DlgExportPicture", "预览图象 (*.png)")},
 };
+
+QString FilterText(const char* filter) {
+    return QCoreApplication::translate("DlgExportPicture", filter);
+}
 
 QString WithSuffix(const QString& path, PictureExportKind kind) {
     const QFileInfo info(path);
@@ -37,43 +39,48 @@ QString WithSuffix(const QString& path, PictureExportKind kind) {
 CDlgExportPicture::CDlgExportPicture(CSettingsStore& settings, IResultReporter& reporter, const PicturePreset& current,
                                      const QString& path, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_reporter(reporter), m_current(current) {
-    setWindowTitle(QStringLiteral("导出图象"));
+    setWindowTitle(QCoreApplication::translate("DlgExportPicture", "导出图象"));
     m_presets = new QComboBox(this);
     m_presets->setObjectName(QStringLiteral("presets"));
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("kind"));
     for (const auto& [kind, filter] : kKinds) {
-        m_kind->addItem(filter, int(kind));
+        m_kind->addItem(FilterText(filter), int(kind));
     }
     m_byteOrder = new QComboBox(this);
     m_byteOrder->setObjectName(QStringLiteral("byteOrder"));
-    m_byteOrder->addItem(QStringLiteral("终端的顺序（16 位高字节在前，24 位蓝、绿、红）"));
-    m_byteOrder->addItem(QStringLiteral("高字节在前 (be)"), int(PixelByteOrder::HighFirst));
-    m_byteOrder->addItem(QStringLiteral("低字节在前 (le)"), int(PixelByteOrder::LowFirst));
+    m_byteOrder->addItem(
+        QCoreApplication::translate("DlgExportPicture", "终端的顺序（16 位高字节在前，24 位蓝、绿、红）"));
+    m_byteOrder->addItem(QCoreApplication::translate("DlgExportPicture", "高字节在前 (be)"),
+                         int(PixelByteOrder::HighFirst));
+    m_byteOrder->addItem(QCoreApplication::translate("DlgExportPicture", "低字节在前 (le)"),
+                         int(PixelByteOrder::LowFirst));
     m_channelOrder = new QComboBox(this);
     m_channelOrder->setObjectName(QStringLiteral("channelOrder"));
-    m_channelOrder->addItem(QStringLiteral("RGB（红色在高位）"), int(PixelChannelOrder::Rgb));
-    m_channelOrder->addItem(QStringLiteral("BGR（蓝色在高位）"), int(PixelChannelOrder::Bgr));
+    m_channelOrder->addItem(QCoreApplication::translate("DlgExportPicture", "RGB（红色在高位）"),
+                            int(PixelChannelOrder::Rgb));
+    m_channelOrder->addItem(QCoreApplication::translate("DlgExportPicture", "BGR（蓝色在高位）"),
+                            int(PixelChannelOrder::Bgr));
     m_path = new QLineEdit(WithSuffix(path, current.format), this);
     m_path->setObjectName(QStringLiteral("path"));
-    auto* browse = new QPushButton(QStringLiteral("浏览(&B)..."), this);
-    auto* saveAs = new QPushButton(QStringLiteral("保存为预设(&S)..."), this);
+    auto* browse = new QPushButton(QCoreApplication::translate("DlgExportPicture", "浏览(&B)..."), this);
+    auto* saveAs = new QPushButton(QCoreApplication::translate("DlgExportPicture", "保存为预设(&S)..."), this);
     saveAs->setObjectName(QStringLiteral("saveAsPreset"));
 
     auto* file = new QHBoxLayout;
     file->addWidget(m_path, 1);
     file->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("预设(&P):"), m_presets);
-    form->addRow(QStringLiteral("格式(&F):"), m_kind);
-    form->addRow(QStringLiteral("字节顺序(&Y):"), m_byteOrder);
-    form->addRow(QStringLiteral("颜色顺序(&C):"), m_channelOrder);
-    auto* fileLabel = new QLabel(QStringLiteral("文件(&N):"), this);
+    form->addRow(QCoreApplication::translate("DlgExportPicture", "预设(&P):"), m_presets);
+    form->addRow(QCoreApplication::translate("DlgExportPicture", "格式(&F):"), m_kind);
+    form->addRow(QCoreApplication::translate("DlgExportPicture", "字节顺序(&Y):"), m_byteOrder);
+    form->addRow(QCoreApplication::translate("DlgExportPicture", "颜色顺序(&C):"), m_channelOrder);
+    auto* fileLabel = new QLabel(QCoreApplication::translate("DlgExportPicture", "文件(&N):"), this);
     fileLabel->setBuddy(m_path);
     form->addRow(fileLabel, file);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("导出"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("DlgExportPicture", "导出"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("DlgExportPicture", "取消"));
     buttons->addButton(saveAs, QDialogButtonBox::ResetRole);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -94,7 +101,7 @@ CDlgExportPicture::CDlgExportPicture(CSettingsStore& settings, IResultReporter& 
 void CDlgExportPicture::FillPresets(const QString& select) {
     const QSignalBlocker quiet(m_presets);
     m_presets->clear();
-    m_presets->addItem(QStringLiteral("当前设置"));
+    m_presets->addItem(QCoreApplication::translate("DlgExportPicture", "当前设置"));
     for (const QString& name : PicturePresetNames(m_settings)) {
         m_presets->addItem(name, name);
     }
@@ -146,11 +153,12 @@ PicturePreset CDlgExportPicture::ShownOptions() const {
 }
 
 void CDlgExportPicture::Browse() {
-    QFileDialog dialog(this, QStringLiteral("导出图象"), QFileInfo(Path()).absolutePath());
+    QFileDialog dialog(this, QCoreApplication::translate("DlgExportPicture", "导出图象"),
+                       QFileInfo(Path()).absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const auto& [kind, filter] : kKinds) {
-        filters.append(filter);
+        filters.append(FilterText(filter));
     }
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(m_kind->currentText());
@@ -158,7 +166,7 @@ void CDlgExportPicture::Browse() {
     dialog.selectFile(QFileInfo(Path()).fileName());
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
         for (const auto& [kind, filter] : kKinds) {
-            if (filter == chosen) {
+            if (FilterText(filter) == chosen) {
                 dialog.setDefaultSuffix(ExportKindName(kind));
             }
         }
@@ -176,7 +184,8 @@ void CDlgExportPicture::Browse() {
 
 void CDlgExportPicture::SaveAsPreset() {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("保存为预设"), QStringLiteral("预设名称："),
+    const QString name = QInputDialog::getText(this, QCoreApplication::translate("DlgExportPicture", "保存为预设"),
+                                               QCoreApplication::translate("DlgExportPicture", "预设名称："),
                                                QLineEdit::Normal, ChosenPresetName(), &ok)
                              .trimmed();
     if (!ok) {
@@ -184,17 +193,21 @@ void CDlgExportPicture::SaveAsPreset() {
     }
     QString reason;
     if (!SavePicturePreset(m_settings, name, ShownOptions(), &reason)) {
-        m_reporter.ShowResultText(ResultKind::Failure, QStringLiteral("预设未保存 %1：%2").arg(name, reason));
+        m_reporter.ShowResultText(
+            ResultKind::Failure,
+            QCoreApplication::translate("DlgExportPicture", "预设未保存 %1：%2").arg(name, reason));
         return;
     }
     FillPresets(name);
-    m_reporter.ShowResultText(ResultKind::Success, QStringLiteral("预设已保存 %1").arg(name));
+    m_reporter.ShowResultText(ResultKind::Success,
+                              QCoreApplication::translate("DlgExportPicture", "预设已保存 %1").arg(name));
 }
 
 void CDlgExportPicture::accept() {
     if (!ExportKindForPath(Path())) {
-        m_reporter.ShowResultText(ResultKind::Failure,
-                                  QStringLiteral("导出文件须以 .bin、.h 或 .png 结尾：%1").arg(Path()));
+        m_reporter.ShowResultText(
+            ResultKind::Failure,
+            QCoreApplication::translate("DlgExportPicture", "导出文件须以 .bin、.h 或 .png 结尾：%1").arg(Path()));
         m_path->setFocus();
         return;
     }

@@ -5,6 +5,7 @@
 #include "link/DevCommands.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,7 @@
 
 CDlgSavePicture::CDlgSavePicture(CDevCommands& commands, QWidget* parent)
     : QDialog(parent), m_commands(commands), m_range(SlotRangeForCapacity(commands.Link().Info().maxPictures)) {
-    setWindowTitle(QStringLiteral("保存图象"));
+    setWindowTitle(QCoreApplication::translate("DlgSavePicture", "保存图象"));
     m_slots = WithControlId(new QComboBox(this), 8070);
     m_slots->setEditable(true);
     m_slots->setInsertPolicy(QComboBox::NoInsert);
@@ -24,10 +25,10 @@ CDlgSavePicture::CDlgSavePicture(CDevCommands& commands, QWidget* parent)
     }
     m_slots->setCurrentIndex(-1);
 
-    auto* label = new QLabel(QStringLiteral("保存在(&A):"), this);
+    auto* label = new QLabel(QCoreApplication::translate("DlgSavePicture", "保存在(&A):"), this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setBuddy(m_slots);
-    auto* ok = WithControlId(new QPushButton(QStringLiteral("确定"), this), 1);
+    auto* ok = WithControlId(new QPushButton(QCoreApplication::translate("DlgSavePicture", "确定"), this), 1);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CDlgSavePicture::accept);
 

@@ -4,6 +4,7 @@
 #include "dialogs/ControlId.h"
 #include "link/DevCommands.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 
 CDlgShowPicture::CDlgShowPicture(CDevCommands& commands, QWidget* parent)
     : CDlgEnterCloses(parent), m_commands(commands), m_range(SlotRangeForCapacity(commands.Link().Info().maxPictures)) {
-    setWindowTitle(QStringLiteral("浏览图象"));
+    setWindowTitle(QCoreApplication::translate("DlgShowPicture", "浏览图象"));
     m_field = WithControlId(new QLineEdit(this), 8081);
     m_field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_field));
     m_field->setAlignment(Qt::AlignCenter);

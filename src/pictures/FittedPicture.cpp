@@ -5,8 +5,9 @@
 #include "pictures/Dither.h"
 #include "pictures/PictureDecoder.h"
 
-#include <QColor>
 #include <QBuffer>
+#include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -197,14 +198,14 @@ std::optional<CFittedPicture> LoadFittedPicture(const QString& path, const Pictu
     QFile file(path);
     if (!file.exists()) {
         if (error != nullptr) {
-            *error = QStringLiteral("文件不存在");
+            *error = QCoreApplication::translate("FittedPicture", "文件不存在");
         }
         return std::nullopt;
     }
     QString reason;
     if (!OpenRegularFile(file, &reason)) {
         if (error != nullptr) {
-            *error = QStringLiteral("无法读取文件：%1").arg(reason);
+            *error = QCoreApplication::translate("FittedPicture", "无法读取文件：%1").arg(reason);
         }
         return std::nullopt;
     }

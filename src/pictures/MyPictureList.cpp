@@ -5,6 +5,7 @@
 #include "workbench/Workbench.h"
 
 #include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
@@ -57,7 +58,7 @@ CMyPictureList::CMyPictureList(int slotCount, IFrameHost& host)
 }
 
 QString CMyPictureList::EntryText(int slot) {
-    return QStringLiteral("发送并保存到 %1 区").arg(slot);
+    return QCoreApplication::translate("MyPictureList", "发送并保存到 %1 区").arg(slot);
 }
 
 CMyPictureList* CMyPictureList::Open(const QRect& buttonScreenRect, IFrameHost& host) {

@@ -264,10 +264,12 @@ bool CMyPictureView::ExportTo(const QString& path, const PixelLayout& layout,
     }
     QString reason;
     if (!ExportPicture(composed ? *composed : *m_picture, format, path, &reason, layout)) {
-        m_bench.Reporter().ShowResultText(ResultKind::Failure, QStringLiteral("图象导出失败 %1：%2").arg(path, reason));
+        m_bench.Reporter().ShowResultText(
+            ResultKind::Failure, QCoreApplication::translate("MyPictureView", "图象导出失败 %1：%2").arg(path, reason));
         return false;
     }
-    m_bench.Reporter().ShowResultText(ResultKind::Success, QStringLiteral("图象已导出 %1").arg(path));
+    m_bench.Reporter().ShowResultText(ResultKind::Success,
+                                      QCoreApplication::translate("MyPictureView", "图象已导出 %1").arg(path));
     return true;
 }
 
@@ -291,7 +293,8 @@ void CMyPictureView::SetBackgroundColour(quint32 colour) {
 }
 
 void CMyPictureView::ChooseBackgroundColour() {
-    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : ColorFromRef(m_background), &m_host.Window());
+    QColorDialog dialog(m_background == kNoBackground ? QColor(Qt::white) : ColorFromRef(m_background),
+                        &m_host.Window());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -417,7 +420,7 @@ void CMyPictureView::ShowPixelUnder(QPoint position) {
             const auto hex = [](quint32 value, int digits) {
                 return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
             };
-            tip = QStringLiteral("(%1, %2) 原色 #%3 → 终端 0x%4")
+            tip = QCoreApplication::translate("MyPictureView", "(%1, %2) 原色 #%3 → 终端 0x%4")
                       .arg(pixel.x())
                       .arg(pixel.y())
                       .arg(hex(reading->source & 0xFFFFFF, 6), hex(reading->terminalValue, reading->bitsPerPixel / 4));
@@ -460,10 +463,11 @@ void CMyPictureView::keyPressEvent(QKeyEvent* event) {
 
 void CMyPictureView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    const QList<QPair<int, QString>> items = {{kZoomFit, QStringLiteral("适应窗口(&F)")},
-                                              {1, QStringLiteral("原始大小(&1)\tCtrl+-")},
-                                              {2, QStringLiteral("放大 2 倍(&2)")},
-                                              {4, QStringLiteral("放大 4 倍(&4)\tCtrl++")}};
+    const QList<QPair<int, QString>> items = {
+        {kZoomFit, QCoreApplication::translate("MyPictureView", "适应窗口(&F)")},
+        {1, QCoreApplication::translate("MyPictureView", "原始大小(&1)\tCtrl+-")},
+        {2, QCoreApplication::translate("MyPictureView", "放大 2 倍(&2)")},
+        {4, QCoreApplication::translate("MyPictureView", "放大 4 倍(&4)\tCtrl++")}};
     for (const auto& [zoom, text] : items) {
         QAction* action = menu.addAction(text);
         action->setCheckable(true);

@@ -1,5 +1,6 @@
 #include "pictures/PictureDecoder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -91,7 +92,7 @@ qint64 DecodedBytes(QSize size, QImage::Format format) {
 }
 
 QString TooLarge(QSize size, qint64 bytes, qint64 limit) {
-    return QStringLiteral("图象太大：%1 x %2 像素，解码需要 %3 MB 内存，最多允许 %4 MB")
+    return QCoreApplication::translate("PictureDecoder", "图象太大：%1 x %2 像素，解码需要 %3 MB 内存，最多允许 %4 MB")
         .arg(size.width())
         .arg(size.height())
         .arg((bytes + kMiB - 1) / kMiB)
@@ -99,15 +100,15 @@ QString TooLarge(QSize size, qint64 bytes, qint64 limit) {
 }
 
 QString DamagedText() {
-    return QStringLiteral("图象数据不完整或已损坏");
+    return QCoreApplication::translate("PictureDecoder", "图象数据不完整或已损坏");
 }
 
 QString ReadFailure(const QImageReader& reader) {
     switch (reader.error()) {
     case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("不是能打开的图象类型");
+        return QCoreApplication::translate("PictureDecoder", "不是能打开的图象类型");
     case QImageReader::DeviceError:
-        return QStringLiteral("读取文件失败");
+        return QCoreApplication::translate("PictureDecoder", "读取文件失败");
     default:
         return DamagedText();
     }
@@ -180,7 +181,7 @@ QImage DecodePicture(QIODevice& device, const QString& name, const PictureFit& f
                      CDecodeReservation& held) {
     std::unique_ptr<QImageReader> reader = ChooseReader(device, name);
     if (!reader) {
-        SetFailure(failure, QStringLiteral("不是能打开的图象类型"));
+        SetFailure(failure, QCoreApplication::translate("PictureDecoder", "不是能打开的图象类型"));
         return QImage();
     }
     reader->setAutoTransform(fit.applyOrientation);

@@ -4,6 +4,7 @@
 #include "link/BulkUpload.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -202,7 +203,7 @@ bool ExportPicture(CFittedPicture& picture, QImage::Format format, const QString
                    const PixelLayout& layout) {
     const std::optional<PictureExportKind> kind = ExportKindForPath(path);
     if (!kind) {
-        *reason = QStringLiteral("不支持的导出类型，请用 .bin、.h 或 .png");
+        *reason = QCoreApplication::translate("PictureExport", "不支持的导出类型，请用 .bin、.h 或 .png");
         return false;
     }
     QByteArray content;
@@ -218,7 +219,7 @@ bool ExportPicture(CFittedPicture& picture, QImage::Format format, const QString
         }
     }
     if (content.isEmpty()) {
-        *reason = QStringLiteral("无法生成图象数据");
+        *reason = QCoreApplication::translate("PictureExport", "无法生成图象数据");
         return false;
     }
     return WriteFileChecked(path, content, reason);

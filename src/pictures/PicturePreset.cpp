@@ -2,6 +2,7 @@
 
 #include "app/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -133,7 +134,8 @@ std::optional<PicturePreset> LoadPicturePreset(const CSettingsStore& settings, c
 
 bool SavePicturePreset(CSettingsStore& settings, const QString& name, const PicturePreset& preset, QString* reason) {
     if (!IsPresetName(name)) {
-        *reason = QStringLiteral("预设名称不能为空，不能含有 / 或 \\，最多 %1 个字").arg(kLongestName);
+        *reason = QCoreApplication::translate("PicturePreset", "预设名称不能为空，不能含有 / 或 \\，最多 %1 个字")
+                      .arg(kLongestName);
         return false;
     }
     settings.WriteString(kPresetSection, name, PresetText(preset));

@@ -5,12 +5,16 @@
 
 #include <new>
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int kPictureSendFailed = 20561;
 
 void ReportOpenFailure(IResultReporter& reporter, const QString& path, const QString& reason) {
-    reporter.ShowResultText(ResultKind::Failure, QStringLiteral("打开图象文件错误 %1：%2").arg(path, reason));
+    reporter.ShowResultText(
+        ResultKind::Failure,
+        QCoreApplication::translate("PictureTransfer", "打开图象文件错误 %1：%2").arg(path, reason));
 }
 
 } // namespace
@@ -20,11 +24,13 @@ std::optional<CFittedPicture> OpenFittedPicture(const QString& path, const Pictu
         QString reason;
         std::optional<CFittedPicture> picture = LoadFittedPicture(path, fit, &reason);
         if (!picture) {
-            ReportOpenFailure(reporter, path, reason.isEmpty() ? QStringLiteral("内存不足，无法合成图象") : reason);
+            ReportOpenFailure(
+                reporter, path,
+                reason.isEmpty() ? QCoreApplication::translate("PictureTransfer", "内存不足，无法合成图象") : reason);
         }
         return picture;
     } catch (const std::bad_alloc&) {
-        ReportOpenFailure(reporter, path, QStringLiteral("内存不足"));
+        ReportOpenFailure(reporter, path, QCoreApplication::translate("PictureTransfer", "内存不足"));
         return std::nullopt;
     }
 }

@@ -3,6 +3,8 @@
 #include "dialogs/NumberField.h"
 #include "link/DevCommands.h"
 
+#include <QCoreApplication>
+
 SlotRange SlotRangeForCapacity(int capacity) {
     return {0, capacity - 1};
 }

@@ -1,44 +1,49 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// The text with this number from the program's string table; empty when there is none.
+#include <type_traits>
+
+// The text with this number from the program's string table, in the program's
+// language; empty when there is none.
 QString LoadString(int id);
 
-// The raw UTF-8 text with this number, or nullptr when there is none.
+// The raw UTF-8 text with this number as the table holds it, or nullptr when there is none.
 const char* StringTableText(int id);
+
+// The table's text with its printf-style %d and %s written as numbered
+// placeholders %1, %2 … in their order, the form its translations use.
+QString NumberedPlaceholders(const char* text);
 
 // The status-bar prompt of a command: the part of its text before the line break.
 QString LoadPrompt(int commandId);
 // The tooltip of a command: the part after the line break, or the whole text when there is none.
 QString LoadTooltip(int commandId);
 
+// The text with this number in the program's language with its placeholders
+// filled; count picks the singular or plural form where the language has them.
+QString FormatStringArgs(int id, int count, const QStringList& args);
+
 namespace stringtable_detail {
-inline QByteArray PrintfArg(const QString& s) {
-    return s.toUtf8();
+inline QString Arg(const QString& s) {
+    return s;
 }
-inline const char* PrintfValue(const QByteArray& b) {
-    return b.constData();
+template <typename T> QString Arg(const T& v) {
+    return QString::number(v);
 }
-template <typename T> T PrintfArg(const T& v) {
-    return v;
-}
-template <typename T> T PrintfValue(const T& v) {
-    return v;
+template <typename T> int Count(const T& v) {
+    if constexpr (std::is_integral_v<T>) {
+        return int(v);
+    } else {
+        return -1;
+    }
 }
 } // namespace stringtable_detail
 
-// Formats the text with this number printf-style (%d, %s with QString arguments, %%).
-template <typename... Args> QString FormatString(int id, const Args&... args) {
+// Formats the text with this number (%d with numbers, %s with QString arguments).
+// A first argument that is a number is the count its plural form follows.
+template <typename First, typename... Rest> QString FormatString(int id, const First& first, const Rest&... rest) {
     using namespace stringtable_detail;
-    const char* format = StringTableText(id);
-    if (format == nullptr) {
-        return QString();
-    }
-    if constexpr (sizeof...(Args) == 0) {
-        return QString::fromUtf8(format);
-    } else {
-        return QString::asprintf(format, PrintfValue(PrintfArg(args))...);
-    }
+    return FormatStringArgs(id, Count(first), {Arg(first), Arg(rest)...});
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/MyTheme.h"
 
+#include <QCoreApplication>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -22,7 +23,7 @@ CMyPaneBase::CMyPaneBase(int id, const QString& tabTitle, QWidget* parent)
     m_close->setIconSize(QSize(12, 12));
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);
-    m_close->setToolTip(QStringLiteral("关闭"));
+    m_close->setToolTip(QCoreApplication::translate("MyPaneBase", "关闭"));
     connect(m_close, &QToolButton::clicked, this, &QDockWidget::hide);
     m_tabs->setCornerWidget(m_close, Qt::TopRightCorner);
     setWidget(m_tabs);

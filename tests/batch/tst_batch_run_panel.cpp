@@ -7,6 +7,7 @@
 #include "bars/BarDev.h"
 #include "bars/BarStatus.h"
 #include "batch/BatchRunPanel.h"
+#include "link/DevCommands.h"
 #include "link/LinkFailures.h"
 #include "resources/StringTable.h"
 
@@ -22,6 +23,11 @@
 #include <functional>
 
 namespace {
+
+// Slot 99 on the simulated terminal's 64 slots: refused before anything is sent, with why.
+QString ShowSlot99Failure() {
+    return FailureWithCause(LoadString(20581), InvalidSlotRangeText(0, 63));
+}
 
 // Calls check every 20 ms while the run goes until it answers true.
 void WhileRunning(QObject* context, std::function<bool()> check) {
@@ -214,7 +220,7 @@ void TestBatchRunPanel::rowsKeepTheFileNumbers() {
     QCOMPARE(rows[0], QStringLiteral("1  %1    — 完成").arg(LoadString(20122)));
     QCOMPARE(rows[1], QStringLiteral("2  %1    — 跳过：终端有内置字库").arg(LoadString(20128)));
     QCOMPARE(rows[2], QStringLiteral("3  %1  0 毫秒    — 完成").arg(LoadString(20133)));
-    QCOMPARE(rows[3], QStringLiteral("4  %1  99 区    — 失败：%2").arg(LoadString(20125), LoadString(20581)));
+    QCOMPARE(rows[3], QStringLiteral("4  %1  99 区    — 失败：%2").arg(LoadString(20125), ShowSlot99Failure()));
     QCOMPARE(rows[4], QStringLiteral("5  %1").arg(LoadString(20122)));
     QCOMPARE(Panel(f.frame)->HeaderText().left(7), QStringLiteral("第 4/5 步"));
 }
@@ -227,7 +233,7 @@ void TestBatchRunPanel::endLine_data() {
                                << QStringLiteral("批处理完成：共 2 步")
                                << CBarStatus::ResultColours(ResultKind::Success).first;
     QTest::newRow("a step fails") << QStringList{"<ClearScreen/>", "<ShowPicture ID=\"99\"/>", "<ClearScreen/>"}
-                                  << QStringLiteral("在第 2 步停止：%1").arg(LoadString(20581))
+                                  << QStringLiteral("在第 2 步停止：%1").arg(ShowSlot99Failure())
                                   << CBarStatus::ResultColours(ResultKind::Failure).first;
     QTest::newRow("a Message cancelled") << QStringList{"<Message Text=\"go on?\"/>", "<ClearScreen/>"}
                                          << QStringLiteral("在第 1 步停止：消息框选择了取消")

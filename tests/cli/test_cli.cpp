@@ -148,6 +148,8 @@ private Q_SLOTS:
     void helpAndPorts();
     void terminalCommands_data();
     void terminalCommands();
+    void clearResultFollowsTheLanguage_data();
+    void clearResultFollowsTheLanguage();
     void logShowsTheBytesOnTheWire();
     void logFileHoldsTheRun_data();
     void logFileHoldsTheRun();
@@ -174,7 +176,9 @@ private Q_SLOTS:
 private:
     // Runs the tool with its settings below configHome (the test's own by default),
     // childSetup running in the child before the tool starts.
-    Run Cli(const QStringList& arguments, const QString& configHome = {}, const std::function<void()>& childSetup = {});
+    // locale: the tool's LC_ALL, LC_MESSAGES and LANG in that order; empty leaves the test's own.
+    Run Cli(const QStringList& arguments, const QString& configHome = {}, const std::function<void()>& childSetup = {},
+            const QStringList& locale = {});
 
     QTemporaryDir m_home;
 };
@@ -186,9 +190,17 @@ void TestCli::initTestCase() {
     plain.write("text");
 }
 
-Run TestCli::Cli(const QStringList& arguments, const QString& configHome, const std::function<void()>& childSetup) {
+Run TestCli::Cli(const QStringList& arguments, const QString& configHome, const std::function<void()>& childSetup,
+                 const QStringList& locale) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QStringList localeVariables = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (int i = 0; i < locale.size() && i < localeVariables.size(); ++i) {
+        env.remove(localeVariables[i]);
+        if (!locale[i].isEmpty()) {
+            env.insert(localeVariables[i], locale[i]);
+        }
+    }
     // Settings of the test's own, never the user's.
     env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? m_home.filePath("config") : configHome);
     if (childSetup) {
@@ -220,6 +232,7 @@ void TestCli::usageErrors_data() {
     QTest::newRow("clock font out of range") << QStringList{"clock", "1", "6", "0", "0", "#FFFFFF"} << "FONT 0 to 5";
     QTest::newRow("touch mode out of range") << QStringList{"touch", "5"} << "MODE must be 0 to 4";
     QTest::newRow("backlight level out of range") << QStringList{"backlight", "256"} << "LEVEL must be 0 to 255";
+    QTest::newRow("--lang neither zh nor en") << QStringList{"--lang", "fr", "clear"} << "--lang must be zh or en";
     QTest::newRow("log format without a log file")
         << QStringList{"--log-format", "csv", "clear"} << "--log-format needs --log-file";
     QTest::newRow("unknown log format") << QStringList{"--log-file", "x", "--log-format", "xml", "clear"}
@@ -276,6 +289,40 @@ void TestCli::terminalCommands() {
     }
 }
 
+void TestCli::clearResultFollowsTheLanguage_data() {
+    QTest::addColumn<QStringList>("language");
+    QTest::addColumn<QStringList>("locale"); // LC_ALL, LC_MESSAGES, LANG
+    QTest::addColumn<QString>("result");
+    const QString chinese = QStringLiteral("清除终端屏幕完毕");
+    const QString english = QStringLiteral("Screen cleared");
+    QTest::newRow("LANG English") << QStringList{} << QStringList{"", "", "en_US.UTF-8"} << english;
+    QTest::newRow("LANG Chinese") << QStringList{} << QStringList{"", "", "zh_CN.UTF-8"} << chinese;
+    QTest::newRow("LANG C") << QStringList{} << QStringList{"", "", "C"} << chinese;
+    QTest::newRow("no locale") << QStringList{} << QStringList{"", "", ""} << chinese;
+    QTest::newRow("LC_MESSAGES before LANG")
+        << QStringList{} << QStringList{"", "de_DE.UTF-8", "zh_CN.UTF-8"} << english;
+    QTest::newRow("LC_ALL before both") << QStringList{} << QStringList{"POSIX", "en_GB", "en_GB"} << chinese;
+    QTest::newRow("--lang en over a Chinese locale")
+        << QStringList{"--lang", "en"} << QStringList{"zh_CN.UTF-8", "", ""} << english;
+    QTest::newRow("--lang zh over an English locale")
+        << QStringList{"--lang", "zh"} << QStringList{"", "", "en_US.UTF-8"} << chinese;
+}
+
+void TestCli::clearResultFollowsTheLanguage() {
+    QFETCH(QStringList, language);
+    QFETCH(QStringList, locale);
+    QFETCH(QString, result);
+    static CSimPty* sim = nullptr;
+    if (sim == nullptr) {
+        sim = new CSimPty(SimConfig{});
+        QString error;
+        QVERIFY2(sim->Start(error), qPrintable(error));
+    }
+    const Run run = Cli(language + QStringList{"--port", sim->DevicePath(), "clear"}, {}, {}, locale);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(result), qPrintable(run.out));
+}
+
 void TestCli::logShowsTheBytesOnTheWire() {
     CSimPty sim{SimConfig{}};
     QString error;
@@ -289,7 +336,7 @@ void TestCli::logShowsTheBytesOnTheWire() {
 
 void TestCli::logFileHoldsTheRun_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QStringList>("options"); // besides --log-file
     QTest::addColumn<QByteArray>("saveLine");
     QTest::addColumn<QByteArray>("echoLine");
     QTest::newRow("text by extension") << "run.txt" << QStringList{}
@@ -301,20 +348,24 @@ void TestCli::logFileHoldsTheRun_data() {
     QTest::newRow("csv by option") << "run.log" << QStringList{"--log-format", "csv"}
                                    << QByteArray(",sent,保存图象,区=3,,,,10,FD 32 00 02 00 03 DD CC BB AA\r\n")
                                    << QByteArray(",received,区号回显,区=3,,3,");
+    // The log is data: an English run names the commands and fields the same way.
+    QTest::newRow("text of an English run") << "run-en.txt" << QStringList{"--lang", "en"}
+                                            << QByteArray("  >  保存图象  区=3  | FD 32 00 02 00 03 DD CC BB AA\n")
+                                            << QByteArray("  <  区号回显  区=3  应答 #3 ");
     QTest::newRow("pcapng by extension") << "run.pcapng" << QStringList{} << Hex("FD 32 00 02 00 03 DD CC BB AA")
                                          << Hex("0A 0D 0D 0A");
 }
 
 void TestCli::logFileHoldsTheRun() {
     QFETCH(QString, name);
-    QFETCH(QStringList, format);
+    QFETCH(QStringList, options);
     QFETCH(QByteArray, saveLine);
     QFETCH(QByteArray, echoLine);
     CSimPty sim{SimConfig{}};
     QString error;
     QVERIFY(sim.Start(error));
     const QString path = m_home.filePath(name);
-    const Run run = Cli(QStringList{"--port", sim.DevicePath(), "--log-time", "--log-file", path} + format +
+    const Run run = Cli(QStringList{"--port", sim.DevicePath(), "--log-time", "--log-file", path} + options +
                         QStringList{"save", "3"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     // --log keeps its lines; --log-time puts the seconds since the start in front.

@@ -21,6 +21,8 @@ for f in usr/bin/vkt-lcd usr/bin/vkt-lcd-cli usr/bin/vkt-sim \
          usr/share/icons/hicolor/16x16/apps/vkt-lcd.png \
          usr/share/icons/hicolor/256x256/apps/vkt-lcd.png \
          usr/share/man/man1/vkt-lcd.1.gz usr/share/man/man1/vkt-lcd-cli.1.gz usr/share/man/man1/vkt-sim.1.gz \
+         usr/share/man/zh_CN/man1/vkt-lcd.1.gz usr/share/man/zh_CN/man1/vkt-lcd-cli.1.gz \
+         usr/share/man/zh_CN/man1/vkt-sim.1.gz \
          usr/share/bash-completion/completions/vkt-lcd-cli \
          usr/share/vkt-lcd/wireshark/vkt-a.lua \
          usr/share/doc/vkt-lcd/copyright; do

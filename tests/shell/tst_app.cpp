@@ -7,6 +7,7 @@
 #include "frame/App.h"
 #include "panes/MyList.h"
 #include "panes/MyOutput.h"
+#include "panes/TrafficTableModel.h"
 #include "workbench/FileViews.h"
 
 #include <QAction>

@@ -11,6 +11,7 @@
 #include "dialogs/DlgSetColor.h"
 #include "link/SimulatorPorts.h"
 #include "panes/MyOutput.h"
+#include "panes/TrafficTableModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +61,7 @@ void Click(QWidget& dialog, int controlId) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// The log line of the sent packet that starts with prefix, newest first.
+// The bytes (hex) of the newest packet in the log that starts with prefix.
 QString SentLine(CMyOutput& log, const QString& prefix) {
     for (const QString& line : LogLines(log)) {
         if (line.startsWith(prefix)) {
