@@ -1677,6 +1677,69 @@ The new language takes effect the next time the program starts.</translation>
     </message>
 </context>
 <context>
+    <name>NetworkLine</name>
+    <message>
+        <source>与网络串口 %1 的连接已断开</source>
+        <translation>The connection to network port %1 was lost</translation>
+    </message>
+    <message>
+        <source>网络串口 %1 的写法应为 rfc2217://主机:端口 或 socket://主机:端口</source>
+        <translation>Write network port %1 as rfc2217://HOST:PORT or socket://HOST:PORT</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>data bits</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>stop bits</translation>
+    </message>
+    <message>
+        <source>找不到主机 %1：%2</source>
+        <translation>Host %1 not found: %2</translation>
+    </message>
+    <message>
+        <source>无法连接网络串口 %1：%2</source>
+        <translation>Cannot connect to network port %1: %2</translation>
+    </message>
+    <message>
+        <source>网络串口 %1 长时间不接收数据</source>
+        <translation>Network port %1 has not taken data for too long</translation>
+    </message>
+    <message>
+        <source>网络串口 %1 没有回答 RFC 2217 协商</source>
+        <translation>Network port %1 did not answer the RFC 2217 negotiation</translation>
+    </message>
+    <message>
+        <source>网络串口 %1 的服务器不支持 RFC 2217 线路设置，请改用 socket://</source>
+        <translation>The server of network port %1 does not support RFC 2217 line settings; use socket:// instead</translation>
+    </message>
+    <message>
+        <source>网络串口 %1 没有回答%2的设置</source>
+        <translation>Network port %1 did not answer the %2 setting</translation>
+    </message>
+    <message>
+        <source>网络串口 %1 的服务器拒绝了%2的设置</source>
+        <translation>The server of network port %1 refused the %2 setting</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>baud rate</translation>
+    </message>
+    <message>
+        <source>网络串口 %1 的服务器拒绝了波特率 %2</source>
+        <translation>The server of network port %1 refused baud rate %2</translation>
+    </message>
+    <message>
+        <source>清空缓冲</source>
+        <translation>buffer purge</translation>
+    </message>
+</context>
+<context>
     <name>PaneOutput</name>
     <message>
         <source>日志</source>

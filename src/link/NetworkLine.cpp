@@ -2,6 +2,7 @@
 
 #include "link/PollWait.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <cerrno>
@@ -90,7 +91,7 @@ bool CNetworkLine::Fail(int error, const QString& text) {
 }
 
 bool CNetworkLine::Lost() {
-    return Fail(ENODEV, QStringLiteral("与网络串口 %1 的连接已断开").arg(m_name));
+    return Fail(ENODEV, QCoreApplication::translate("NetworkLine", "与网络串口 %1 的连接已断开").arg(m_name));
 }
 
 bool CNetworkLine::Open(const QString& name, int baud) {
@@ -99,7 +100,7 @@ bool CNetworkLine::Open(const QString& name, int baud) {
     m_telnet = url.scheme() == kRfc2217Scheme;
     if (!url.isValid() || url.host().isEmpty() || url.port() <= 0) {
         return Fail(EINVAL,
-                    QStringLiteral("网络串口 %1 的写法应为 rfc2217://主机:端口 或 socket://主机:端口").arg(name));
+                    QCoreApplication::translate("NetworkLine", "网络串口 %1 的写法应为 rfc2217://主机:端口 或 socket://主机:端口").arg(name));
     }
     if (!Connect(url.host(), quint16(url.port()))) {
         return false;
@@ -108,8 +109,8 @@ bool CNetworkLine::Open(const QString& name, int baud) {
     if (!m_telnet) {
         return true;
     }
-    return Negotiate() && SetSpeed(baud) && SetByteSetting(kSetDataSize, 8, "数据位") &&
-           SetByteSetting(kSetParity, kParityNone, "校验") && SetByteSetting(kSetStopSize, kStopBitsOne, "停止位") &&
+    return Negotiate() && SetSpeed(baud) && SetByteSetting(kSetDataSize, 8, QT_TRANSLATE_NOOP("NetworkLine", "数据位")) &&
+           SetByteSetting(kSetParity, kParityNone, QT_TRANSLATE_NOOP("NetworkLine", "校验")) && SetByteSetting(kSetStopSize, kStopBitsOne, QT_TRANSLATE_NOOP("NetworkLine", "停止位")) &&
            DiscardBoth();
 }
 
@@ -121,7 +122,7 @@ bool CNetworkLine::Connect(const QString& host, quint16 port) {
     const int lookup = ::getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found);
     if (lookup != 0) {
         return Fail(EHOSTUNREACH,
-                    QStringLiteral("找不到主机 %1：%2").arg(host, QString::fromLocal8Bit(::gai_strerror(lookup))));
+                    QCoreApplication::translate("NetworkLine", "找不到主机 %1：%2").arg(host, QString::fromLocal8Bit(::gai_strerror(lookup))));
     }
     int error = ECONNREFUSED;
     for (addrinfo* a = found; a != nullptr && m_fd < 0; a = a->ai_next) {
@@ -152,7 +153,7 @@ bool CNetworkLine::Connect(const QString& host, quint16 port) {
     ::freeaddrinfo(found);
     if (m_fd < 0) {
         return Fail(
-            error, QStringLiteral("无法连接网络串口 %1：%2").arg(m_name, QString::fromLocal8Bit(std::strerror(error))));
+            error, QCoreApplication::translate("NetworkLine", "无法连接网络串口 %1：%2").arg(m_name, QString::fromLocal8Bit(std::strerror(error))));
     }
     // Packets are small and a reply waits for each: no coalescing delay.
     const int on = 1;
@@ -179,7 +180,7 @@ bool CNetworkLine::SendRaw(const QByteArray& bytes, int timeoutMs) {
         pollfd pfd{m_fd, POLLOUT, 0};
         const int ready = PollUnlessStopped(pfd, timeoutMs, m_stop);
         if (ready == 0) {
-            return Fail(ETIMEDOUT, QStringLiteral("网络串口 %1 长时间不接收数据").arg(m_name));
+            return Fail(ETIMEDOUT, QCoreApplication::translate("NetworkLine", "网络串口 %1 长时间不接收数据").arg(m_name));
         }
         if (ready < 0 && errno != EINTR) {
             return Fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
@@ -221,12 +222,12 @@ bool CNetworkLine::Negotiate() {
         return false;
     }
     if (!PumpUntil([this] { return m_comPortAccepted.has_value(); },
-                   QStringLiteral("网络串口 %1 没有回答 RFC 2217 协商").arg(m_name))) {
+                   QCoreApplication::translate("NetworkLine", "网络串口 %1 没有回答 RFC 2217 协商").arg(m_name))) {
         return false;
     }
     if (!*m_comPortAccepted) {
         return Fail(EPROTO,
-                    QStringLiteral("网络串口 %1 的服务器不支持 RFC 2217 线路设置，请改用 socket://").arg(m_name));
+                    QCoreApplication::translate("NetworkLine", "网络串口 %1 的服务器不支持 RFC 2217 线路设置，请改用 socket://").arg(m_name));
     }
     return true;
 }
@@ -241,7 +242,7 @@ std::optional<QByteArray> CNetworkLine::Command(quint8 command, const QByteArray
         return std::nullopt;
     }
     if (!PumpUntil([&] { return m_answers[answerCode].has_value(); },
-                   QStringLiteral("网络串口 %1 没有回答%2的设置").arg(m_name, QString::fromUtf8(what)))) {
+                   QCoreApplication::translate("NetworkLine", "网络串口 %1 没有回答%2的设置").arg(m_name, QCoreApplication::translate("NetworkLine", what)))) {
         return std::nullopt;
     }
     return m_answers[answerCode]->first;
@@ -253,7 +254,7 @@ bool CNetworkLine::SetByteSetting(quint8 command, quint8 value, const char* what
         return false;
     }
     if (answer->size() != 1 || quint8(answer->at(0)) != value) {
-        return Fail(EPROTO, QStringLiteral("网络串口 %1 的服务器拒绝了%2的设置").arg(m_name, QString::fromUtf8(what)));
+        return Fail(EPROTO, QCoreApplication::translate("NetworkLine", "网络串口 %1 的服务器拒绝了%2的设置").arg(m_name, QCoreApplication::translate("NetworkLine", what)));
     }
     return true;
 }
@@ -264,7 +265,7 @@ bool CNetworkLine::SetSpeed(int baud) {
         m_baud = baud;
         return true;
     }
-    const std::optional<QByteArray> answer = Command(kSetBaudRate, BigEndian32(quint32(baud)), "波特率");
+    const std::optional<QByteArray> answer = Command(kSetBaudRate, BigEndian32(quint32(baud)), QT_TRANSLATE_NOOP("NetworkLine", "波特率"));
     if (!answer) {
         return false;
     }
@@ -273,7 +274,7 @@ bool CNetworkLine::SetSpeed(int baud) {
                                       (quint32(quint8(answer->at(2))) << 8) | quint8(answer->at(3))
                                 : 0;
     if (granted != quint32(baud)) {
-        return Fail(EPROTO, QStringLiteral("网络串口 %1 的服务器拒绝了波特率 %2").arg(m_name).arg(baud));
+        return Fail(EPROTO, QCoreApplication::translate("NetworkLine", "网络串口 %1 的服务器拒绝了波特率 %2").arg(m_name).arg(baud));
     }
     m_baud = baud;
     return true;
@@ -288,7 +289,7 @@ bool CNetworkLine::Purge(quint8 which) {
         return true;
     }
     const quint8 answerCode = kPurgeData + kServerAnswerOffset;
-    if (!Command(kPurgeData, QByteArray(1, char(which)), "清空缓冲")) {
+    if (!Command(kPurgeData, QByteArray(1, char(which)), QT_TRANSLATE_NOOP("NetworkLine", "清空缓冲"))) {
         return false;
     }
     // Data that arrived before the answer was in the server's buffer when it purged.
@@ -312,7 +313,7 @@ bool CNetworkLine::Drain(int timeoutMs) {
             return true;
         }
         if (CStopToken::Clock::now() >= deadline) {
-            return Fail(ETIMEDOUT, QStringLiteral("网络串口 %1 长时间不接收数据").arg(m_name));
+            return Fail(ETIMEDOUT, QCoreApplication::translate("NetworkLine", "网络串口 %1 长时间不接收数据").arg(m_name));
         }
         if (!SleepUnlessStopped(m_stop, 1)) {
             return Fail(ECANCELED, QString::fromLocal8Bit(std::strerror(ECANCELED)));
