@@ -76,18 +76,7 @@ public:
     explicit ScriptedHost(const QByteArray& answers) : m_answers(answers) {}
 
     IResultReporter& Reporter() override { return m_reporter; }
-    bool IsAvailable(CmdKind) override { return Answer(); }
-    bool BeginStep(const BatchStep&) override {
-        FUZZ_CHECK(!m_inStep);
-        m_inStep = true;
-        return true;
-    }
-    void EndStep(const BatchStep&, bool ok) override {
-        FUZZ_CHECK(m_inStep);
-        m_inStep = false;
-        m_lastOk = ok;
-        ++m_steps;
-    }
+    SkipReason WhySkipped(CmdKind) override { return Answer() ? SkipReason::None : SkipReason::NoWorkingModes; }
     void Wait(int milliseconds) override { FUZZ_CHECK(milliseconds >= 0); }
     bool AskRepeat(const QString&) override { return m_repeats++ < kMostRepeats && Answer(); }
     bool ShowMessage(const QString&) override { return Answer(); }
@@ -116,10 +105,6 @@ public:
     bool ShowText(const TextRecord&) override { return Answer(); }
     bool SetColor(const ColorPair&) override { return Answer(); }
 
-    bool InStep() const { return m_inStep; }
-    bool LastOk() const { return m_lastOk; }
-    int Steps() const { return m_steps; }
-
 private:
     // The scripted answers bit by bit; true once they run out.
     bool Answer() {
@@ -133,9 +118,30 @@ private:
     qsizetype m_bit = 0;
     fuzz::QuietReporter m_reporter;
     int m_repeats = 0;
-    int m_steps = 0;
+};
+
+// Every step that starts ends once, before the next starts.
+class PairedSteps : public IBatchRunObserver {
+public:
+    void StepStarted(const BatchStep&) override {
+        FUZZ_CHECK(!m_inStep);
+        m_inStep = true;
+    }
+    void StepEnded(const BatchStep&, const StepResult& result) override {
+        FUZZ_CHECK(m_inStep || result.outcome == StepOutcome::Skipped);
+        m_inStep = false;
+        m_last = result.outcome;
+        ++m_steps;
+    }
+
+    bool InStep() const { return m_inStep; }
+    StepOutcome Last() const { return m_last; }
+    int Steps() const { return m_steps; }
+
+private:
     bool m_inStep = false;
-    bool m_lastOk = true;
+    StepOutcome m_last = StepOutcome::Done;
+    int m_steps = 0;
 };
 
 } // namespace
@@ -160,9 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     ScriptedHost host(answers);
-    const bool completed = RunBatchCommands(list, host);
-    FUZZ_CHECK(!host.InStep());
-    // A run that did not complete stopped at a failed step (or never began one it was refused).
-    FUZZ_CHECK(completed || !host.LastOk() || host.Steps() == 0);
+    PairedSteps steps;
+    const BatchRunSummary summary = RunBatchSteps(list, host, steps);
+    FUZZ_CHECK(!steps.InStep());
+    // A run that did not complete ended at a step that did not succeed.
+    FUZZ_CHECK(summary.Completed() || steps.Last() != StepOutcome::Done || steps.Steps() == 0);
     return 0;
 }
