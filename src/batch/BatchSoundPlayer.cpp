@@ -5,12 +5,14 @@
 CBatchSoundPlayer::CBatchSoundPlayer(QObject* parent, QStringList moduleFolders)
     : QObject(parent), m_moduleFolders(std::move(moduleFolders)), m_context(new QObject) {
     m_context->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("BatchSound"));
 }
 
 CBatchSoundPlayer::~CBatchSoundPlayer() {
     if (m_thread.isRunning()) {
+        // The context and the sound objects it keeps go on their own thread while its
+        // loop still runs: a deferred delete posted once the loop has ended is never run.
+        QMetaObject::invokeMethod(m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     } else {
