@@ -29,10 +29,16 @@ std::unique_ptr<QImageReader> ReaderIfClaimed(QIODevice& device, const QByteArra
 
 // Whether a decoder of a picture type answers to this name. Unlike the offered
 // list this needs no MIME database, which would cost a command-line run more
-// than a small picture's whole decode.
+// than a small picture's whole decode. The common types are known without
+// asking: that question loads every decoder plugin and its libraries (TIFF,
+// WebP, SVG, colour management), more than a small picture's decode costs.
 bool IsTypedDecoder(const QByteArray& format) {
+    static const QByteArrayList common = {"bmp", "png", "jpg", "jpeg", "gif"};
     if (format.isEmpty()) {
         return false;
+    }
+    if (common.contains(format)) {
+        return true;
     }
     const QList<QByteArray> types = QImageReader::supportedMimeTypes();
     return std::any_of(types.begin(), types.end(), [&format](const QByteArray& type) {
