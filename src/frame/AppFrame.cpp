@@ -41,6 +41,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -97,8 +98,12 @@ CAppFrame::CAppFrame(CWorkbench& bench, PictureFileRules pictureRules, QWidget* 
     SetCommandAction(32832, [this] { RunBatchFile(); });
     LoadSettings();
     UpdateConnectionUi();
-    m_devBar->RefreshPorts();
-    m_devBar->RefreshBauds();
+    // Listing the system's serial ports asks udev about every device: a sixth of the
+    // start-up. The window paints first; a batch opened with the program is queued after this.
+    QTimer::singleShot(0, this, [this] {
+        m_devBar->RefreshPorts();
+        m_devBar->RefreshBauds();
+    });
 
     m_idle = new CIdleHook([this] { UpdateCommandUi(); }, this);
     UpdateCommandUi();
