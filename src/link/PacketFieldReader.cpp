@@ -115,10 +115,13 @@ bool CPacketFieldReader::Need(int bytes) {
 }
 
 void CPacketFieldReader::Add(const QString& name, const QString& value) {
-    if (!m_fields.isEmpty()) {
-        m_fields += FieldSeparator();
+    // Appended piece by piece: a log of 100,000 packets decodes every one of them.
+    if (m_fields.isEmpty()) {
+        m_fields.reserve(64);
+    } else {
+        m_fields.append(FieldSeparator());
     }
-    m_fields += name + QLatin1Char('=') + value;
+    m_fields.append(name).append(QLatin1Char('=')).append(value);
 }
 
 void CPacketFieldReader::Flag(const QString& problem) {
@@ -249,7 +252,9 @@ bool CPacketFieldReader::ReadText(const QString& name) {
     const void* zero = std::memchr(m_data + m_pos, 0, size_t(rest));
     const int length = zero != nullptr ? int(static_cast<const quint8*>(zero) - (m_data + m_pos)) : rest;
     const QString text = TextOfBytes(m_data + m_pos, length);
-    Add(name, QLatin1Char('"') + text + QLatin1Char('"'));
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    Add(name, quoted.append(QLatin1Char('"')).append(text).append(QLatin1Char('"')));
     if (zero == nullptr) {
         Flag(QStringLiteral("文字缺少结尾的 0 字节"));
     } else if (length + 1 < rest) {
