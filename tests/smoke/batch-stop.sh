@@ -6,29 +6,14 @@
 # Usage (inside xvfb-run): batch-stop.sh PROGRAM SIMULATOR WORKDIR
 set -u
 program=$1 simulator=$2 work=$3
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-fail() { echo "smoke: $*" >&2; import -window root "$work/failure.png" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/session.sh"
 
 # Pause a minute, then clear the screen: the clear shows whether the run went on.
 batch=$work/long.obf
 printf '%s' '<?xml version="1.0" encoding="UTF-8"?>
 <Document Ver="1.1" Model="VKT-A" Res="15728960"><Commands><Pause Elapse="60000"/><ClearScreen/></Commands></Document>' >"$batch"
 
-openbox >/dev/null 2>&1 &
-"$simulator" --headless --screen "$work/screen.png" >"$work/sim.log" 2>&1 &
-sim=$!
-trap 'kill $sim 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -e "$XDG_RUNTIME_DIR/vkt-lcd/sim0" ] && break; sleep 0.1; done
-[ -e "$XDG_RUNTIME_DIR/vkt-lcd/sim0" ] || fail "the simulator did not publish its port"
-
-"$program" "$batch" >"$work/program.log" 2>&1 &
-app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^VKT-LCD' | head -1)
-[ -n "$window" ] || fail "no main window"
-xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1180 760 windowactivate --sync "$window"
+start_program "$batch"
 
 # The run is under way (its pause holds the window's keys) well before the pause ends.
 sleep 4
@@ -46,8 +31,6 @@ for _ in $(seq 50); do [ -s "$work/screen.png" ] && break; sleep 0.1; done
 kill -0 $app 2>/dev/null || fail "the program ended with the run"
 import -window "$window" "$work/stopped.png" 2>/dev/null
 
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-kill -0 $app 2>/dev/null && fail "the program did not end when its window closed"
+close_program
 wait $app || fail "the program ended with status $?"
 exit 0
