@@ -2,12 +2,15 @@
 // kind of step the run may be in when the key comes (target at most 100 ms):
 //  - a Pause of one minute;
 //  - a reply wait (the terminal never answers a save, DelayTime one minute);
-//  - clearing every one of 65,535 slots at 9,600 baud.
+//  - clearing every one of 65,535 slots at 9,600 baud;
+//  - the search for the terminal a run starts with when the window is not connected
+//    (the terminal answers at 1,200 baud only, the rate tried last).
 // The key goes through the window system as the user's would. Run offscreen or under a display.
 #include "app/FileFilters.h"
 #include "app/RecentFileList.h"
 #include "app/SettingsStore.h"
 #include "bars/BarDev.h"
+#include "bars/DlgOpenPort.h"
 #include "frame/AppFrame.h"
 #include "frame/DocBase.h"
 #include "link/BaudTable.h"
@@ -53,7 +56,8 @@ QString WriteBatch(const QString& path, const QString& element, QSize resolution
 }
 
 // Milliseconds from Escape to the end of one run, or -1 when the run did not start.
-qint64 TimeOneStop(const Kind& kind, const QString& batch) {
+// Without connecting first, the key ends the search for the terminal instead.
+qint64 TimeOneStop(const Kind& kind, const QString& batch, bool connectFirst = true) {
     CSettingsStore settings;
     CRecentFileListMenu recentFiles;
     CWorkbench bench(settings, recentFiles);
@@ -75,14 +79,17 @@ qint64 TimeOneStop(const Kind& kind, const QString& batch) {
     bar.SetBaudMaskSource([](const QString&) { return std::optional<quint32>(kAnyRateCapability); });
     bar.RefreshPorts();
     bar.SelectPortByIndex(0);
-    bar.SelectBaudByIndex(bar.BaudBox()->findData(kind.config.baud));
-    if (!frame.Connect()) {
+    // Not connected, the run tries the bar's rate and then searches the others.
+    bar.SelectBaudByIndex(bar.BaudBox()->findData(connectFirst ? kind.config.baud : 921600));
+    if (connectFirst && !frame.Connect()) {
         return -1;
     }
     QElapsedTimer sinceEscape;
     QTimer::singleShot(kEscapeAfterMs, &frame, [&] {
         sinceEscape.start();
-        QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
+        QWidget* search = QApplication::activeModalWidget();
+        QTest::keyClick(qobject_cast<CDlgOpenPort*>(search) != nullptr ? search->windowHandle() : frame.windowHandle(),
+                        Qt::Key_Escape);
     });
     frame.RunBatchFile(batch);
     return sinceEscape.isValid() ? sinceEscape.elapsed() : -1;
@@ -107,10 +114,13 @@ int main(int argc, char** argv) {
     manySlots.throttle = true;
     manySlots.maxPictures = 65535;
     manySlots.delayTimeMs = 60000;
+    SimConfig slowest = fast;
+    slowest.baud = 1200;
     const std::vector<Kind> kinds = {
         {"pause of 60 s", fast, QStringLiteral("<Pause Elapse=\"60000\"/>")},
         {"reply wait", silent, QStringLiteral("<SavePicture ID=\"1\"/>")},
         {"clear all of 65,535 slots", manySlots, QStringLiteral("<ClearAllPictures/>")},
+        {"search for the terminal", slowest, QStringLiteral("<ClearScreen/>")},
     };
     std::printf("Escape to stopped run, median of %d (target <= 100 ms)\n", kRuns);
     for (const Kind& kind : kinds) {
@@ -118,7 +128,7 @@ int main(int argc, char** argv) {
             WriteBatch(home.filePath(QStringLiteral("stop.obf")), kind.element, kind.config.resolution);
         std::vector<qint64> times;
         for (int run = 0; run < kRuns; ++run) {
-            const qint64 ms = TimeOneStop(kind, batch);
+            const qint64 ms = TimeOneStop(kind, batch, &kind != &kinds.back());
             if (ms >= 0) {
                 times.push_back(ms);
             }

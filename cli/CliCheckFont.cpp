@@ -46,11 +46,10 @@ bool CheckFont(const CheckRequest& request, CConsole& console) {
         console.Print(DescribeUnshown(character));
     }
     if (!unshown.isEmpty()) {
-        console.ShowResultText(ResultKind::Failure,
-                               QCoreApplication::translate("CliCheckFont", "%1 中有 %2 个字符 %3 不能显示")
-                                   .arg(request.file)
-                                   .arg(unshown.size())
-                                   .arg(request.library));
+        console.ShowResultText(
+            ResultKind::Failure,
+            QCoreApplication::translate("CliCheckFont", "%1 中有 %n 个字符 %2 不能显示", nullptr, int(unshown.size()))
+                .arg(request.file, request.library));
         return false;
     }
     console.ShowResultText(

@@ -519,10 +519,6 @@
         <translation>unknown command</translation>
     </message>
     <message>
-        <source>批处理完成：共 %1 步</source>
-        <translation>Batch file done: %1 steps</translation>
-    </message>
-    <message>
         <source>消息框选择了取消</source>
         <translation>Cancel was chosen in a message box</translation>
     </message>
@@ -537,6 +533,13 @@
     <message>
         <source>在第 %1 步停止：%2</source>
         <translation>Stopped at step %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>批处理完成：共 %n 步</source>
+        <translation>
+            <numerusform>Batch file done: %n step</numerusform>
+            <numerusform>Batch file done: %n steps</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -568,12 +571,15 @@
         <translation>Cannot tell the character set of a %1 x %2 font library; give it with --charset gb2312 or ascii</translation>
     </message>
     <message>
-        <source>%1 中有 %2 个字符 %3 不能显示</source>
-        <translation>%2 characters in %1 cannot be shown by %3</translation>
-    </message>
-    <message>
         <source>%1 中的字符 %2 都能显示</source>
         <translation>%2 can show every character in %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 中有 %n 个字符 %2 不能显示</source>
+        <translation>
+            <numerusform>%n character in %1 cannot be shown by %2</numerusform>
+            <numerusform>%n characters in %1 cannot be shown by %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -661,6 +667,10 @@
     <message>
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>用户停止了检测</source>
+        <translation>the search was stopped</translation>
     </message>
 </context>
 <context>
@@ -796,9 +806,12 @@ If you stop, restart the terminal before going on.</translation>
         <source>文本中的字符本字库都能显示</source>
         <translation>This font library can show every character of the text</translation>
     </message>
-    <message>
-        <source>%1 个字符本字库不能显示</source>
-        <translation>%1 characters cannot be shown by this font library</translation>
+    <message numerus="yes">
+        <source>%n 个字符本字库不能显示</source>
+        <translation>
+            <numerusform>%n character cannot be shown by this font library</numerusform>
+            <numerusform>%n characters cannot be shown by this font library</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1626,9 +1639,12 @@ The new language takes effect the next time the program starts.</translation>
         <source>通信日志保存失败 %1：%2</source>
         <translation>Saving the log failed %1: %2</translation>
     </message>
-    <message>
-        <source>通信日志已保存 %1（%2 条记录）</source>
-        <translation>Log saved %1 (%2 records)</translation>
+    <message numerus="yes">
+        <source>通信日志已保存 %1（%n 条记录）</source>
+        <translation>
+            <numerusform>Log saved %1 (%n record)</numerusform>
+            <numerusform>Log saved %1 (%n records)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1982,10 +1998,6 @@ The new language takes effect the next time the program starts.</translation>
         <translation>receiving %1%</translation>
     </message>
     <message>
-        <source>接收 %1 字节</source>
-        <translation>received %1 bytes</translation>
-    </message>
-    <message>
         <source>图片 %1/%2</source>
         <translation>slots %1/%2</translation>
     </message>
@@ -2016,6 +2028,13 @@ The new language takes effect the next time the program starts.</translation>
     <message>
         <source>无法保存 %1：%2</source>
         <translation>Cannot save %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>接收 %n 字节</source>
+        <translation>
+            <numerusform>received %n byte</numerusform>
+            <numerusform>received %n bytes</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3350,6 +3369,353 @@ Check Text</translation>
     <message>
         <source>应答</source>
         <translation>Answer</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficText</name>
+    <message>
+        <source>保护字</source>
+        <translation>Guard</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud</translation>
+    </message>
+    <message>
+        <source>前景</source>
+        <translation>Fore</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>亮度</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>字库</source>
+        <translation>Font library</translation>
+    </message>
+    <message>
+        <source>区</source>
+        <translation>Slot</translation>
+    </message>
+    <message>
+        <source>宽</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>触摸模式</source>
+        <translation>Touch mode</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>Second</translation>
+    </message>
+    <message>
+        <source>星期</source>
+        <translation>Weekday</translation>
+    </message>
+    <message>
+        <source>握手</source>
+        <translation>Handshake</translation>
+    </message>
+    <message>
+        <source>设置终端波特率</source>
+        <translation>Set terminal baud rate</translation>
+    </message>
+    <message>
+        <source>清除屏幕</source>
+        <translation>Clear screen</translation>
+    </message>
+    <message>
+        <source>查询终端信息</source>
+        <translation>Query terminal information</translation>
+    </message>
+    <message>
+        <source>设置颜色</source>
+        <translation>Set colours</translation>
+    </message>
+    <message>
+        <source>关闭背光</source>
+        <translation>Backlight off</translation>
+    </message>
+    <message>
+        <source>打开背光</source>
+        <translation>Backlight on</translation>
+    </message>
+    <message>
+        <source>设置亮度</source>
+        <translation>Set brightness</translation>
+    </message>
+    <message>
+        <source>设置模式</source>
+        <translation>Set mode</translation>
+    </message>
+    <message>
+        <source>显示文字</source>
+        <translation>Show text</translation>
+    </message>
+    <message>
+        <source>发送字库</source>
+        <translation>Send font library</translation>
+    </message>
+    <message>
+        <source>显示图象</source>
+        <translation>Show picture</translation>
+    </message>
+    <message>
+        <source>发送图象到区</source>
+        <translation>Send picture to slot</translation>
+    </message>
+    <message>
+        <source>保存图象</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>发送图象</source>
+        <translation>Send picture</translation>
+    </message>
+    <message>
+        <source>触摸校正</source>
+        <translation>Calibrate touch</translation>
+    </message>
+    <message>
+        <source>设置触摸模式</source>
+        <translation>Set touch mode</translation>
+    </message>
+    <message>
+        <source>触摸体验</source>
+        <translation>Try touch</translation>
+    </message>
+    <message>
+        <source>设置RTC显示</source>
+        <translation>Show clock</translation>
+    </message>
+    <message>
+        <source>关闭RTC显示</source>
+        <translation>Hide clock</translation>
+    </message>
+    <message>
+        <source>设置时间</source>
+        <translation>Set time</translation>
+    </message>
+    <message>
+        <source>数据包</source>
+        <translation>Packet</translation>
+    </message>
+    <message>
+        <source>未知命令 %1</source>
+        <translation>Unknown command %1</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>握手应答</source>
+        <translation>Handshake reply</translation>
+    </message>
+    <message>
+        <source>终端信息</source>
+        <translation>Terminal information</translation>
+    </message>
+    <message>
+        <source>模式回显</source>
+        <translation>Mode echo</translation>
+    </message>
+    <message>
+        <source>区号回显</source>
+        <translation>Slot echo</translation>
+    </message>
+    <message>
+        <source>接收完毕</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>字库数据</source>
+        <translation>Font library data</translation>
+    </message>
+    <message>
+        <source>图象数据</source>
+        <translation>Picture data</translation>
+    </message>
+    <message>
+        <source>通信失败</source>
+        <translation>Line failure</translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>波特率代码</source>
+        <translation>Baud code</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1（代码 %2）</source>
+        <translation>%1 (code %2)</translation>
+    </message>
+    <message>
+        <source>%1/%2，%3 字节</source>
+        <translation>%1/%2, %3 bytes</translation>
+    </message>
+    <message>
+        <source>数据包只有 %1 字节，至少应有 %2 字节</source>
+        <translation>the packet has %1 bytes, at least %2 expected</translation>
+    </message>
+    <message>
+        <source>没有命令码 %1</source>
+        <translation>there is no command code %1</translation>
+    </message>
+    <message>
+        <source>开始字节是 %1，应为 FD</source>
+        <translation>start byte %1, expected FD</translation>
+    </message>
+    <message>
+        <source>结束标志是 %1，应为 DD CC BB AA</source>
+        <translation>end marker %1, expected DD CC BB AA</translation>
+    </message>
+    <message>
+        <source>长度字段为 %1，数据实际 %2 字节</source>
+        <translation>length field %1, but %2 data bytes</translation>
+    </message>
+    <message>
+        <source>应为就绪字节 FC，收到 %1</source>
+        <translation>expected the ready byte FC, received %1</translation>
+    </message>
+    <message>
+        <source>没有命令在等待应答</source>
+        <translation>no command is waiting for a reply</translation>
+    </message>
+    <message>
+        <source>应为 %1</source>
+        <translation>expected %1</translation>
+    </message>
+    <message>
+        <source>摘要应为 %1 字节，收到 %2 字节</source>
+        <translation>the summary should have %1 bytes, received %2</translation>
+    </message>
+    <message>
+        <source>应为 1 字节，收到 %1 字节</source>
+        <translation>expected 1 byte, received %1</translation>
+    </message>
+    <message>
+        <source>回显 %1 与请求的 %2 不同</source>
+        <translation>echo %1 differs from the requested %2</translation>
+    </message>
+    <message>
+        <source>应为 %1 字节，收到 %2 字节</source>
+        <translation>expected %1 bytes, received %2</translation>
+    </message>
+    <message>
+        <source>回显区 %1 与请求的区 %2 不同</source>
+        <translation>echoed slot %1 differs from the requested slot %2</translation>
+    </message>
+    <message>
+        <source>应为接收完毕字节 FE，收到 %1</source>
+        <translation>expected the closing byte FE, received %1</translation>
+    </message>
+    <message>
+        <source>没有上传命令在等待数据</source>
+        <translation>no upload is waiting for data</translation>
+    </message>
+    <message>
+        <source>数据应为 %1 字节，实际 %2 字节</source>
+        <translation>data should have %1 bytes, has %2</translation>
+    </message>
+    <message>
+        <source>数据应至少为 %1 字节，实际 %2 字节</source>
+        <translation>data should have at least %1 bytes, has %2</translation>
+    </message>
+    <message>
+        <source>第 %1 个数据字节是 %2，应为 %3</source>
+        <translation>data byte %1 is %2, expected %3</translation>
+    </message>
+    <message>
+        <source>%1=%2 超出 %3 … %4</source>
+        <translation>%1=%2 is outside %3 … %4</translation>
+    </message>
+    <message>
+        <source>保护字 %1 与约定的 %2 不同</source>
+        <translation>guard %1 differs from the agreed %2</translation>
+    </message>
+    <message>
+        <source>波特率代码 %1 不在波特率表中</source>
+        <translation>baud code %1 is not in the baud table</translation>
+    </message>
+    <message>
+        <source>区号应为 1 或 2 字节，实际 %1 字节</source>
+        <translation>a slot has 1 or 2 bytes, not %1</translation>
+    </message>
+    <message>
+        <source>文字缺少结尾的 0 字节</source>
+        <translation>the text lacks its closing zero byte</translation>
+    </message>
+    <message>
+        <source>文字的结尾 0 字节后还有 %1 字节</source>
+        <translation>%1 bytes follow the text&apos;s closing zero byte</translation>
+    </message>
+    <message>
+        <source>模式请求 %1 不是 00 05 或 FF 12</source>
+        <translation>mode request %1 is neither 00 05 nor FF 12</translation>
+    </message>
+    <message>
+        <source>字库代码 %1 未知</source>
+        <translation>unknown font library code %1</translation>
     </message>
 </context>
 <context>

@@ -155,7 +155,7 @@ QString CSimWindow::StatusText() const {
         parts << (s.uploadExpected > 0
                       ? QCoreApplication::translate("SimWindow", "接收 %1%")
                             .arg(s.uploadReceived * 100 / s.uploadExpected)
-                      : QCoreApplication::translate("SimWindow", "接收 %1 字节").arg(s.uploadReceived));
+                      : QCoreApplication::translate("SimWindow", "接收 %n 字节", nullptr, int(s.uploadReceived)));
     } else if (!s.lastCommand.isEmpty()) {
         parts << s.lastCommand;
     }

@@ -26,6 +26,9 @@ bool ConnectTerminal(ConnectContext& context) {
     if (!connected && context.deviceBar.PortCount() > 0) {
         CDlgOpenPort dialog(context.link, context.deviceBar, context.dialogOwner);
         dialog.exec();
+        if (dialog.StoppedByUser()) {
+            reason = QCoreApplication::translate("Connect", "用户停止了检测");
+        }
         // A search that found nothing leaves the user's own port and rate, not its last attempt.
         if (!context.link.IsConnected()) {
             context.deviceBar.RestoreChoice(choice);

@@ -62,6 +62,7 @@ void CDlgOpenPort::showEvent(QShowEvent* event) {
 void CDlgOpenPort::OnTick() {
     if (m_ratePosition >= m_rates.size()) {
         if (++m_portPosition >= m_portOrder.size() || m_deviceBar.SelectPortByIndex(m_portOrder[m_portPosition]) < 0) {
+            m_searchedAll = true;
             reject();
             return;
         }
@@ -85,9 +86,24 @@ void CDlgOpenPort::OnTick() {
     m_text->repaint();
     m_deviceBar.repaint();
     Q_EMIT Attempting(portText, params->baud);
-    if (m_link.Open({params->baud, params->devicePath})) {
+    if (Attempt(params->baud, params->devicePath)) {
         accept();
     }
+}
+
+bool CDlgOpenPort::Attempt(int baud, const QString& devicePath) {
+    // No tick may start another attempt while this one lets the window answer.
+    m_timer.stop();
+    const CStopToken* previous = m_link.StopToken();
+    m_stop.SetWaitHook([] { QCoreApplication::processEvents(); });
+    m_link.SetStopToken(&m_stop);
+    const bool opened = m_link.Open({baud, devicePath});
+    m_link.SetStopToken(previous);
+    m_stop.SetWaitHook({});
+    if (!opened && isVisible()) {
+        m_timer.start();
+    }
+    return opened;
 }
 
 void CDlgOpenPort::keyPressEvent(QKeyEvent* event) {
@@ -100,5 +116,8 @@ void CDlgOpenPort::keyPressEvent(QKeyEvent* event) {
 
 void CDlgOpenPort::done(int result) {
     m_timer.stop();
+    m_stoppedByUser = result == QDialog::Rejected && !m_searchedAll;
+    // Ends an attempt under way; the dialog closes when it has returned.
+    m_stop.Request();
     QDialog::done(result);
 }

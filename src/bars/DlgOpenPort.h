@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/StopToken.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -15,7 +17,8 @@ class QPushButton;
 // device toolbar and tries to open the link with them. The port chosen in the
 // toolbar comes first, its chosen rate ahead of the others; then the other ports
 // in the device bar's search order, every rate of a port from the highest down. Accepted when a terminal answered,
-// rejected when every port was tried or the user pressed Esc or "取消".
+// rejected when every port was tried or the user pressed Esc or "取消". The window
+// answers during an attempt, and Esc or "取消" end the attempt under way.
 class CDlgOpenPort : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +27,8 @@ public:
     CDlgOpenPort(CDevLink& link, CBarDev& deviceBar, QWidget* owner);
 
     QString StatusText() const;
+    // True when the user ended the search before every port was tried.
+    bool StoppedByUser() const { return m_stoppedByUser; }
 
 Q_SIGNALS:
     // An attempt starts on this port (its display text) at this rate.
@@ -36,6 +41,8 @@ protected:
 
 private:
     void OnTick();
+    // Tries one port and rate with the window answering meanwhile.
+    bool Attempt(int baud, const QString& devicePath);
 
     CDevLink& m_link;
     CBarDev& m_deviceBar;
@@ -52,4 +59,7 @@ private:
     std::vector<int> m_rates;
     size_t m_ratePosition = 0;
     bool m_started = false;
+    bool m_searchedAll = false;
+    bool m_stoppedByUser = false;
+    CStopToken m_stop;
 };

@@ -226,14 +226,6 @@ void CFrameBatchHost::Wait(int milliseconds) {
     loop.exec();
 }
 
-bool CFrameBatchHost::SetPcBaud(int baud) {
-    if (!CDevCommandsRunHost::SetPcBaud(baud)) {
-        return false;
-    }
-    m_frame.ShowPortBaud(baud);
-    return true;
-}
-
 bool CFrameBatchHost::AskRepeat(const QString& text) {
     return AskOkCancel(&m_frame.Window(), text);
 }

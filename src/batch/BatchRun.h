@@ -52,8 +52,6 @@ public:
     void PlaySound(const QString& path) override;
     bool SendPictureFile(const QString& path, bool keepAspect, quint32 background, int slot) override;
     bool SendFont(const QString& path, CmdSize size) override;
-    // The device bar follows the port's new rate.
-    bool SetPcBaud(int baud) override;
 
 private:
     IFrameHost& m_frame;

@@ -195,7 +195,7 @@ int CDevCommandsRunHost::PortBaud() {
 }
 
 bool CDevCommandsRunHost::SetPcBaud(int baud) {
-    return m_commands.Link().Port().SetPcBaud(baud);
+    return m_commands.Link().SetPcBaud(baud);
 }
 
 bool CDevCommandsRunHost::SetMode(int mode) {

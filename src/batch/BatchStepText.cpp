@@ -106,7 +106,7 @@ QString RunEndText(const BatchRunSummary& summary, int stepCount, bool uploadCut
     QString reason;
     switch (summary.ending) {
     case StepOutcome::Done:
-        return QCoreApplication::translate("BatchStepText", "批处理完成：共 %1 步").arg(stepCount);
+        return QCoreApplication::translate("BatchStepText", "批处理完成：共 %n 步", nullptr, stepCount);
     case StepOutcome::Cancelled:
         reason = QCoreApplication::translate("BatchStepText", "消息框选择了取消");
         break;

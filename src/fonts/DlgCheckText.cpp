@@ -82,9 +82,9 @@ void CDlgCheckText::Check() {
     for (const UnshownCharacter& character : unshown) {
         m_findings->addItem(DescribeUnshown(character));
     }
-    m_summary->setText(
-        unshown.isEmpty() ? QCoreApplication::translate("DlgCheckText", "文本中的字符本字库都能显示")
-                          : QCoreApplication::translate("DlgCheckText", "%1 个字符本字库不能显示").arg(unshown.size()));
+    m_summary->setText(unshown.isEmpty() ? QCoreApplication::translate("DlgCheckText", "文本中的字符本字库都能显示")
+                                         : QCoreApplication::translate("DlgCheckText", "%n 个字符本字库不能显示",
+                                                                       nullptr, int(unshown.size())));
 }
 
 QStringList CDlgCheckText::Findings() const {

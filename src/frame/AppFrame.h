@@ -86,7 +86,8 @@ public:
     void ShowToolBarButton(int id, bool shown) override;
     QRect ToolBarButtonScreenRect(int id) const override;
     void ShowPictureBackground(quint32 colour) override;
-    void ShowPortBaud(int baud) override;
+    // The device bar follows a rate changed without it (the terminal's, or the port's in a batch run).
+    void ShowPortBaud(int baud);
 
     // Views: exactly one is shown. The picture and font views are created on first use.
     CMyViewBase* ActiveView() const override { return m_activeView; }

@@ -141,7 +141,8 @@ public:
     // True when the last packet's reply did not come at all (not one byte) while
     // the port stayed usable: the terminal may have taken another rate.
     bool NothingAnswered() const { return m_nothingAnswered; }
-    // Called after the terminal accepted a new rate, which it takes when it restarts.
+    // Called when the rate the terminal is spoken to at changes: after it accepted a
+    // new rate (which it takes when it restarts) and after the port's own rate changed.
     void SetTerminalBaudHandler(std::function<void(int baud)> handler) { m_terminalBaudSet = std::move(handler); }
 
     // Packet building and transport.
@@ -168,6 +169,11 @@ public:
     bool Detect();
     bool Handshake();
     bool QueryInfo();
+
+    // Changes the open port's rate (one of the baud table's); from then on the
+    // terminal is spoken to at that rate, so its information follows. False, with
+    // the port's error, when the port is closed or refuses the rate.
+    bool SetPcBaud(int baud);
 
     // Single-packet commands.
     bool SetBaud(int baud);
@@ -219,6 +225,8 @@ private:
     // Reads exactly count bytes, logs what arrived; false when fewer came.
     bool ReadLoggedReply(quint8* buffer, int count);
     bool ReadSlotEcho(int slot);
+    // The terminal is spoken to at this rate from now on.
+    void TerminalBaudChanged(int baud);
     bool IsValidSlot(int slot) const;
     // Reads the one-byte reply of an upload step and logs it; true when it equals expected.
     bool ReadUploadByte(quint8 expected);

@@ -76,11 +76,23 @@ bool CDevLink::SetBaud(int baud) {
     if (!SendGuardedCommand(CmdSetBaud, &codeByte, 1)) {
         return false;
     }
+    TerminalBaudChanged(baud);
+    return true;
+}
+
+bool CDevLink::SetPcBaud(int baud) {
+    if (!m_port.SetPcBaud(baud)) {
+        return false;
+    }
+    TerminalBaudChanged(baud);
+    return true;
+}
+
+void CDevLink::TerminalBaudChanged(int baud) {
     m_info.terminalBaud = baud;
     if (m_terminalBaudSet) {
         m_terminalBaudSet(baud);
     }
-    return true;
 }
 
 bool CDevLink::ClearScreen() {

@@ -3,6 +3,7 @@
 #include "link/BaudTable.h"
 #include "link/TerminalText.h"
 #include "link/TrafficDecoder.h"
+#include "link/TrafficTexts.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -10,8 +11,7 @@
 using namespace protocol;
 
 const QString& FieldSeparator() {
-    static const QString separator = QStringLiteral("，");
-    return separator;
+    return TrafficText(TrafficTextId::FieldSeparator);
 }
 
 QString HexByte(int byte) {
@@ -28,7 +28,7 @@ QString HexBytes(const quint8* bytes, int count) {
 QString BaudRateText(int code) {
     for (const BaudRow& row : BaudTable()) {
         if (row.terminalCode == code) {
-            return QStringLiteral("%1（代码 %2）").arg(row.baud).arg(HexByte(code));
+            return TrafficText(TrafficTextId::BaudWithCode).arg(row.baud).arg(HexByte(code));
         }
     }
     return QString();
@@ -92,7 +92,8 @@ CPacketFieldReader::CPacketFieldReader(const quint8* data, int size, const Proto
 
 bool CPacketFieldReader::Read(const PacketCommand& command) {
     if (command.fontWidth != 0) {
-        Add(QStringLiteral("字体"), QStringLiteral("%1x%2").arg(command.fontWidth).arg(command.fontHeight));
+        Add(TrafficText(TrafficTextId::FontLabel),
+            QStringLiteral("%1x%2").arg(command.fontWidth).arg(command.fontHeight));
     }
     for (const PacketField& field : command.fields) {
         if (!ReadField(field)) {
@@ -100,7 +101,7 @@ bool CPacketFieldReader::Read(const PacketCommand& command) {
         }
     }
     if (m_pos != m_size) {
-        m_shape = QStringLiteral("数据应为 %1 字节，实际 %2 字节").arg(m_pos).arg(m_size);
+        m_shape = TrafficText(TrafficTextId::DataSize).arg(m_pos).arg(m_size);
         return false;
     }
     return true;
@@ -110,7 +111,7 @@ bool CPacketFieldReader::Need(int bytes) {
     if (m_size - m_pos >= bytes) {
         return true;
     }
-    m_shape = QStringLiteral("数据应至少为 %1 字节，实际 %2 字节").arg(m_pos + bytes).arg(m_size);
+    m_shape = TrafficText(TrafficTextId::DataTooShort).arg(m_pos + bytes).arg(m_size);
     return false;
 }
 
@@ -148,7 +149,7 @@ bool CPacketFieldReader::ReadField(const PacketField& field) {
             return false;
         }
         if (m_data[m_pos] != field.min) {
-            Flag(QStringLiteral("第 %1 个数据字节是 %2，应为 %3")
+            Flag(TrafficText(TrafficTextId::FixedByteDiffers)
                      .arg(m_pos + 1)
                      .arg(HexByte(m_data[m_pos]), HexByte(field.min)));
         }
@@ -201,7 +202,7 @@ bool CPacketFieldReader::ReadNumber(const PacketField& field, const QString& nam
     const int max = year ? 2099 : field.max;
     Add(name, QString::number(value));
     if (value < min || value > max) {
-        Flag(QStringLiteral("%1=%2 超出 %3 … %4").arg(name).arg(value).arg(min).arg(max));
+        Flag(TrafficText(TrafficTextId::OutOfRange).arg(name).arg(value).arg(min).arg(max));
     }
     return true;
 }
@@ -211,9 +212,9 @@ bool CPacketFieldReader::ReadGuard() {
     if (!Need(size)) {
         return false;
     }
-    Add(QStringLiteral("保护字"), HexBytes(m_data + m_pos, size));
+    Add(TrafficText(TrafficTextId::GuardLabel), HexBytes(m_data + m_pos, size));
     if (std::memcmp(m_data + m_pos, m_constants.commandGuard.data(), size_t(size)) != 0) {
-        Flag(QStringLiteral("保护字 %1 与约定的 %2 不同")
+        Flag(TrafficText(TrafficTextId::GuardDiffers)
                  .arg(HexBytes(m_data + m_pos, size), HexBytes(m_constants.commandGuard.data(), size)));
     }
     m_pos += size;
@@ -230,15 +231,15 @@ bool CPacketFieldReader::ReadBaudCode(const QString& name) {
         Add(name, rate);
         return true;
     }
-    Add(QStringLiteral("波特率代码"), HexByte(code));
-    Flag(QStringLiteral("波特率代码 %1 不在波特率表中").arg(HexByte(code)));
+    Add(TrafficText(TrafficTextId::BaudCodeLabel), HexByte(code));
+    Flag(TrafficText(TrafficTextId::BaudCodeUnknown).arg(HexByte(code)));
     return true;
 }
 
 bool CPacketFieldReader::ReadSlot(const QString& name) {
     const int rest = m_size - m_pos;
     if (rest != 1 && rest != 2) {
-        m_shape = QStringLiteral("区号应为 1 或 2 字节，实际 %1 字节").arg(rest);
+        m_shape = TrafficText(TrafficTextId::SlotSize).arg(rest);
         return false;
     }
     m_slot = rest == 1 ? m_data[m_pos] : m_data[m_pos] * 256 + m_data[m_pos + 1];
@@ -256,9 +257,9 @@ bool CPacketFieldReader::ReadText(const QString& name) {
     quoted.reserve(text.size() + 2);
     Add(name, quoted.append(QLatin1Char('"')).append(text).append(QLatin1Char('"')));
     if (zero == nullptr) {
-        Flag(QStringLiteral("文字缺少结尾的 0 字节"));
+        Flag(TrafficText(TrafficTextId::TextUnterminated));
     } else if (length + 1 < rest) {
-        Flag(QStringLiteral("文字的结尾 0 字节后还有 %1 字节").arg(rest - length - 1));
+        Flag(TrafficText(TrafficTextId::TextAfterEnd).arg(rest - length - 1));
     }
     m_pos += rest;
     return true;
@@ -276,7 +277,7 @@ bool CPacketFieldReader::ReadModeRequest(const QString& name) {
         }
     }
     Add(name, HexBytes(m_data + m_pos, 2));
-    Flag(QStringLiteral("模式请求 %1 不是 00 05 或 FF 12").arg(HexBytes(m_data + m_pos, 2)));
+    Flag(TrafficText(TrafficTextId::ModeRequestUnknown).arg(HexBytes(m_data + m_pos, 2)));
     m_pos += 2;
     return true;
 }
@@ -294,14 +295,14 @@ bool CPacketFieldReader::ReadFontCode(const PacketField& field, const QString& n
     }
     if (modeCodes) {
         // Code 0x16 with other data is the 16 x 32 text command.
-        m_shape = QStringLiteral("字库代码 %1 未知").arg(HexBytes(m_data + m_pos, rest));
+        m_shape = TrafficText(TrafficTextId::FontCodeUnknown).arg(HexBytes(m_data + m_pos, rest));
         return false;
     }
     if (!Need(3)) {
         return false;
     }
     Add(name, HexBytes(m_data + m_pos, 3));
-    Flag(QStringLiteral("字库代码 %1 未知").arg(HexBytes(m_data + m_pos, 3)));
+    Flag(TrafficText(TrafficTextId::FontCodeUnknown).arg(HexBytes(m_data + m_pos, 3)));
     m_pos += 3;
     return true;
 }

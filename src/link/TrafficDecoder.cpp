@@ -1,6 +1,7 @@
 #include "link/TrafficDecoder.h"
 
 #include "link/PacketFieldReader.h"
+#include "link/TrafficTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -85,8 +86,8 @@ TrafficDecode CTrafficDecoder::DecodeSent(const quint8* bytes, int count) {
     TrafficDecode decode;
     const int overheadWithout = 2 + int(kEndMarker.size());
     if (count < overheadWithout) {
-        decode.name = QStringLiteral("数据包");
-        decode.problem = QStringLiteral("数据包只有 %1 字节，至少应有 %2 字节").arg(count).arg(overheadWithout);
+        decode.name = TrafficText(TrafficTextId::Packet);
+        decode.problem = TrafficText(TrafficTextId::PacketTooShort).arg(count).arg(overheadWithout);
         m_pending = Pending();
         return decode;
     }
@@ -95,16 +96,16 @@ TrafficDecode CTrafficDecoder::DecodeSent(const quint8* bytes, int count) {
     std::array<const PacketCommand*, 2> candidates{};
     const int n = Candidates(code, m_modeCapable, candidates);
     if (n == 0) {
-        decode.name = QStringLiteral("未知命令 %1").arg(HexByte(code));
-        decode.problem = QStringLiteral("没有命令码 %1").arg(HexByte(code));
+        decode.name = TrafficText(TrafficTextId::UnknownCommand).arg(HexByte(code));
+        decode.problem = TrafficText(TrafficTextId::NoSuchCommand).arg(HexByte(code));
         m_pending = Pending();
         return decode;
     }
     QString frameProblem;
     if (bytes[0] != kStartByte) {
-        frameProblem = QStringLiteral("开始字节是 %1，应为 FD").arg(HexByte(bytes[0]));
+        frameProblem = TrafficText(TrafficTextId::WrongStartByte).arg(HexByte(bytes[0]));
     } else if (!SameBytes(bytes + count - 4, kEndMarker)) {
-        frameProblem = QStringLiteral("结束标志是 %1，应为 DD CC BB AA").arg(HexBytes(bytes + count - 4, 4));
+        frameProblem = TrafficText(TrafficTextId::WrongEndMarker).arg(HexBytes(bytes + count - 4, 4));
     }
     // Try the layout the last packets had first; a packet that fits only the other switches it.
     const int lengthField = count >= 8 ? bytes[2] * 256 + bytes[3] : -1;
@@ -150,7 +151,7 @@ TrafficDecode CTrafficDecoder::DecodeSent(const quint8* bytes, int count) {
     if (!frameProblem.isEmpty()) {
         decode.problem = frameProblem;
     } else if (withLength && lengthField != count - 8) {
-        decode.problem = QStringLiteral("长度字段为 %1，数据实际 %2 字节").arg(lengthField).arg(count - 8);
+        decode.problem = TrafficText(TrafficTextId::LengthFieldDiffers).arg(lengthField).arg(count - 8);
     } else {
         decode.problem = reader.ShapeProblem();
     }
@@ -186,9 +187,9 @@ TrafficDecode CTrafficDecoder::DecodeReceived(const quint8* bytes, int count) {
     case Stage::Answer:
         return DecodeAnswer(bytes, count);
     case Stage::Ready: {
-        TrafficDecode decode = Named(QStringLiteral("就绪"), m_pending.command);
+        TrafficDecode decode = Named(TrafficText(TrafficTextId::Ready), m_pending.command);
         if (count != 1 || bytes[0] != kReadyForPayload) {
-            decode.problem = QStringLiteral("应为就绪字节 FC，收到 %1").arg(HexBytes(bytes, count));
+            decode.problem = TrafficText(TrafficTextId::NotReadyByte).arg(HexBytes(bytes, count));
             m_pending = Pending();
         } else {
             m_pending.stage = Stage::Payload;
@@ -201,8 +202,8 @@ TrafficDecode CTrafficDecoder::DecodeReceived(const quint8* bytes, int count) {
     case Stage::Idle:
         break;
     }
-    TrafficDecode decode = Named(QStringLiteral("应答"), -1);
-    decode.problem = QStringLiteral("没有命令在等待应答");
+    TrafficDecode decode = Named(TrafficText(TrafficTextId::Answer), -1);
+    decode.problem = TrafficText(TrafficTextId::NothingAwaitsAnswer);
     return decode;
 }
 
@@ -225,55 +226,56 @@ TrafficDecode CTrafficDecoder::DecodeAnswer(const quint8* bytes, int count) {
 }
 
 TrafficDecode CTrafficDecoder::DecodeHandshake(const quint8* bytes, int count) const {
-    TrafficDecode decode = Named(QStringLiteral("握手应答"), CmdHandshake);
+    TrafficDecode decode = Named(TrafficText(TrafficTextId::HandshakeReply), CmdHandshake);
     const quint8 expected[kHandshakeReplySize] = {
         kStartByte, m_constants.handshakeAck, kEndMarker[0], kEndMarker[1], kEndMarker[2], kEndMarker[3]};
     if (count != kHandshakeReplySize || std::memcmp(bytes, expected, sizeof expected) != 0) {
-        decode.problem = QStringLiteral("应为 %1").arg(HexBytes(expected, kHandshakeReplySize));
+        decode.problem = TrafficText(TrafficTextId::HandshakeExpected).arg(HexBytes(expected, kHandshakeReplySize));
     }
     return decode;
 }
 
 TrafficDecode CTrafficDecoder::DecodeInfoSummary(const quint8* bytes, int count) const {
-    TrafficDecode decode = Named(QStringLiteral("终端信息"), CmdQueryInfo);
+    TrafficDecode decode = Named(TrafficText(TrafficTextId::TerminalInfo), CmdQueryInfo);
     if (count != kInfoSummarySize) {
-        decode.problem = QStringLiteral("摘要应为 %1 字节，收到 %2 字节").arg(kInfoSummarySize).arg(count);
+        decode.problem = TrafficText(TrafficTextId::SummarySize).arg(kInfoSummarySize).arg(count);
         return decode;
     }
     const int major = bytes[0] | (bytes[1] << 8);
     const int minor = bytes[2] | (bytes[3] << 8);
-    decode.fields = QStringLiteral("版本=%1.%2").arg(major).arg(minor);
+    decode.fields = TrafficText(TrafficTextId::VersionLabel) + QStringLiteral("=%1.%2").arg(major).arg(minor);
     const QString rate = BaudRateText(bytes[4]);
-    decode.fields += FieldSeparator() + (rate.isEmpty() ? QStringLiteral("波特率代码=%1").arg(HexByte(bytes[4]))
-                                                        : QStringLiteral("波特率=") + rate);
+    decode.fields += FieldSeparator() +
+                     (rate.isEmpty() ? TrafficText(TrafficTextId::BaudCodeLabel) + QLatin1Char('=') + HexByte(bytes[4])
+                                     : TrafficText(TrafficTextId::BaudLabel) + QLatin1Char('=') + rate);
     return decode;
 }
 
 TrafficDecode CTrafficDecoder::DecodeModeEcho(const quint8* bytes, int count) {
-    TrafficDecode decode = Named(QStringLiteral("模式回显"), CmdSetMode);
-    decode.fields = QStringLiteral("模式=%1").arg(HexBytes(bytes, count));
+    TrafficDecode decode = Named(TrafficText(TrafficTextId::ModeEcho), CmdSetMode);
+    decode.fields = TrafficText(TrafficTextId::ModeLabel) + QLatin1Char('=') + HexBytes(bytes, count);
     if (count != 1) {
-        decode.problem = QStringLiteral("应为 1 字节，收到 %1 字节").arg(count);
+        decode.problem = TrafficText(TrafficTextId::ModeEchoSize).arg(count);
     } else if (bytes[0] != m_pending.modeRequest) {
         decode.problem =
-            QStringLiteral("回显 %1 与请求的 %2 不同").arg(HexByte(bytes[0]), HexByte(m_pending.modeRequest));
+            TrafficText(TrafficTextId::ModeEchoDiffers).arg(HexByte(bytes[0]), HexByte(m_pending.modeRequest));
     }
     m_pending = Pending();
     return decode;
 }
 
 TrafficDecode CTrafficDecoder::DecodeSlotEcho(const quint8* bytes, int count) {
-    TrafficDecode decode = Named(QStringLiteral("区号回显"), m_pending.command);
+    TrafficDecode decode = Named(TrafficText(TrafficTextId::SlotEcho), m_pending.command);
     const int slot = m_pending.slot;
     const int size = slot > kSlotEchoOneByteLimit ? 2 : 1;
     if (count != size) {
-        decode.fields = QStringLiteral("区=%1").arg(HexBytes(bytes, count));
-        decode.problem = QStringLiteral("应为 %1 字节，收到 %2 字节").arg(size).arg(count);
+        decode.fields = TrafficText(TrafficTextId::SlotLabel) + QLatin1Char('=') + HexBytes(bytes, count);
+        decode.problem = TrafficText(TrafficTextId::SlotEchoSize).arg(size).arg(count);
     } else {
         const int echo = size == 2 ? bytes[0] * 256 + bytes[1] : bytes[0];
-        decode.fields = QStringLiteral("区=%1").arg(echo);
+        decode.fields = TrafficText(TrafficTextId::SlotLabel) + QLatin1Char('=') + QString::number(echo);
         if (echo != slot) {
-            decode.problem = QStringLiteral("回显区 %1 与请求的区 %2 不同").arg(echo).arg(slot);
+            decode.problem = TrafficText(TrafficTextId::SlotEchoDiffers).arg(echo).arg(slot);
         }
     }
     m_pending = Pending();
@@ -284,20 +286,21 @@ TrafficDecode CTrafficDecoder::DecodeClosing(const quint8* bytes, int count) {
     if (m_pending.plan == ReplyPlan::UploadToSlot) {
         return DecodeSlotEcho(bytes, count);
     }
-    TrafficDecode decode = Named(QStringLiteral("接收完毕"), m_pending.command);
+    TrafficDecode decode = Named(TrafficText(TrafficTextId::ReceivedAll), m_pending.command);
     if (count != 1 || bytes[0] != kPayloadReceived) {
-        decode.problem = QStringLiteral("应为接收完毕字节 FE，收到 %1").arg(HexBytes(bytes, count));
+        decode.problem = TrafficText(TrafficTextId::NotClosingByte).arg(HexBytes(bytes, count));
     }
     m_pending = Pending();
     return decode;
 }
 
 TrafficDecode CTrafficDecoder::DecodePayload(const PayloadChunk& chunk) {
-    TrafficDecode decode = Named(
-        chunk.mode == UploadMode::Font ? QStringLiteral("字库数据") : QStringLiteral("图象数据"), m_pending.command);
-    decode.fields = QStringLiteral("%1/%2，%3 字节").arg(chunk.index).arg(chunk.count).arg(chunk.bytes);
+    TrafficDecode decode = Named(chunk.mode == UploadMode::Font ? TrafficText(TrafficTextId::FontData)
+                                                                : TrafficText(TrafficTextId::PictureData),
+                                 m_pending.command);
+    decode.fields = TrafficText(TrafficTextId::PayloadChunk).arg(chunk.index).arg(chunk.count).arg(chunk.bytes);
     if (m_pending.stage != Stage::Payload && m_pending.stage != Stage::Closing) {
-        decode.problem = QStringLiteral("没有上传命令在等待数据");
+        decode.problem = TrafficText(TrafficTextId::NothingAwaitsPayload);
     } else {
         m_pending.stage = Stage::Closing;
     }

@@ -33,7 +33,8 @@ bool TrafficFilter::Matches(const TrafficRecord& record) const {
     const TrafficDecode& d = record.decode;
     return d.name.contains(text, Qt::CaseInsensitive) || d.fields.contains(text, Qt::CaseInsensitive) ||
            d.problem.contains(text, Qt::CaseInsensitive) ||
-           (!record.bytes.isEmpty() && TrafficHex(record.bytes).contains(text, Qt::CaseInsensitive));
+           (!record.bytes.isEmpty() && TrafficHex(record.bytes).contains(text, Qt::CaseInsensitive)) ||
+           (shownText && shownText(record).contains(text, Qt::CaseInsensitive));
 }
 
 CTrafficLog::CTrafficLog(int capacity) : m_capacity(std::max(capacity, 1)) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Which records a view shows: by direction, by command and by text.
@@ -13,6 +14,9 @@ struct TrafficFilter {
     bool notes = true;    // notes and failures
     int command = -1;     // only this command code, with its replies and payload; -1 for all
     QString text;         // in the name, fields, problem or hex, letter case ignored; empty for all
+    // The record's name, fields and problem as a window shows them, when it shows them
+    // in another language than the record's: the text is looked for there too.
+    std::function<QString(const TrafficRecord&)> shownText;
 
     bool IsEmpty() const { return sent && received && notes && command < 0 && text.isEmpty(); }
     bool Matches(const TrafficRecord& record) const;

@@ -1,5 +1,7 @@
 #include "link/TrafficRecorder.h"
 
+#include "link/TrafficTexts.h"
+
 #include <chrono>
 
 CTrafficRecorder::CTrafficRecorder(const protocol::ProtocolConstants& constants)
@@ -70,6 +72,6 @@ void CTrafficRecorder::LogFailure(const QString& text) {
     TrafficRecord record;
     record.kind = TrafficKind::Failure;
     // A failure without words is still a failure of the line.
-    record.decode.name = text.isEmpty() ? QStringLiteral("通信失败") : text;
+    record.decode.name = text.isEmpty() ? TrafficText(TrafficTextId::LinkFailure) : text;
     Emit(record, TrafficClockNs());
 }

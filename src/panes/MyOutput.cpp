@@ -299,7 +299,7 @@ bool CMyOutput::SaveTo(const QString& path, TrafficFileFormat format) {
     m_lastSavePath = path;
     m_bench.Reporter().ShowResultText(
         ResultKind::Success,
-        QCoreApplication::translate("MyOutput", "通信日志已保存 %1（%2 条记录）").arg(path).arg(log.Size()));
+        QCoreApplication::translate("MyOutput", "通信日志已保存 %1（%n 条记录）", nullptr, log.Size()).arg(path));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "panes/TrafficFilterBar.h"
 
 #include "link/PacketCommands.h"
+#include "panes/TrafficScreenText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,7 +100,7 @@ void CTrafficFilterBar::FillCommands() {
     // Codes that mean two commands (by the terminal's working mode) list both names.
     QMap<int, QStringList> names;
     for (const protocol::PacketCommand& command : protocol::PacketCommands()) {
-        const QString name = QString::fromUtf8(command.name);
+        const QString name = TrafficScreenName(QString::fromUtf8(command.name));
         if (!names[command.code].contains(name)) {
             names[command.code].append(name);
         }
@@ -127,6 +128,9 @@ TrafficFilter CTrafficFilterBar::Filter() const {
     filter.command = m_command->currentData().toInt();
     if (m_textFilter->isChecked()) {
         filter.text = m_find->text();
+    }
+    if (TrafficShownInOtherWords()) {
+        filter.shownText = TrafficScreenTexts;
     }
     return filter;
 }

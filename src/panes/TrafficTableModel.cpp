@@ -2,6 +2,7 @@
 
 #include "link/TrafficDecoder.h"
 #include "link/TrafficFiles.h"
+#include "panes/TrafficScreenText.h"
 #include "toolkit/MyTheme.h"
 
 #include <QColor>
@@ -35,12 +36,15 @@ QIcon KindIcon(const TrafficRecord& record) {
     return name != nullptr ? CMyTheme::Icon(QString::fromLatin1(name)) : QIcon();
 }
 
+// The fields and what is wrong with them, in the window's language.
 QString FieldsText(const TrafficRecord& record) {
+    const QString fields = TrafficScreenFields(record.decode.fields);
     if (!record.IsMalformed()) {
-        return record.decode.fields;
+        return fields;
     }
-    const QString problem = QCoreApplication::translate("TrafficTableModel", "错误：%1").arg(record.decode.problem);
-    return record.decode.fields.isEmpty() ? problem : record.decode.fields + QStringLiteral("  ") + problem;
+    const QString problem =
+        QCoreApplication::translate("TrafficTableModel", "错误：%1").arg(TrafficScreenProblem(record.decode.problem));
+    return fields.isEmpty() ? problem : fields + QStringLiteral("  ") + problem;
 }
 
 QString ShownHex(const TrafficRecord& record) {
@@ -127,7 +131,7 @@ QVariant CTrafficTableModel::data(const QModelIndex& index, int role) const {
         case Direction:
             return QString::fromUtf8(LookOf(*record).mark);
         case Name:
-            return record->decode.name;
+            return TrafficScreenName(record->decode.name);
         case Fields:
             return FieldsText(*record);
         case Hex:
@@ -143,8 +147,9 @@ QVariant CTrafficTableModel::data(const QModelIndex& index, int role) const {
             return TrafficLocalTime(record->wallNs) + QLatin1Char(' ') + TrafficSinceStart(*record, m_startMonotonicNs);
         case Name:
         case Fields: {
+            const QString name = TrafficScreenName(record->decode.name);
             const QString fields = FieldsText(*record);
-            return fields.isEmpty() ? record->decode.name : record->decode.name + QLatin1Char('\n') + fields;
+            return fields.isEmpty() ? name : name + QLatin1Char('\n') + fields;
         }
         case Hex:
             return record->bytes.isEmpty() ? QVariant() : TrafficHex(record->bytes);

@@ -40,8 +40,6 @@ public:
     virtual QRect ToolBarButtonScreenRect(int id) const = 0;
     // The picture bar's background swatch.
     virtual void ShowPictureBackground(quint32 colour) = 0;
-    // The device bar follows a port rate changed without it (a batch's PC baud step).
-    virtual void ShowPortBaud(int baud) = 0;
     // The status bar (a batch run keeps the report of its failed step).
     virtual CBarStatus& StatusBar() = 0;
 

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -82,11 +83,13 @@ private Q_SLOTS:
 
     void escapeStopsALongPause();
     void escapeStopsAnUpload();
+    void theStopButtonEndsClearingEverySlot();
+    void escapeEndsTheSearchForTheTerminal();
     void theWindowPaintsDuringAPause();
     void rowsKeepTheFileNumbers();
     void endLine_data();
     void endLine();
-    void pcBaudStepMovesTheDeviceBar();
+    void pcBaudStepMovesTheDeviceBarAndTheStatusBar();
     void aMissingFileIsNamed();
 };
 
@@ -166,6 +169,70 @@ void TestBatchRunPanel::escapeStopsAnUpload() {
     QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), end);
     QCOMPARE(Panel(f.frame)->EndText(), end);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestBatchRunPanel::theStopButtonEndsClearingEverySlot() {
+    FrameFixture f;
+    f.frame.resize(1000, 700);
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    // A minute's work at the line's rate: one packet and one echo for each slot.
+    SimConfig config;
+    config.baud = 9600;
+    config.throttle = true;
+    config.maxPictures = 65535;
+    const auto sim = StartSimulator(config);
+    QVERIFY(ConnectSimulator(f.frame, *sim));
+    const QString path = WriteBatchFile(m_files.filePath("clearall.obf"),
+                                        {QStringLiteral("<ClearAllPictures/>"), QStringLiteral("<ClearScreen/>")});
+    const quint64 commandsAtStart = sim->Snapshot().state.commandsRun;
+    QString clicked;
+    WhileRunning(&f.frame, [&] {
+        BATCHCMD::CBatchRunPanel* panel = Panel(f.frame);
+        if (panel == nullptr || !panel->IsRunning() || sim->Snapshot().state.commandsRun < commandsAtStart + 3) {
+            return false;
+        }
+        QPushButton& stop = panel->Button();
+        clicked = stop.text();
+        // Clicked where it stands in the window, as the user's mouse would.
+        QTest::mouseClick(f.frame.windowHandle(), Qt::LeftButton, {}, stop.mapTo(&f.frame, stop.rect().center()));
+        return true;
+    });
+    f.frame.RunBatchFile(path);
+
+    QCOMPARE(clicked, QStringLiteral("停止"));
+    const quint64 commandsAfterStop = sim->Snapshot().state.commandsRun;
+    QVERIFY(commandsAfterStop < commandsAtStart + 65535);
+    const QString end = QStringLiteral("在第 1 步停止：用户停止了运行");
+    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), end);
+    QCOMPARE(Panel(f.frame)->EndText(), end);
+    QVERIFY(RowTexts(f.frame).value(0).endsWith(QStringLiteral("已停止")));
+    QTest::qWait(100);
+    QCOMPARE(sim->Snapshot().state.commandsRun, commandsAfterStop);
+}
+
+void TestBatchRunPanel::escapeEndsTheSearchForTheTerminal() {
+    FrameFixture f;
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    ScriptedPeer silent;
+    UsePorts(f.frame.DeviceBar(), {{QStringLiteral("Silent"), silent.DevicePath()}});
+    // Without a chosen rate the run goes straight to the search.
+    f.frame.DeviceBar().BaudBox()->setCurrentIndex(-1);
+    DetectionWatcher watcher;
+    watcher.onShown = [](CDlgOpenPort* dialog) {
+        QObject::connect(dialog, &CDlgOpenPort::Attempting, dialog, [dialog] {
+            // Comes while the attempt waits for the terminal's first answer.
+            QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape); });
+        });
+    };
+    f.frame.RunBatchFile(WriteBatchFile(m_files.filePath("search.obf"), {QStringLiteral("<ClearScreen/>")}));
+
+    QCOMPARE(watcher.attempts.size(), 1);
+    // The attempt ended in that wait: the second information query and the handshake never went out.
+    QCOMPARE(LogLines(f.frame.Log()).count(ToHex(QueryInfoPacket())), 1);
+    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("%1（用户停止了检测）").arg(LoadString(20531)));
+    QVERIFY(Panel(f.frame) == nullptr);
 }
 
 void TestBatchRunPanel::theWindowPaintsDuringAPause() {
@@ -260,7 +327,7 @@ void TestBatchRunPanel::endLine() {
     QCOMPARE(Panel(f.frame)->Button().text(), QStringLiteral("关闭"));
 }
 
-void TestBatchRunPanel::pcBaudStepMovesTheDeviceBar() {
+void TestBatchRunPanel::pcBaudStepMovesTheDeviceBarAndTheStatusBar() {
     FrameFixture f;
     f.frame.resize(1000, 700);
     f.frame.show();
@@ -271,6 +338,8 @@ void TestBatchRunPanel::pcBaudStepMovesTheDeviceBar() {
 
     QCOMPARE(f.frame.Workbench().Link().Port().ConfiguredBaud(), 9600);
     QCOMPARE(f.frame.DeviceBar().BaudBox()->currentData().toInt(), 9600);
+    f.frame.UpdateCommandUi();
+    QCOMPARE(f.frame.StatusBar().PaneById(32802)->Text(), LoadString(32802) + QStringLiteral(" 9600 "));
 }
 
 void TestBatchRunPanel::aMissingFileIsNamed() {

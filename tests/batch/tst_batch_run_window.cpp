@@ -79,6 +79,7 @@ private Q_SLOTS:
     void theWindowIsPutBackAfterTheRun_data();
     void theWindowIsPutBackAfterTheRun();
     void thePauseReportIsOnTheScreenWhileThePauseBlocks();
+    void theViewTakesTheFilePanesRoomAtOnce();
     void ctrlBRunsABatchOnTheSimulator();
     void aPipeNamedAsAPictureEndsTheRun();
 };
@@ -235,6 +236,51 @@ void TestBatchRunWindow::thePauseReportIsOnTheScreenWhileThePauseBlocks() {
     QCOMPARE(pane->Text(), LoadString(57345));
     const QRgb left = during.pixel(2, during.height() / 2);
     QCOMPARE(QColor(left), CBarStatus::ResultColours(ResultKind::Info).first);
+}
+
+// Remembers how wide the view is when the window first paints after the file pane hid.
+struct FirstPaintAfterHiding : QObject {
+    QWidget* pane = nullptr;
+    QWidget* view = nullptr;
+    int viewWidth = -1;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && viewWidth < 0 && !pane->isVisible()) {
+            viewWidth = view->width();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void TestBatchRunWindow::theViewTakesTheFilePanesRoomAtOnce() {
+    FrameFixture f;
+    f.frame.resize(1000, 700);
+    f.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+    const auto sim = StartSimulator(TopRateConfig());
+    QVERIFY(ConnectSimulator(f.frame, *sim));
+    f.frame.FileList().AddListFiles({SavePicture(PatternPicture(64, 48), m_files.filePath("shown.png"))},
+                                    FileGroup::Picture);
+    QTRY_VERIFY(f.frame.FilePane().isVisible());
+    QWidget* view = f.frame.ActiveView();
+    QTRY_VERIFY(view->width() > 0);
+    const int widthBefore = view->width();
+    const int paneWidth = f.frame.FilePane().width();
+
+    FirstPaintAfterHiding watch;
+    watch.pane = &f.frame.FilePane();
+    watch.view = view;
+    // Every widget's paint, so the first one after the pane hid is the run's own repaint
+    // before any event had a chance to lay the window out anew.
+    qApp->installEventFilter(&watch);
+    f.frame.RunBatchFile(Batch(QStringLiteral("room.obf"), {QStringLiteral("<ClearScreen/>")}));
+    qApp->removeEventFilter(&watch);
+
+    QVERIFY2(watch.viewWidth >= widthBefore + paneWidth,
+             qPrintable(QStringLiteral("%1 before, %2 when first painted, pane %3")
+                            .arg(widthBefore)
+                            .arg(watch.viewWidth)
+                            .arg(paneWidth)));
 }
 
 void TestBatchRunWindow::ctrlBRunsABatchOnTheSimulator() {

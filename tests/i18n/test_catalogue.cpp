@@ -35,13 +35,12 @@ const QSet<QString> kShownAsWritten = {
     QStringLiteral("%1月%2日"),
 };
 
-// Files whose Chinese texts are the vocabulary of saved traffic logs (command
-// and field names, decoding problems): a log reads the same whatever language
-// wrote it, and the Wireshark dissector compares against these words.
+// Files whose Chinese texts are the words of saved traffic logs beyond the
+// decoder's tables (which are translated for the window's log): a log reads the
+// same whatever language wrote it, and the Wireshark dissector compares against
+// these words.
 const QSet<QString> kSavedLogVocabulary = {
-    QStringLiteral("src/link/PacketCommands.cpp"),  QStringLiteral("src/link/PacketFieldReader.cpp"),
-    QStringLiteral("src/link/TrafficDecoder.cpp"),  QStringLiteral("src/link/TrafficFiles.cpp"),
-    QStringLiteral("src/link/TrafficRecorder.cpp"),
+    QStringLiteral("src/link/TrafficFiles.cpp"),
 };
 
 struct Message {

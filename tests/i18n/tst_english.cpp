@@ -6,13 +6,18 @@
 #include "app/SettingsStore.h"
 #include "app/UiLanguage.h"
 #include "bars/BarStatus.h"
+#include "batch/BatchStepText.h"
 #include "dialogs/DlgSendText.h"
 #include "dialogs/DlgSetColor.h"
 #include "fonts/DlgMakeFont.h"
 #include "fonts/FontMaker.h"
 #include "frame/App.h"
 #include "frame/AppFrame.h"
+#include "link/DevCommands.h"
 #include "panes/MyList.h"
+#include "panes/MyOutput.h"
+#include "panes/TrafficScreenText.h"
+#include "panes/TrafficTableModel.h"
 #include "workbench/Workbench.h"
 
 #include <QAbstractButton>
@@ -55,8 +60,8 @@ void MenuTexts(const QMenu* menu, QStringList& texts) {
 }
 
 // The texts a window shows: titles, labels, buttons, lists, menus, tool tips.
-// Font names (a font box), the log's command names and a language's own name in
-// the language menu are shown as they are written.
+// Font names (a font box) and a language's own name in the language menu are
+// shown as they are written.
 QStringList ShownTexts(const QWidget* top) {
     QStringList texts{top->windowTitle()};
     QList<const QWidget*> widgets{top};
@@ -65,12 +70,6 @@ QStringList ShownTexts(const QWidget* top) {
     }
     for (const QWidget* w : widgets) {
         if (qobject_cast<const QFontComboBox*>(w) != nullptr || qobject_cast<const QFontComboBox*>(w->parent())) {
-            continue;
-        }
-        // The log's command filter names the commands in the log's own words,
-        // which saved logs keep in every language.
-        if (w->objectName() == QLatin1String("LogCommandFilter") ||
-            (w->parent() != nullptr && w->parent()->objectName() == QLatin1String("LogCommandFilter"))) {
             continue;
         }
         texts << w->toolTip() << w->statusTip();
@@ -176,6 +175,72 @@ private Q_SLOTS:
                  QStringLiteral("Terminal connected; you can send it commands now"));
     }
 
+    void decodedTextsReadInEnglish_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("part"); // 0 name, 1 fields, 2 problem
+        QTest::newRow("a name with its code") << "未知命令 1F" << "Unknown command 1F" << 0;
+        QTest::newRow("information fields") << "版本=1.5，波特率=115200（代码 0A）"
+                                            << "Version=1.5, Baud=115200 (code 0A)" << 1;
+        QTest::newRow("a payload chunk") << "3/100，1024 字节" << "3/100, 1024 bytes" << 1;
+        QTest::newRow("a terminal's text holding the separator and a label")
+            << "X=0，Y=0，文字=\"a，颜色=b\"" << "X=0, Y=0, Text=\"a，颜色=b\"" << 1;
+        QTest::newRow("the narrower of two forms") << "应为 1 字节，收到 3 字节" << "expected 1 byte, received 3" << 2;
+        QTest::newRow("a label inside a problem") << "触摸模式=9 超出 0 … 4" << "Touch mode=9 is outside 0 … 4" << 2;
+        QTest::newRow("a note of the link's own") << "终端没有应答" << "终端没有应答" << 2;
+    }
+
+    void decodedTextsReadInEnglish() {
+        QFETCH(QString, written);
+        QFETCH(QString, shown);
+        QFETCH(int, part);
+        const QString translated = part == 0   ? TrafficScreenName(written)
+                                   : part == 1 ? TrafficScreenFields(written)
+                                               : TrafficScreenProblem(written);
+        QCOMPARE(translated, shown);
+    }
+
+    // The log's rows speak English on the screen; what is saved keeps the log's own words.
+    void logRowsAreEnglishOnTheScreenOnly() {
+        QVERIFY(Frame().IsConnected());
+        const QString userText = QStringLiteral("你好世界");
+        QVERIFY(Frame().Workbench().DevCommands().ShowText({10, 20, {8, 16}, userText}));
+        QVERIFY(Frame().Workbench().DevCommands().SetColor({0xFFFFFF, 0xFF0000}));
+        CTrafficTableModel& model = Frame().Log().Model();
+        model.ShowPending();
+        QStringList chinese;
+        QStringList names;
+        QString textFields;
+        QString savedTextLine;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int column : {CTrafficTableModel::Name, CTrafficTableModel::Fields}) {
+                for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                    const QString shown = model.index(row, column).data(role).toString();
+                    if (QString(shown).remove(userText).contains(kChinese)) {
+                        chinese << shown;
+                    }
+                }
+            }
+            const QString name = model.index(row, CTrafficTableModel::Name).data().toString();
+            names << name;
+            if (name == QLatin1String("Show text")) {
+                textFields = model.index(row, CTrafficTableModel::Fields).data().toString();
+                savedTextLine = model.TextLine(row);
+            }
+        }
+        QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1String(" | "))));
+        QVERIFY2(names.contains(QLatin1String("Terminal information")) && names.contains(QLatin1String("Set colours")),
+                 qPrintable(names.join(QLatin1String(" | "))));
+        QCOMPARE(textFields, QStringLiteral("Font=8x16, X=10, Y=20, Text=\"%1\"").arg(userText));
+        QVERIFY2(savedTextLine.contains(QStringLiteral("显示文字")) &&
+                     savedTextLine.contains(QStringLiteral("字体=8x16，X=10，Y=20，文字=\"%1\"").arg(userText)),
+                 qPrintable(savedTextLine));
+        // The log's command filter lists the commands by their English names.
+        auto* filter = Frame().findChild<QComboBox*>(QStringLiteral("LogCommandFilter"));
+        QVERIFY(filter != nullptr);
+        QCOMPARE(filter->itemText(filter->findData(0x02)), QStringLiteral("0x02 Clear screen"));
+    }
+
     void cleanupTestCase() {
         m_app->ExitInstance(0);
         m_app.reset();
@@ -210,6 +275,12 @@ private Q_SLOTS:
         const QString three = MadeFontLibraryMessage("f_8x16.bin", library, {8, 16}, GlyphCharset::Ascii);
         QVERIFY2(three.endsWith(QLatin1String("; the font lacks 3 characters, their glyphs are blank")),
                  qPrintable(three));
+    }
+
+    void batchEndLineCountsItsSteps() {
+        const BATCHCMD::BatchRunSummary done;
+        QCOMPARE(BATCHCMD::RunEndText(done, 1, false), QStringLiteral("Batch file done: 1 step"));
+        QCOMPARE(BATCHCMD::RunEndText(done, 6, false), QStringLiteral("Batch file done: 6 steps"));
     }
 
     // Choosing a language keeps it for the next start and says so in both languages.

@@ -273,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(!f.frame.Connect());
         QCOMPARE(watcher.shown, 1);
         QVERIFY(watcher.attempts.size() <= 1);
-        QCOMPARE(Message(f.frame), LoadString(20531));
+        QCOMPARE(Message(f.frame), QStringLiteral("%1（用户停止了检测）").arg(LoadString(20531)));
     }
 };
 
