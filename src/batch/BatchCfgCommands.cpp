@@ -2,6 +2,7 @@
 
 #include "app/RememberedFolders.h"
 #include "batch/BatchCmdCfg.h"
+#include "batch/BatchRun.h"
 #include "workbench/FrameHost.h"
 #include "workbench/Workbench.h"
 
@@ -9,11 +10,21 @@ namespace BATCHCMD {
 
 namespace {
 
+// Opens an editor beside the window; it stays open while the user works in the
+// window and runs its batch in the window's run panel.
 void ComposeBatch(IFrameHost& frame, const BatchCfgPrompts& prompts, CBatchCmdList batch, const QString& fileName) {
     CWorkbench& bench = frame.Workbench();
-    BatchCfgHost host{bench.Link(), bench.Reporter(), bench.Folders(), bench.RecentBatchFiles(), prompts};
-    CBatchCmdCfg dialog(host, std::move(batch), fileName, &frame.Window());
-    dialog.exec();
+    const BatchCfgHost host{bench.Link(), bench.Reporter(), bench.Folders(), bench.RecentBatchFiles(), prompts};
+    BatchEditorServices services;
+    services.runList = [&frame](const CBatchCmdList& list) {
+        BatchRunState state;
+        state.list = list;
+        RunBatch(frame, state);
+    };
+    auto* dialog = new CBatchCmdCfg(host, std::move(batch), fileName, std::move(services), &frame.Window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
 }
 
 void EditBatchFile(IFrameHost& frame, const BatchCfgPrompts& prompts) {
