@@ -350,7 +350,7 @@
     </message>
     <message>
         <source>不保存</source>
-        <translation>Don't Save</translation>
+        <translation>Don&apos;t Save</translation>
     </message>
     <message>
         <source>取消</source>
@@ -371,6 +371,14 @@
     <message>
         <source>没有可运行的命令</source>
         <translation>There are no commands to run</translation>
+    </message>
+    <message>
+        <source>保存相对路径(&amp;L)</source>
+        <translation>Store re&amp;lative paths</translation>
+    </message>
+    <message>
+        <source>批处理文件所在文件夹里的文件以相对路径保存，整个文件夹可以移动或共享</source>
+        <translation>Files in the batch file's folder are stored with relative paths, so the whole folder can be moved or shared</translation>
     </message>
 </context>
 <context>

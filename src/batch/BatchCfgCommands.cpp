@@ -1,6 +1,7 @@
 #include "batch/BatchCfgCommands.h"
 
 #include "app/RememberedFolders.h"
+#include "app/SettingsStore.h"
 #include "batch/BatchCmdCfg.h"
 #include "batch/BatchRun.h"
 #include "workbench/FrameHost.h"
@@ -9,6 +10,10 @@
 namespace BATCHCMD {
 
 namespace {
+
+// Whether the editor stores the files below a batch file's folder relative to it; off until the user turns it on.
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kRelativePathsKey = QStringLiteral("BatchRelativePaths");
 
 // Opens an editor beside the window; it stays open while the user works in the
 // window and runs its batch in the window's run panel.
@@ -20,6 +25,10 @@ void ComposeBatch(IFrameHost& frame, const BatchCfgPrompts& prompts, CBatchCmdLi
         BatchRunState state;
         state.list = list;
         RunBatch(frame, state);
+    };
+    services.relativePaths = bench.Settings().GetInt(kSettingsSection, kRelativePathsKey, 0) != 0;
+    services.rememberRelativePaths = [&bench](bool on) {
+        bench.Settings().WriteInt(kSettingsSection, kRelativePathsKey, on ? 1 : 0);
     };
     auto* dialog = new CBatchCmdCfg(host, std::move(batch), fileName, std::move(services), &frame.Window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -8,6 +8,7 @@
 #include "resources/StringTable.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -152,6 +153,16 @@ void CBatchCmdCfg::CreateControls() {
     auto* saveAs =
         WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdCfg", "另存为(&V)..."), this), 8504);
     auto* close = WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdCfg", "关闭"), this), 2);
+    m_relativePaths = WithControlId(
+        new QCheckBox(QCoreApplication::translate("BatchCmdCfg", "保存相对路径(&L)"), this), 8506);
+    m_relativePaths->setToolTip(QCoreApplication::translate(
+        "BatchCmdCfg", "批处理文件所在文件夹里的文件以相对路径保存，整个文件夹可以移动或共享"));
+    m_relativePaths->setChecked(m_services.relativePaths);
+    connect(m_relativePaths, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_services.rememberRelativePaths) {
+            m_services.rememberRelativePaths(on);
+        }
+    });
     connect(run, &QPushButton::clicked, this, [this] { Run(); });
     connect(save, &QPushButton::clicked, this, &CBatchCmdCfg::Save);
     connect(saveAs, &QPushButton::clicked, this, &CBatchCmdCfg::SaveAs);
@@ -166,6 +177,7 @@ void CBatchCmdCfg::CreateControls() {
     lists->setColumnStretch(1, 281);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_message, 1);
+    buttons->addWidget(m_relativePaths);
     buttons->addWidget(run);
     buttons->addWidget(save);
     buttons->addWidget(saveAs);

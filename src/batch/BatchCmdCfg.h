@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QDrag;
 class QLabel;
 class QMimeData;
@@ -31,6 +32,9 @@ struct BatchEditorServices {
     std::function<UnsavedAnswer(QWidget* parent, const QString& fileName)> askUnsaved;
     // Runs the list on the connected terminal in the run panel; unset: no run.
     std::function<void(const CBatchCmdList& list)> runList;
+    // Whether files below the batch file's folder are stored relative to it, and where the choice is remembered.
+    bool relativePaths = false;
+    std::function<void(bool relativePaths)> rememberRelativePaths;
 };
 
 // The question with the buttons 保存, 不保存 and 取消.
@@ -153,6 +157,7 @@ private:
     CBatchEditHistory m_history;
     QStackedWidget* m_pageArea = nullptr;
     QLabel* m_hint = nullptr;
+    QCheckBox* m_relativePaths = nullptr;
     CBatchCmdTree* m_available = nullptr;
     CBatchCmdTree* m_selected = nullptr;
     QMap<BatchPageType, CBatchCmdPage*> m_pages;

@@ -9,12 +9,15 @@
 #include "batch/BatchFile.h"
 #include "batch/BatchMessageLine.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace BATCHCMD {
 
@@ -72,9 +75,21 @@ bool CBatchCmdCfg::SaveAs() {
 }
 
 bool CBatchCmdCfg::WriteTo(const QString& path) {
+    CBatchCmdList written = m_selectedList;
+    if (m_relativePaths->isChecked()) {
+        StorePathsRelative(written, QFileInfo(path).absolutePath());
+    }
     // A file that was not written is neither the dialog's file, a recent batch file nor where the next dialog starts.
-    if (!SaveBatchFile(m_selectedList, path, m_host.link, *m_message)) {
+    if (!SaveBatchFile(written, path, m_host.link, *m_message)) {
         return false;
+    }
+    // The editor shows what the file holds.
+    if (!(written == m_selectedList)) {
+        std::copy(written.begin(), written.end(), m_selectedList.begin());
+        RefreshRows();
+        if (m_currentPage != nullptr && m_pageRecord != nullptr) {
+            m_currentPage->Load(*m_pageRecord);
+        }
     }
     m_fileName = path;
     m_host.batchFolder = QFileInfo(path).absolutePath();

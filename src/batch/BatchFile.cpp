@@ -246,9 +246,31 @@ QString ResolveBatchPath(const QString& path, const QString& batchFolder) {
     return QFileInfo::exists(beside) ? beside : path;
 }
 
+namespace {
+
+bool NamesAFile(CmdKind kind) {
+    return kind == CmdKind::SendPicture || kind == CmdKind::SendFont || kind == CmdKind::Sound;
+}
+
+} // namespace
+
+void StorePathsRelative(CBatchCmdList& list, const QString& batchFolder) {
+    const QDir folder(batchFolder);
+    for (CBatchCmdData& record : list) {
+        const QString path = record.path.Text();
+        if (!NamesAFile(record.kind) || path.isEmpty() || QDir::isRelativePath(path)) {
+            continue;
+        }
+        const QString relative = folder.relativeFilePath(path);
+        if (!relative.startsWith(QLatin1String("..")) && QDir::isRelativePath(relative)) {
+            record.path = relative;
+        }
+    }
+}
+
 void ResolveBatchPaths(CBatchCmdList& list, const QString& batchFolder) {
     for (CBatchCmdData& record : list) {
-        if (record.kind != CmdKind::SendPicture && record.kind != CmdKind::SendFont && record.kind != CmdKind::Sound) {
+        if (!NamesAFile(record.kind)) {
             continue;
         }
         const QString resolved = ResolveBatchPath(record.path.Text(), batchFolder);

@@ -69,6 +69,11 @@ QString ResolveBatchPath(const QString& path, const QString& batchFolder);
 // would no longer fit its field once resolved is left as it is.
 void ResolveBatchPaths(CBatchCmdList& list, const QString& batchFolder);
 
+// Turns the path of every SendPicture, SendFont and Sound record that names a
+// file in batchFolder or below it into a path relative to batchFolder; other
+// paths stay as they are. Files written so move with their batch folder.
+void StorePathsRelative(CBatchCmdList& list, const QString& batchFolder);
+
 // The texts a font library must show for a file: for a batch file (.obf, any
 // letter case) the texts of its ShowText steps, each as "第 N 步" with N its place
 // among the file's commands; for any other file its lines. The batch's resolution

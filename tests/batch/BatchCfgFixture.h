@@ -90,6 +90,7 @@ struct CfgFixture {
             return unsavedAnswer;
         };
         services.runList = [this](const CBatchCmdList& list) { runs.push_back(list); };
+        services.rememberRelativePaths = [this](bool on) { rememberedRelative.append(on); };
         dialog = std::make_unique<CBatchCmdCfg>(host, std::move(batch), fileName, std::move(services));
         QObject::connect(dialog->MessageLine(), &CBatchMessageLine::Shown, dialog.get(),
                          [this](int kind, const QString& text) { messages.append({ResultKind(kind), text}); });
@@ -131,6 +132,7 @@ struct CfgFixture {
     QStringList askedUnsaved;
     UnsavedAnswer unsavedAnswer = UnsavedAnswer::Cancel;
     std::vector<CBatchCmdList> runs;
+    QList<bool> rememberedRelative;
     RememberedFolders folders;
     CMyRecentBatchFiles recent;
     QStringList saveStarts;

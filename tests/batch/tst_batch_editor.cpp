@@ -9,6 +9,7 @@
 #include "batch/BatchStepText.h"
 #include "resources/StringTable.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ private slots:
     void dragNearTheBottomScrolls();
     void runsTheBatchAsItStands();
     void freshCommandsStartSensibly();
+    void filesBelowTheBatchFolderStoreRelative();
 };
 
 void TestBatchEditor::rowTexts_data() {
@@ -366,7 +368,9 @@ void TestBatchEditor::dragNearTheBottomScrolls() {
         QDragMoveEvent move(nearBottom, allowed, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f.dialog.get(), &move);
         // The mouse rests; the list goes on scrolling.
-        QTest::qWaitFor([&] { return bar->value() > 3; });
+        if (!QTest::qWaitFor([&] { return bar->value() > 3; })) {
+            return Qt::IgnoreAction;
+        }
         scrolledTo = bar->value();
         QDropEvent drop(nearBottom, allowed, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f.dialog.get(), &drop);
@@ -418,6 +422,28 @@ void TestBatchEditor::freshCommandsStartSensibly() {
     QCOMPARE(Ctl<QComboBox>(*f.dialog, 8550)->currentText(), QStringLiteral("16 x 16"));
     QVERIFY(f.dialog->windowTitle().startsWith(QStringLiteral("未命名")));
     QVERIFY(f.dialog->isWindowModified());
+}
+
+void TestBatchEditor::filesBelowTheBatchFolderStoreRelative() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rel.obf"));
+    const QString below = dir.filePath(QStringLiteral("pictures/logo.png"));
+    const QString outside = QStringLiteral("/elsewhere/ding.wav");
+    CfgFixture f({Record(CmdKind::SendPicture, [&](CBatchCmdData& r) { r.path = below; }),
+                  Record(CmdKind::Sound, [&](CBatchCmdData& r) { r.path = outside; })},
+                 path);
+    auto* relative = Ctl<QCheckBox>(*f.dialog, 8506);
+    QVERIFY(!relative->isChecked());
+    QTest::mouseClick(relative, Qt::LeftButton);
+    QCOMPARE(f.rememberedRelative, QList<bool>{true});
+    QTest::keyClick(f.dialog.get(), Qt::Key_S, Qt::ControlModifier);
+
+    const QByteArray written = FileBytes(path);
+    QVERIFY(written.contains("Path=\"pictures/logo.png\""));
+    QVERIFY(written.contains("Path=\"/elsewhere/ding.wav\""));
+    // The editor shows what the file holds, with nothing left unsaved.
+    QCOMPARE(f.dialog->Batch().front().path.Text(), QStringLiteral("pictures/logo.png"));
+    QVERIFY(!f.dialog->isWindowModified());
 }
 
 QTEST_MAIN(TestBatchEditor)
