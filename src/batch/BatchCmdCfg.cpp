@@ -89,6 +89,9 @@ CBatchCmdCfg::CBatchCmdCfg(const BatchCfgHost& host, CBatchCmdList batch, const 
     }
     RefreshRows();
     UpdateTitle();
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
+    }
 }
 
 CBatchCmdCfg::~CBatchCmdCfg() {

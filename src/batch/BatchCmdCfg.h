@@ -108,6 +108,8 @@ public slots:
     void reject() override;
 
 protected:
+    // The window the editor stays beside closing takes the editor along: unsaved changes are asked about first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -145,6 +147,8 @@ private:
     bool OnSelectedKey(QKeyEvent* event);
     void AutoScroll();
     bool WriteTo(const QString& path);
+    // Asks about unsaved changes (saving when told to); false when the editor is to stay open.
+    bool MayClose();
 
     // Made first: the pages' host reports through it.
     CBatchMessageLine* m_message;

@@ -103,10 +103,24 @@ bool CBatchCmdCfg::WriteTo(const QString& path) {
 }
 
 void CBatchCmdCfg::reject() {
+    if (MayClose()) {
+        QDialog::reject();
+    }
+}
+
+bool CBatchCmdCfg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Close && isVisible() && !MayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool CBatchCmdCfg::MayClose() {
     if (m_running) {
         m_message->ShowResultText(ResultKind::Failure,
                                   QCoreApplication::translate("BatchCmdCfg", "批处理正在运行，请先停止运行再关闭"));
-        return;
+        return false;
     }
     // A page that holds an entry it cannot store holds an unsaved change too.
     const bool pageRefuses = m_currentPage != nullptr && m_pageRecord != nullptr &&
@@ -114,17 +128,14 @@ void CBatchCmdCfg::reject() {
     if (IsModified() || pageRefuses) {
         switch (m_services.askUnsaved(this, ShownName(m_fileName))) {
         case UnsavedAnswer::Cancel:
-            return;
+            return false;
         case UnsavedAnswer::Save:
-            if (!Save()) {
-                return;
-            }
-            break;
+            return Save();
         case UnsavedAnswer::Discard:
             break;
         }
     }
-    QDialog::reject();
+    return true;
 }
 
 void CBatchCmdCfg::Run(bool fromSelected) {

@@ -70,6 +70,7 @@ private slots:
     void runsTheBatchAsItStands();
     void freshCommandsStartSensibly();
     void filesBelowTheBatchFolderStoreRelative();
+    void closingTheWindowAsksForTheEditor();
 };
 
 void TestBatchEditor::rowTexts_data() {
@@ -444,6 +445,27 @@ void TestBatchEditor::filesBelowTheBatchFolderStoreRelative() {
     // The editor shows what the file holds, with nothing left unsaved.
     QCOMPARE(f.dialog->Batch().front().path.Text(), QStringLiteral("pictures/logo.png"));
     QVERIFY(!f.dialog->isWindowModified());
+}
+
+void TestBatchEditor::closingTheWindowAsksForTheEditor() {
+    CfgFixture f;
+    QWidget window;
+    window.show();
+    QStringList asked;
+    UnsavedAnswer answer = UnsavedAnswer::Cancel;
+    BatchEditorServices services;
+    services.askUnsaved = [&](QWidget*, const QString& name) {
+        asked.append(name);
+        return answer;
+    };
+    auto* editor = new CBatchCmdCfg(f.host, ThreeCommands(), QString(), services, &window);
+    editor->show();
+    QVERIFY(!window.close());
+    QCOMPARE(asked, QStringList{QStringLiteral("未命名")});
+    QVERIFY(window.isVisible() && editor->isVisible());
+    answer = UnsavedAnswer::Discard;
+    QVERIFY(window.close());
+    QCOMPARE(asked.size(), 2);
 }
 
 QTEST_MAIN(TestBatchEditor)
