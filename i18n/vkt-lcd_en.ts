@@ -296,6 +296,90 @@
         <source>删除 %1</source>
         <translation>Remove %1</translation>
     </message>
+    <message>
+        <source>命令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>运行(&amp;R)</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>在连接的终端上运行编辑中的批处理，不必先保存 (F5)</source>
+        <translation>Run the batch as edited on the connected terminal, without saving first (F5)</translation>
+    </message>
+    <message>
+        <source>另存为(&amp;V)...</source>
+        <translation>Sa&amp;ve As...</translation>
+    </message>
+    <message>
+        <source>已复制 %1 条命令</source>
+        <translation>Copied %1 commands</translation>
+    </message>
+    <message>
+        <source>剪贴板上没有可用的批处理命令</source>
+        <translation>The clipboard holds no batch commands that can be used</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>粘贴(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>复制一份(&amp;D)</source>
+        <translation>&amp;Duplicate</translation>
+    </message>
+    <message>
+        <source>从此步运行</source>
+        <translation>Run from this step</translation>
+    </message>
+    <message>
+        <source>%1 有未保存的修改。要保存吗？</source>
+        <translation>%1 has unsaved changes. Save them?</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
+        <source>批处理正在运行，请先停止运行再关闭</source>
+        <translation>The batch is running; stop the run before closing</translation>
+    </message>
+    <message>
+        <source>没有可运行的命令</source>
+        <translation>There are no commands to run</translation>
+    </message>
+    <message>
+        <source>保存相对路径(&amp;L)</source>
+        <translation>Store re&amp;lative paths</translation>
+    </message>
+    <message>
+        <source>批处理文件所在文件夹里的文件以相对路径保存，整个文件夹可以移动或共享</source>
+        <translation>Files in the batch file's folder are stored with relative paths, so the whole folder can be moved or shared</translation>
+    </message>
 </context>
 <context>
     <name>BatchCmdPages</name>
@@ -378,6 +462,25 @@
     <message>
         <source>声音文件：</source>
         <translation>Sound file:</translation>
+    </message>
+    <message>
+        <source>图象编号（0–%1）：</source>
+        <translation>Picture slot (0–%1):</translation>
+    </message>
+    <message>
+        <source>X：</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y：</source>
+        <translation>Y:</translation>
+    </message>
+</context>
+<context>
+    <name>BatchCmdRules</name>
+    <message>
+        <source>太长了：最多 %1 个字符（现有 %2 个）</source>
+        <translation>Too long: at most %1 characters (there are %2)</translation>
     </message>
 </context>
 <context>
@@ -1434,6 +1537,14 @@ If you stop, restart the terminal before going on.</translation>
     <message>
         <source>关于 VKT-LCD</source>
         <translation>About VKT-LCD</translation>
+    </message>
+    <message>
+        <source>批处理命令</source>
+        <translation>Batch commands</translation>
+    </message>
+    <message>
+        <source>批处理命令(&amp;B)</source>
+        <translation>&amp;Batch commands</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,15 @@ CBatchCmdData TemplateFor(const BatchCmdKindInfo& row) {
         record.keepAspectRatio = 1;
         record.bkColor = 0;
     }
+    // A fresh text step shows in the common size, and a fresh colour step draws
+    // white on black: a black-on-black start would hide every text that follows.
+    if (row.kind == CmdKind::ShowText) {
+        record.font = CmdSize{16, 16};
+    }
+    if (row.kind == CmdKind::SetColor) {
+        record.fore = 0x00FFFFFF;
+        record.back = 0;
+    }
     return record;
 }
 

@@ -159,7 +159,8 @@ SkipReason WhyUnavailable(CmdKind kind, const CDevLink& link);
 
 // Empties the list, then appends one template record per available catalogue
 // row, in catalogue order: kind and text numbers set, parameters 0 or empty,
-// except that SendPicture keeps the aspect ratio on a black background.
+// except that SendPicture keeps the aspect ratio on a black background, ShowText
+// uses the 16 x 16 font and SetColor draws white on black.
 void FillCatalogue(CBatchCmdList& list, const CDevLink& link);
 
 // Sets the text numbers of every record whose kind is in the catalogue.

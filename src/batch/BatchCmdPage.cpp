@@ -1,11 +1,67 @@
 #include "batch/BatchCmdPage.h"
 
 #include "batch/BatchCmdPages.h"
+#include "dialogs/ColorButton.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSpinBox>
+
+#include <algorithm>
 
 namespace BATCHCMD {
 
-bool CBatchCmdPage::Apply(const StoreResult& result, CBatchCmdData& record) {
+bool CBatchCmdPage::StoreCommand(CBatchCmdData& record) {
+    const StoreResult result = Check(record);
+    if (!result.IsAccepted()) {
+        FocusField(result.RejectedField());
+    }
     return ApplyStore(result, record, m_host.reporter);
+}
+
+void CBatchCmdPage::FocusField(int index) {
+    // A page that shows different fields by kind (pictures) takes the first one it shows.
+    QWidget* field = m_fields.value(index, nullptr);
+    if (field == nullptr || field->isHidden()) {
+        const auto shown = std::find_if(m_fields.begin(), m_fields.end(), [](QWidget* w) { return !w->isHidden(); });
+        field = shown != m_fields.end() ? *shown : nullptr;
+    }
+    if (field != nullptr) {
+        field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CBatchCmdPage::Load(const CBatchCmdData& record) {
+    QScopedValueRollback<bool> loading(m_loading, true);
+    LoadCommand(record);
+}
+
+void CBatchCmdPage::NotifyEdited() {
+    if (!m_loading && m_edited) {
+        m_edited();
+    }
+}
+
+void CBatchCmdPage::WatchEdits(std::function<void()> edited) {
+    m_edited = std::move(edited);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        connect(edit, &QLineEdit::textChanged, this, [this] { NotifyEdited(); });
+    }
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { NotifyEdited(); });
+    }
+    for (QSpinBox* spin : findChildren<QSpinBox*>()) {
+        connect(spin, &QSpinBox::valueChanged, this, [this] { NotifyEdited(); });
+    }
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (auto* swatch = dynamic_cast<CColorButton*>(button)) {
+            swatch->SetChanged([this] { NotifyEdited(); });
+        } else if (button->isCheckable()) {
+            connect(button, &QAbstractButton::toggled, this, [this] { NotifyEdited(); });
+        }
+    }
 }
 
 std::optional<BatchPageType> PageTypeForKind(CmdKind kind) {

@@ -34,6 +34,8 @@ struct BatchCfgHost {
     RememberedFolders& folders;
     CRecentFileList& recentBatchFiles;
     BatchCfgPrompts prompts;
+    // The folder of the batch file being edited (empty for a new batch): relative paths are looked for there first.
+    QString batchFolder = QString();
 };
 
 // A page that edits the parameters of one command. It shows the record it was
@@ -43,16 +45,31 @@ class CBatchCmdPage : public QWidget {
 public:
     CBatchCmdPage(BatchCfgHost& host, QWidget* parent) : QWidget(parent), m_host(host) {}
 
-    // Checks the controls by the command's rules and writes them into record;
-    // otherwise reports why as a failure, leaves record as it was and answers false.
-    virtual bool StoreCommand(CBatchCmdData& record) = 0;
+    // What the controls would make of record by the command's rules; the record is not changed.
+    virtual StoreResult Check(const CBatchCmdData& record) = 0;
     // Shows the record's values in the controls.
     virtual void LoadCommand(const CBatchCmdData& record) = 0;
 
+    // Checks the controls and writes them into record; otherwise reports why as a
+    // failure, puts the cursor into the refused field, leaves record as it was and answers false.
+    bool StoreCommand(CBatchCmdData& record);
+    // Shows the record without telling `edited`.
+    void Load(const CBatchCmdData& record);
+    // Called whenever the user changes a control of the page.
+    void WatchEdits(std::function<void()> edited);
+
 protected:
-    bool Apply(const StoreResult& result, CBatchCmdData& record);
+    // The controls of the entered values in the order the page's rule takes them.
+    void SetFields(std::initializer_list<QWidget*> fields) { m_fields = fields; }
+    void NotifyEdited();
 
     BatchCfgHost& m_host;
+
+private:
+    void FocusField(int index);
+    QList<QWidget*> m_fields;
+    std::function<void()> m_edited;
+    bool m_loading = false;
 };
 
 // The pages, one per group of kinds.

@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace BATCHCMD {
 
@@ -89,6 +92,42 @@ std::optional<CmdSize> ChosenSize(const QComboBox* list) {
     return CmdSize{PackedLow(value), PackedHigh(value)};
 }
 
+// A position box that holds every value a file can hold, so an untouched position stores unchanged.
+QSpinBox* PositionBox(int id, QWidget* parent) {
+    QSpinBox* box = WithControlId(new QSpinBox(parent), id);
+    box->setRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    box->setFixedWidth(DluX(parent, 40));
+    return box;
+}
+
+// The edit with a count of its characters beside it, shown near the field's limit and red beyond it.
+QHBoxLayout* CountedEdit(QLineEdit* edit, int maxLength) {
+    auto* count = new QLabel(edit->parentWidget());
+    count->setObjectName(edit->objectName() + QStringLiteral("count"));
+    const auto update = [edit, count, maxLength] {
+        const int length = int(edit->text().size());
+        constexpr int kNearLimit = 16;
+        count->setVisible(length > maxLength - kNearLimit);
+        count->setText(QStringLiteral("%1/%2").arg(length).arg(maxLength));
+        count->setStyleSheet(length > maxLength ? QStringLiteral("color: red") : QString());
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, count, update);
+    update();
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(count);
+    return row;
+}
+
+// "图象编号（0–63）：" with the connected terminal's slots; without a terminal the plain label.
+QString SlotLabelText(const CDevLink& link) {
+    const int slotCount = link.IsConnected() ? link.Info().maxPictures : 0;
+    if (slotCount <= 0) {
+        return QCoreApplication::translate("BatchCmdPages", "图象编号：");
+    }
+    return QCoreApplication::translate("BatchCmdPages", "图象编号（0–%1）：").arg(slotCount - 1);
+}
+
 CColorButton* SwatchButton(int id, const QString& caption, BatchCfgHost& host, QWidget* parent) {
     CColorButton* button = WithControlId(new CColorButton(caption, parent), id);
     button->SetColorChooser(host.prompts.chooseColor);
@@ -116,8 +155,8 @@ CBatchCmdPageMode::CBatchCmdPageMode(BatchCfgHost& host, QWidget* parent) : CBat
     row->addWidget(m_modeOne, 0, Qt::AlignTop);
 }
 
-bool CBatchCmdPageMode::StoreCommand(CBatchCmdData& record) {
-    return Apply(StoreMode(record, m_modeZero->isChecked()), record);
+StoreResult CBatchCmdPageMode::Check(const CBatchCmdData& record) {
+    return StoreMode(record, m_modeZero->isChecked());
 }
 
 void CBatchCmdPageMode::LoadCommand(const CBatchCmdData& record) {
@@ -145,10 +184,10 @@ CBatchCmdPageBaud::CBatchCmdPageBaud(BatchCfgHost& host, QWidget* parent) : CBat
     row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "波特率："), this), m_rates));
 }
 
-bool CBatchCmdPageBaud::StoreCommand(CBatchCmdData& record) {
+StoreResult CBatchCmdPageBaud::Check(const CBatchCmdData& record) {
     const std::optional<int> chosen =
         m_rates->currentIndex() < 0 ? std::nullopt : std::optional<int>(m_rates->currentData().toInt());
-    return Apply(StoreBaud(record, chosen, m_host.link.Info()), record);
+    return StoreBaud(record, chosen, m_host.link.Info());
 }
 
 void CBatchCmdPageBaud::LoadCommand(const CBatchCmdData& record) {
@@ -165,6 +204,7 @@ CBatchCmdPagePicture::CBatchCmdPagePicture(BatchCfgHost& host, QWidget* parent) 
     m_slotLabel = WithControlId(new QLabel(QCoreApplication::translate("BatchCmdPages", "图象编号："), this), 8530);
     m_slot = DigitsEdit(8531, this);
     m_slot->setFixedWidth(DluX(this, 60));
+    SetFields({m_path, m_slot});
     connect(m_browse, &QPushButton::clicked, this, &CBatchCmdPagePicture::Browse);
 
     auto* fileRow = new QHBoxLayout;
@@ -186,12 +226,12 @@ void CBatchCmdPagePicture::ShowFileControls(bool file) {
     m_slot->setVisible(!file);
 }
 
-bool CBatchCmdPagePicture::StoreCommand(CBatchCmdData& record) {
+StoreResult CBatchCmdPagePicture::Check(const CBatchCmdData& record) {
     if (record.kind == CmdKind::SendPicture) {
-        return Apply(StoreSendPicture(record, m_path->text(), m_keepAspectRatio->isChecked(), m_bkColor->Color()),
-                     record);
+        return StoreSendPicture(record, m_path->text(), m_keepAspectRatio->isChecked(), m_bkColor->Color(),
+                                m_host.batchFolder);
     }
-    return Apply(StorePictureId(record, m_slot->text()), record);
+    return StorePictureId(record, m_slot->text());
 }
 
 void CBatchCmdPagePicture::LoadCommand(const CBatchCmdData& record) {
@@ -203,6 +243,7 @@ void CBatchCmdPagePicture::LoadCommand(const CBatchCmdData& record) {
         m_bkColor->SetColor(record.bkColor);
     } else {
         m_slot->setText(UnsignedFieldText(record.id));
+        m_slotLabel->setText(SlotLabelText(m_host.link));
     }
 }
 
@@ -224,6 +265,7 @@ CBatchCmdPageFont::CBatchCmdPageFont(BatchCfgHost& host, QWidget* parent) : CBat
     m_path = WithControlId(new QLineEdit(this), 8541);
     auto* browse = WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdPages", "浏览"), this), 8542);
     connect(browse, &QPushButton::clicked, this, &CBatchCmdPageFont::Browse);
+    SetFields({m_sizes, m_path});
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_path, 1);
@@ -233,8 +275,8 @@ CBatchCmdPageFont::CBatchCmdPageFont(BatchCfgHost& host, QWidget* parent) : CBat
     row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "字库文件："), this), fileRow), 1);
 }
 
-bool CBatchCmdPageFont::StoreCommand(CBatchCmdData& record) {
-    return Apply(StoreSendFont(record, ChosenSize(m_sizes), m_path->text()), record);
+StoreResult CBatchCmdPageFont::Check(const CBatchCmdData& record) {
+    return StoreSendFont(record, ChosenSize(m_sizes), m_path->text(), m_host.batchFolder);
 }
 
 void CBatchCmdPageFont::LoadCommand(const CBatchCmdData& record) {
@@ -256,19 +298,27 @@ CBatchCmdPageText::CBatchCmdPageText(BatchCfgHost& host, QWidget* parent) : CBat
     m_sizes = WithControlId(new QComboBox(this), 8550);
     FillSizes(m_sizes, TextFontSizes());
     m_sizes->setFixedWidth(DluX(this, 60));
+    m_x = PositionBox(8552, this);
+    m_y = PositionBox(8553, this);
     m_text = WithControlId(new QLineEdit(this), 8551);
-    m_text->setMaxLength(CappedText<128>::kMaxLength);
+    SetFields({m_sizes, m_x, m_text});
     QHBoxLayout* row = PageRow(this);
     row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "字体尺寸："), this), m_sizes));
-    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "显示信息："), this), m_text), 1);
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "X："), this), m_x));
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "Y："), this), m_y));
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "显示信息："), this),
+                          CountedEdit(m_text, CappedText<128>::kMaxLength)),
+                   1);
 }
 
-bool CBatchCmdPageText::StoreCommand(CBatchCmdData& record) {
-    return Apply(StoreShowText(record, ChosenSize(m_sizes), m_text->text()), record);
+StoreResult CBatchCmdPageText::Check(const CBatchCmdData& record) {
+    return StoreShowText(record, ChosenSize(m_sizes), CmdPoint{m_x->value(), m_y->value()}, m_text->text());
 }
 
 void CBatchCmdPageText::LoadCommand(const CBatchCmdData& record) {
     SelectSize(m_sizes, record.font);
+    m_x->setValue(record.position.x);
+    m_y->setValue(record.position.y);
     m_text->setText(record.text.Text());
 }
 
@@ -281,8 +331,8 @@ CBatchCmdPageColor::CBatchCmdPageColor(BatchCfgHost& host, QWidget* parent) : CB
     row->addWidget(m_back);
 }
 
-bool CBatchCmdPageColor::StoreCommand(CBatchCmdData& record) {
-    return Apply(StoreColors(record, m_fore->Color(), m_back->Color()), record);
+StoreResult CBatchCmdPageColor::Check(const CBatchCmdData& record) {
+    return StoreColors(record, m_fore->Color(), m_back->Color());
 }
 
 void CBatchCmdPageColor::LoadCommand(const CBatchCmdData& record) {
@@ -292,13 +342,14 @@ void CBatchCmdPageColor::LoadCommand(const CBatchCmdData& record) {
 
 CBatchCmdPageAnchor::CBatchCmdPageAnchor(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
     m_name = WithControlId(new QLineEdit(this), 8570);
+    SetFields({m_name});
     QVBoxLayout* column = PageColumn(this);
     column->addWidget(new QLabel(QCoreApplication::translate("BatchCmdPages", "标记名称："), this));
-    column->addWidget(m_name);
+    column->addLayout(CountedEdit(m_name, CappedText<64>::kMaxLength));
 }
 
-bool CBatchCmdPageAnchor::StoreCommand(CBatchCmdData& record) {
-    return Apply(StoreAnchor(record, m_name->text()), record);
+StoreResult CBatchCmdPageAnchor::Check(const CBatchCmdData& record) {
+    return StoreAnchor(record, m_name->text());
 }
 
 void CBatchCmdPageAnchor::LoadCommand(const CBatchCmdData& record) {
@@ -309,13 +360,17 @@ CBatchCmdPageRepeat::CBatchCmdPageRepeat(BatchCfgHost& host, QWidget* parent) : 
     m_anchor = WithControlId(new QLineEdit(this), 8571);
     m_anchor->setFixedWidth(DluX(this, 72));
     m_prompt = WithControlId(new QLineEdit(this), 8572);
+    SetFields({m_anchor, m_prompt});
     QHBoxLayout* row = PageRow(this);
-    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "重复标记名称："), this), m_anchor));
-    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "提示信息："), this), m_prompt), 1);
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "重复标记名称："), this),
+                          CountedEdit(m_anchor, CappedText<64>::kMaxLength)));
+    row->addLayout(Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "提示信息："), this),
+                          CountedEdit(m_prompt, CappedText<128>::kMaxLength)),
+                   1);
 }
 
-bool CBatchCmdPageRepeat::StoreCommand(CBatchCmdData& record) {
-    return Apply(StoreRepeat(record, m_anchor->text(), m_prompt->text()), record);
+StoreResult CBatchCmdPageRepeat::Check(const CBatchCmdData& record) {
+    return StoreRepeat(record, m_anchor->text(), m_prompt->text());
 }
 
 void CBatchCmdPageRepeat::LoadCommand(const CBatchCmdData& record) {
@@ -326,14 +381,15 @@ void CBatchCmdPageRepeat::LoadCommand(const CBatchCmdData& record) {
 CBatchCmdPagePause::CBatchCmdPagePause(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
     m_elapse = DigitsEdit(8580, this);
     m_elapse->setFixedWidth(DluX(this, 80));
+    SetFields({m_elapse});
     QHBoxLayout* row = PageRow(this);
     row->addStretch();
     row->addLayout(
         Column(new QLabel(QCoreApplication::translate("BatchCmdPages", "暂停时间(毫秒)："), this), m_elapse));
 }
 
-bool CBatchCmdPagePause::StoreCommand(CBatchCmdData& record) {
-    return Apply(StorePause(record, m_elapse->text()), record);
+StoreResult CBatchCmdPagePause::Check(const CBatchCmdData& record) {
+    return StorePause(record, m_elapse->text());
 }
 
 void CBatchCmdPagePause::LoadCommand(const CBatchCmdData& record) {
@@ -344,6 +400,7 @@ CBatchCmdPageSound::CBatchCmdPageSound(BatchCfgHost& host, QWidget* parent) : CB
     m_path = WithControlId(new QLineEdit(this), 8582);
     auto* browse = WithControlId(new QPushButton(QCoreApplication::translate("BatchCmdPages", "浏览"), this), 8583);
     connect(browse, &QPushButton::clicked, this, &CBatchCmdPageSound::Browse);
+    SetFields({m_path});
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_path, 1);
     fileRow->addWidget(browse);
@@ -352,8 +409,8 @@ CBatchCmdPageSound::CBatchCmdPageSound(BatchCfgHost& host, QWidget* parent) : CB
     column->addLayout(fileRow);
 }
 
-bool CBatchCmdPageSound::StoreCommand(CBatchCmdData& record) {
-    return Apply(StoreSound(record, m_path->text()), record);
+StoreResult CBatchCmdPageSound::Check(const CBatchCmdData& record) {
+    return StoreSound(record, m_path->text(), m_host.batchFolder);
 }
 
 void CBatchCmdPageSound::LoadCommand(const CBatchCmdData& record) {
@@ -370,13 +427,14 @@ void CBatchCmdPageSound::Browse() {
 
 CBatchCmdPageMessage::CBatchCmdPageMessage(BatchCfgHost& host, QWidget* parent) : CBatchCmdPage(host, parent) {
     m_text = WithControlId(new QLineEdit(this), 8581);
+    SetFields({m_text});
     QVBoxLayout* column = PageColumn(this);
     column->addWidget(new QLabel(QCoreApplication::translate("BatchCmdPages", "提示信息："), this));
-    column->addWidget(m_text);
+    column->addLayout(CountedEdit(m_text, CappedText<260>::kMaxLength));
 }
 
-bool CBatchCmdPageMessage::StoreCommand(CBatchCmdData& record) {
-    return Apply(StoreMessage(record, m_text->text()), record);
+StoreResult CBatchCmdPageMessage::Check(const CBatchCmdData& record) {
+    return StoreMessage(record, m_text->text());
 }
 
 void CBatchCmdPageMessage::LoadCommand(const CBatchCmdData& record) {

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace BATCHCMD {
 
@@ -16,7 +17,7 @@ namespace BATCHCMD {
 class CBatchCmdPageBlank : public CBatchCmdPage {
 public:
     CBatchCmdPageBlank(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData&) override { return true; }
+    StoreResult Check(const CBatchCmdData& record) override { return StoreResult::Accepted(record); }
     void LoadCommand(const CBatchCmdData&) override {}
 };
 
@@ -24,7 +25,7 @@ public:
 class CBatchCmdPageMode : public CBatchCmdPage {
 public:
     CBatchCmdPageMode(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -36,7 +37,7 @@ private:
 class CBatchCmdPageBaud : public CBatchCmdPage {
 public:
     CBatchCmdPageBaud(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -47,7 +48,7 @@ private:
 class CBatchCmdPagePicture : public CBatchCmdPage {
 public:
     CBatchCmdPagePicture(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -67,7 +68,7 @@ private:
 class CBatchCmdPageFont : public CBatchCmdPage {
 public:
     CBatchCmdPageFont(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -77,15 +78,17 @@ private:
     QLineEdit* m_path;
 };
 
-// ShowText: glyph size and text.
+// ShowText: glyph size, position and text.
 class CBatchCmdPageText : public CBatchCmdPage {
 public:
     CBatchCmdPageText(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
     QComboBox* m_sizes;
+    QSpinBox* m_x;
+    QSpinBox* m_y;
     QLineEdit* m_text;
 };
 
@@ -93,7 +96,7 @@ private:
 class CBatchCmdPageColor : public CBatchCmdPage {
 public:
     CBatchCmdPageColor(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -105,7 +108,7 @@ private:
 class CBatchCmdPageAnchor : public CBatchCmdPage {
 public:
     CBatchCmdPageAnchor(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -116,7 +119,7 @@ private:
 class CBatchCmdPageRepeat : public CBatchCmdPage {
 public:
     CBatchCmdPageRepeat(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -128,7 +131,7 @@ private:
 class CBatchCmdPagePause : public CBatchCmdPage {
 public:
     CBatchCmdPagePause(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -139,7 +142,7 @@ private:
 class CBatchCmdPageSound : public CBatchCmdPage {
 public:
     CBatchCmdPageSound(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:
@@ -152,7 +155,7 @@ private:
 class CBatchCmdPageMessage : public CBatchCmdPage {
 public:
     CBatchCmdPageMessage(BatchCfgHost& host, QWidget* parent);
-    bool StoreCommand(CBatchCmdData& record) override;
+    StoreResult Check(const CBatchCmdData& record) override;
     void LoadCommand(const CBatchCmdData& record) override;
 
 private:

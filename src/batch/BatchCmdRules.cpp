@@ -1,9 +1,11 @@
 #include "batch/BatchCmdRules.h"
 
 #include "app/ResultReporter.h"
+#include "batch/BatchFile.h"
 #include "dialogs/NumberField.h"
 #include "link/DevInfo.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -30,8 +32,16 @@ bool IsOffered(std::span<const CmdSize> sizes, const std::optional<CmdSize>& siz
     return size.has_value() && std::find(sizes.begin(), sizes.end(), *size) != sizes.end();
 }
 
-bool NamesExistingFile(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+bool NamesExistingFile(const QString& path, const QString& batchFolder) {
+    return !path.isEmpty() && QFileInfo(ResolveBatchPath(path, batchFolder)).isFile();
+}
+
+// Nothing when the text fits a field of this capacity; else the refusal of the value at place field.
+template <int Capacity> std::optional<StoreResult> TooLong(const QString& text, int field) {
+    if (text.size() <= CappedText<Capacity>::kMaxLength) {
+        return std::nullopt;
+    }
+    return StoreResult::RejectedText(TooLongText(CappedText<Capacity>::kMaxLength, int(text.size())), field);
 }
 
 quint32 ColorOrBlack(quint32 color) {
@@ -40,9 +50,20 @@ quint32 ColorOrBlack(quint32 color) {
 
 } // namespace
 
+QString StoreResult::RejectionText() const {
+    if (IsAccepted()) {
+        return {};
+    }
+    return m_text.isEmpty() ? LoadString(m_rejectionId) : m_text;
+}
+
+QString TooLongText(int maxLength, int length) {
+    return QCoreApplication::translate("BatchCmdRules", "太长了：最多 %1 个字符（现有 %2 个）").arg(maxLength).arg(length);
+}
+
 bool ApplyStore(const StoreResult& result, CBatchCmdData& record, IResultReporter& reporter) {
     if (!result.IsAccepted()) {
-        reporter.ShowResult(ResultKind::Failure, result.RejectionId());
+        reporter.ShowResultText(ResultKind::Failure, result.RejectionText());
         return false;
     }
     record = result.Record();
@@ -102,13 +123,16 @@ StoreResult StoreBaud(const CBatchCmdData& record, std::optional<int> chosenBaud
     return StoreResult::Accepted(stored);
 }
 
-StoreResult StoreSendPicture(const CBatchCmdData& record, const QString& path, bool keepAspectRatio, quint32 bkColor) {
-    const CappedText<260> storedPath(path);
-    if (!NamesExistingFile(storedPath.Text())) {
+StoreResult StoreSendPicture(const CBatchCmdData& record, const QString& path, bool keepAspectRatio, quint32 bkColor,
+                             const QString& batchFolder) {
+    if (auto refused = TooLong<260>(path, 0)) {
+        return *refused;
+    }
+    if (!NamesExistingFile(path, batchFolder)) {
         return StoreResult::Rejected(kMsgInvalidPictureFile);
     }
     CBatchCmdData stored = record;
-    stored.path = storedPath;
+    stored.path = path;
     stored.keepAspectRatio = keepAspectRatio ? 1 : 0;
     stored.bkColor = ColorOrBlack(bkColor);
     return StoreResult::Accepted(stored);
@@ -124,28 +148,35 @@ StoreResult StorePictureId(const CBatchCmdData& record, const QString& idText) {
     return StoreResult::Accepted(stored);
 }
 
-StoreResult StoreSendFont(const CBatchCmdData& record, std::optional<CmdSize> size, const QString& path) {
+StoreResult StoreSendFont(const CBatchCmdData& record, std::optional<CmdSize> size, const QString& path,
+                          const QString& batchFolder) {
     if (!IsOffered(kFontLibrarySizes, size)) {
-        return StoreResult::Rejected(kMsgInvalidFontSize);
+        return StoreResult::Rejected(kMsgInvalidFontSize, 0);
     }
-    const CappedText<260> storedPath(path);
-    if (!NamesExistingFile(storedPath.Text())) {
-        return StoreResult::Rejected(kMsgInvalidFontFile);
+    if (auto refused = TooLong<260>(path, 1)) {
+        return *refused;
+    }
+    if (!NamesExistingFile(path, batchFolder)) {
+        return StoreResult::Rejected(kMsgInvalidFontFile, 1);
     }
     CBatchCmdData stored = record;
     stored.size = *size;
-    stored.path = storedPath;
+    stored.path = path;
     return StoreResult::Accepted(stored);
 }
 
-StoreResult StoreShowText(const CBatchCmdData& record, std::optional<CmdSize> font, const QString& text) {
+StoreResult StoreShowText(const CBatchCmdData& record, std::optional<CmdSize> font, CmdPoint position,
+                          const QString& text) {
     if (!IsOffered(kTextFontSizes, font)) {
-        return StoreResult::Rejected(kMsgInvalidFontSize);
+        return StoreResult::Rejected(kMsgInvalidFontSize, 0);
+    }
+    if (auto refused = TooLong<128>(text, 2)) {
+        return *refused;
     }
     CBatchCmdData stored = record;
     stored.font = *font;
     stored.text = text;
-    stored.position = CmdPoint{};
+    stored.position = position;
     return StoreResult::Accepted(stored);
 }
 
@@ -157,12 +188,21 @@ StoreResult StoreColors(const CBatchCmdData& record, quint32 fore, quint32 back)
 }
 
 StoreResult StoreAnchor(const CBatchCmdData& record, const QString& name) {
+    if (auto refused = TooLong<64>(name, 0)) {
+        return *refused;
+    }
     CBatchCmdData stored = record;
     stored.name = name;
     return StoreResult::Accepted(stored);
 }
 
 StoreResult StoreRepeat(const CBatchCmdData& record, const QString& anchor, const QString& prompt) {
+    if (auto refused = TooLong<64>(anchor, 0)) {
+        return *refused;
+    }
+    if (auto refused = TooLong<128>(prompt, 1)) {
+        return *refused;
+    }
     CBatchCmdData stored = record;
     stored.anchor = anchor;
     stored.prompt = prompt;
@@ -170,6 +210,9 @@ StoreResult StoreRepeat(const CBatchCmdData& record, const QString& anchor, cons
 }
 
 StoreResult StoreMessage(const CBatchCmdData& record, const QString& text) {
+    if (auto refused = TooLong<260>(text, 0)) {
+        return *refused;
+    }
     CBatchCmdData stored = record;
     stored.message = text;
     return StoreResult::Accepted(stored);
@@ -185,13 +228,15 @@ StoreResult StorePause(const CBatchCmdData& record, const QString& elapseText) {
     return StoreResult::Accepted(stored);
 }
 
-StoreResult StoreSound(const CBatchCmdData& record, const QString& path) {
-    const CappedText<260> storedPath(path);
-    if (!NamesExistingFile(storedPath.Text())) {
+StoreResult StoreSound(const CBatchCmdData& record, const QString& path, const QString& batchFolder) {
+    if (auto refused = TooLong<260>(path, 0)) {
+        return *refused;
+    }
+    if (!NamesExistingFile(path, batchFolder)) {
         return StoreResult::Rejected(kMsgInvalidSoundFile);
     }
     CBatchCmdData stored = record;
-    stored.path = storedPath;
+    stored.path = path;
     return StoreResult::Accepted(stored);
 }
 

@@ -16,26 +16,38 @@ namespace BATCHCMD {
 
 // The rules by which the parameter pages store what the user entered into a
 // record. Each takes the record as it is and the entered values, and answers
-// either the record with the values stored or the number of the message that
-// rejects them; the record passed in is never changed.
+// either the record with the values stored or the message that rejects them,
+// with the place of the refused value among the entered ones (0 for the first),
+// so the page can put the cursor there; the record passed in is never changed.
+// Nothing entered is ever cut to fit: a value longer than its field is refused.
 class StoreResult {
 public:
-    static StoreResult Accepted(const CBatchCmdData& record) { return StoreResult(record, 0); }
-    static StoreResult Rejected(int messageId) { return StoreResult(std::nullopt, messageId); }
+    static StoreResult Accepted(const CBatchCmdData& record) { return StoreResult(record, 0, {}, 0); }
+    static StoreResult Rejected(int messageId, int field = 0) { return StoreResult(std::nullopt, messageId, {}, field); }
+    static StoreResult RejectedText(const QString& text, int field) { return StoreResult(std::nullopt, 0, text, field); }
 
     bool IsAccepted() const { return m_record.has_value(); }
     // The record with the values stored; only when accepted.
     const CBatchCmdData& Record() const { return *m_record; }
-    // The string number of the rejection message; 0 when accepted.
+    // The string number of the rejection message; 0 when accepted or when the text is not from the string table.
     int RejectionId() const { return m_rejectionId; }
+    // What the user reads: the rejection message; empty when accepted.
+    QString RejectionText() const;
+    // The place of the refused value among the entered values.
+    int RejectedField() const { return m_field; }
 
 private:
-    StoreResult(std::optional<CBatchCmdData> record, int rejectionId)
-        : m_record(std::move(record)), m_rejectionId(rejectionId) {}
+    StoreResult(std::optional<CBatchCmdData> record, int rejectionId, QString text, int field)
+        : m_record(std::move(record)), m_rejectionId(rejectionId), m_text(std::move(text)), m_field(field) {}
 
     std::optional<CBatchCmdData> m_record;
     int m_rejectionId;
+    QString m_text;
+    int m_field;
 };
+
+// The refusal of an entry longer than its field: "最多 n 个字符（现有 m 个）".
+QString TooLongText(int maxLength, int length);
 
 // Writes an accepted result into record and answers true; otherwise reports the
 // rejection message as a failure, leaves record as it was and answers false.
@@ -68,27 +80,31 @@ std::optional<qint32> ParseUnsignedField(const QString& text);
 StoreResult StoreMode(const CBatchCmdData& record, bool modeZeroChosen);
 // SetBaud, SetPCBaud: the chosen rate must be one of the offered rates (20720).
 StoreResult StoreBaud(const CBatchCmdData& record, std::optional<int> chosenBaud, const CDevInfo& info);
-// SendPicture: the path (cut to its field) must name an existing file (20722);
-// kNoColor as background stores black.
-StoreResult StoreSendPicture(const CBatchCmdData& record, const QString& path, bool keepAspectRatio, quint32 bkColor);
+// SendPicture: the path must fit its field and name an existing file (20722), a
+// relative one looked for beside the batch file first (batchFolder, may be
+// empty); kNoColor as background stores black.
+StoreResult StoreSendPicture(const CBatchCmdData& record, const QString& path, bool keepAspectRatio, quint32 bkColor,
+                             const QString& batchFolder = QString());
 // SavePicture, ShowPicture, ClearPicture: the slot must be an unsigned decimal number (20721);
 // its range is checked when the command runs.
 StoreResult StorePictureId(const CBatchCmdData& record, const QString& idText);
 // SendFont: a size from FontLibrarySizes (20724), then a path naming an existing file (20723).
-StoreResult StoreSendFont(const CBatchCmdData& record, std::optional<CmdSize> size, const QString& path);
-// ShowText: a size from TextFontSizes (20724); the text is cut to its field and the position reset to 0, 0.
-StoreResult StoreShowText(const CBatchCmdData& record, std::optional<CmdSize> font, const QString& text);
+StoreResult StoreSendFont(const CBatchCmdData& record, std::optional<CmdSize> size, const QString& path,
+                          const QString& batchFolder = QString());
+// ShowText: a size from TextFontSizes (20724), the position, and a text that fits its field.
+StoreResult StoreShowText(const CBatchCmdData& record, std::optional<CmdSize> font, CmdPoint position,
+                          const QString& text);
 // SetColor: kNoColor stores black. Always accepted.
 StoreResult StoreColors(const CBatchCmdData& record, quint32 fore, quint32 back);
-// Anchor: the name, cut to its field. Always accepted.
+// Anchor: the name, when it fits its field.
 StoreResult StoreAnchor(const CBatchCmdData& record, const QString& name);
-// Repeat: mark name and prompt, cut to their fields. Always accepted.
+// Repeat: mark name and prompt, when they fit their fields.
 StoreResult StoreRepeat(const CBatchCmdData& record, const QString& anchor, const QString& prompt);
-// Message: the text, cut to its field. Always accepted.
+// Message: the text, when it fits its field.
 StoreResult StoreMessage(const CBatchCmdData& record, const QString& text);
 // Pause: milliseconds as an unsigned decimal number (20725).
 StoreResult StorePause(const CBatchCmdData& record, const QString& elapseText);
-// Sound: the path (cut to its field) must name an existing file (20726).
-StoreResult StoreSound(const CBatchCmdData& record, const QString& path);
+// Sound: the path must fit its field and name an existing file (20726).
+StoreResult StoreSound(const CBatchCmdData& record, const QString& path, const QString& batchFolder = QString());
 
 } // namespace BATCHCMD

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace BATCHCMD {
 
 bool CVetoSelectionModel::Allows(const QModelIndex& index) const {
@@ -53,16 +55,34 @@ CBatchCmdTree::CBatchCmdTree(QWidget* parent) : QTreeWidget(parent) {
     setPalette(colours);
 }
 
-QTreeWidgetItem* CBatchCmdTree::SelectedItem() const {
-    const QList<QTreeWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? nullptr : items.constFirst();
+void CBatchCmdTree::SetMultiSelect() {
+    m_multiSelect = true;
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
-void CBatchCmdTree::SetDropTarget(QTreeWidgetItem* item) {
-    if (item == m_dropTarget) {
+QTreeWidgetItem* CBatchCmdTree::SelectedItem() const {
+    if (QTreeWidgetItem* current = currentItem(); current != nullptr && current->isSelected()) {
+        return current;
+    }
+    const std::vector<int> rows = SelectedRows();
+    return rows.empty() ? nullptr : topLevelItem(rows.front());
+}
+
+std::vector<int> CBatchCmdTree::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CBatchCmdTree::SetDropTarget(QTreeWidgetItem* item, bool after) {
+    if (item == m_dropTarget && after == m_dropAfter) {
         return;
     }
     m_dropTarget = item;
+    m_dropAfter = after;
     if (item != nullptr) {
         scrollToItem(item);
     }
@@ -93,15 +113,20 @@ void CBatchCmdTree::paintEvent(QPaintEvent* event) {
     if (m_dropTarget == nullptr) {
         return;
     }
-    // A line above the target row: the dragged command goes in before it.
+    // A line above the target row (or below it): the dragged command goes in there.
     const QRect row = visualItemRect(m_dropTarget);
     QPainter painter(viewport());
-    painter.fillRect(QRect(row.left(), row.top(), viewport()->width(), 2), palette().color(QPalette::Highlight));
+    const int y = m_dropAfter ? row.bottom() - 1 : row.top();
+    painter.fillRect(QRect(row.left(), y, viewport()->width(), 2), palette().color(QPalette::Highlight));
 }
 
-QItemSelectionModel::SelectionFlags CBatchCmdTree::selectionCommand(const QModelIndex& index, const QEvent*) const {
+QItemSelectionModel::SelectionFlags CBatchCmdTree::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
     if (!index.isValid()) {
         return QItemSelectionModel::NoUpdate;
+    }
+    if (m_multiSelect) {
+        return QTreeWidget::selectionCommand(index, event);
     }
     return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
 namespace BATCHCMD {
 
@@ -40,9 +41,14 @@ public:
     // Called with every key press first; true when the key was used.
     std::function<bool(QKeyEvent* event)> keyHandler;
 
+    // Lets Ctrl and Shift clicks select several rows.
+    void SetMultiSelect();
+    // The current row when it is selected, else the first selected row; nullptr when none is.
     QTreeWidgetItem* SelectedItem() const;
-    // Marks the item a drop would go before (nullptr: none) and scrolls it into view.
-    void SetDropTarget(QTreeWidgetItem* item);
+    // The selected rows, ascending.
+    std::vector<int> SelectedRows() const;
+    // Marks the item a drop would go before, or after when `after` (nullptr: none), and scrolls it into view.
+    void SetDropTarget(QTreeWidgetItem* item, bool after = false);
     QTreeWidgetItem* DropTarget() const { return m_dropTarget; }
 
 protected:
@@ -58,6 +64,8 @@ protected:
 private:
     QPersistentModelIndex m_pressed;
     QTreeWidgetItem* m_dropTarget = nullptr;
+    bool m_dropAfter = false;
+    bool m_multiSelect = false;
 };
 
 } // namespace BATCHCMD

@@ -60,15 +60,15 @@ void WriteCommand(QXmlStreamWriter& writer, const CBatchCmdData& record, const B
     }
 }
 
-bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLink& link, IResultReporter& reporter) {
-    QByteArray document;
+// The document of a batch file; false with the reason when a command holds characters XML cannot.
+bool WriteBatchDocument(const CBatchCmdList& list, qint32 resolution, QByteArray& document, QString& error) {
     QXmlStreamWriter writer(&document);
     writer.writeStartDocument(QStringLiteral("1.0"), true);
     writer.writeCharacters(QStringLiteral("\n"));
     writer.writeStartElement(QStringLiteral("Document"));
     writer.writeAttribute(QStringLiteral("Ver"), kFormatVersion);
     writer.writeAttribute(QStringLiteral("Model"), kModel);
-    writer.writeAttribute(QStringLiteral("Res"), QString::number(PackedResolution(link.Info())));
+    writer.writeAttribute(QStringLiteral("Res"), QString::number(resolution));
     writer.writeStartElement(QStringLiteral("Commands"));
     int number = 0;
     for (const CBatchCmdData& record : list) {
@@ -80,15 +80,23 @@ bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLi
         WriteCommand(writer, record, *kind);
         // The writer refuses characters that XML cannot hold (control characters, lone surrogates).
         if (writer.hasError()) {
-            ReportFailure(reporter,
-                          QCoreApplication::translate("BatchFile", "第 %1 条命令（%2）含有不能写入批处理文件的字符")
-                              .arg(number)
-                              .arg(QLatin1StringView(kind->elementName)));
+            error = QCoreApplication::translate("BatchFile", "第 %1 条命令（%2）含有不能写入批处理文件的字符")
+                        .arg(number)
+                        .arg(QLatin1StringView(kind->elementName));
             return false;
         }
     }
     writer.writeEndDocument();
+    return true;
+}
+
+bool WriteBatchFile(const CBatchCmdList& list, const QString& path, const CDevLink& link, IResultReporter& reporter) {
+    QByteArray document;
     QString reason;
+    if (!WriteBatchDocument(list, PackedResolution(link.Info()), document, reason)) {
+        ReportFailure(reporter, reason);
+        return false;
+    }
     if (!WriteFileChecked(path, document, &reason)) {
         ReportFailure(
             reporter,
@@ -203,7 +211,73 @@ bool LoadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
 
 bool LoadBatchFileToRun(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
                         IResultReporter& reporter) {
-    return RunReportingFailures(reporter, [&] { return ReadBatchFile(list, path, link, alerts, reporter, true); });
+    return RunReportingFailures(reporter, [&] {
+        if (!ReadBatchFile(list, path, link, alerts, reporter, true)) {
+            return false;
+        }
+        ResolveBatchPaths(list, QFileInfo(path).absolutePath());
+        return true;
+    });
+}
+
+QByteArray BatchCommandsToBytes(const CBatchCmdList& list, QString& error) {
+    QByteArray document;
+    return WriteBatchDocument(list, 0, document, error) ? document : QByteArray();
+}
+
+bool BatchCommandsFromBytes(const QByteArray& bytes, const CDevLink& link, CBatchCmdList& list) {
+    if (bytes.size() > kMaxBatchFileBytes || MostAttributesOfAnElement(bytes) > kMaxBatchElementAttributes) {
+        return false;
+    }
+    ParsedBatchDocument document;
+    const CBatchDocumentParser parser([&link](CmdKind kind) { return IsBatchCmdAvailable(kind, link); });
+    if (!parser.Parse(bytes, document) || !document.hasCommands || !document.conversionError.isEmpty()) {
+        return false;
+    }
+    list = std::move(document.commands);
+    return true;
+}
+
+QString ResolveBatchPath(const QString& path, const QString& batchFolder) {
+    if (path.isEmpty() || batchFolder.isEmpty() || !QDir::isRelativePath(path)) {
+        return path;
+    }
+    const QString beside = QDir::cleanPath(QDir(batchFolder).filePath(path));
+    return QFileInfo::exists(beside) ? beside : path;
+}
+
+namespace {
+
+bool NamesAFile(CmdKind kind) {
+    return kind == CmdKind::SendPicture || kind == CmdKind::SendFont || kind == CmdKind::Sound;
+}
+
+} // namespace
+
+void StorePathsRelative(CBatchCmdList& list, const QString& batchFolder) {
+    const QDir folder(batchFolder);
+    for (CBatchCmdData& record : list) {
+        const QString path = record.path.Text();
+        if (!NamesAFile(record.kind) || path.isEmpty() || QDir::isRelativePath(path)) {
+            continue;
+        }
+        const QString relative = folder.relativeFilePath(path);
+        if (!relative.startsWith(QLatin1String("..")) && QDir::isRelativePath(relative)) {
+            record.path = relative;
+        }
+    }
+}
+
+void ResolveBatchPaths(CBatchCmdList& list, const QString& batchFolder) {
+    for (CBatchCmdData& record : list) {
+        if (!NamesAFile(record.kind)) {
+            continue;
+        }
+        const QString resolved = ResolveBatchPath(record.path.Text(), batchFolder);
+        if (resolved.size() <= decltype(record.path)::kMaxLength) {
+            record.path = resolved;
+        }
+    }
 }
 
 bool ReadTextsToCheck(const QString& path, QList<PlacedText>& texts, QString& error) {

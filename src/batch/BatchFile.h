@@ -48,9 +48,31 @@ bool LoadBatchFile(CBatchCmdList& list, const QString& path, const CDevLink& lin
                    IResultReporter& reporter);
 // As LoadBatchFile, but a command this link cannot carry out keeps its place in
 // the list (marked unavailable, its attributes unread), so that a run counts and
-// reports the steps as the file numbers them.
+// reports the steps as the file numbers them, and relative paths are resolved
+// against the batch file's folder (ResolveBatchPaths).
 bool LoadBatchFileToRun(CBatchCmdList& list, const QString& path, const CDevLink& link, IBatchFileAlerts& alerts,
                         IResultReporter& reporter);
+
+// Commands as the document the batch file holds (without a resolution), for
+// copying them between editors; empty with the reason when a command holds
+// characters XML cannot.
+QByteArray BatchCommandsToBytes(const CBatchCmdList& list, QString& error);
+// The commands of such a document that this link can carry out; false when the bytes are no such document.
+bool BatchCommandsFromBytes(const QByteArray& bytes, const CDevLink& link, CBatchCmdList& list);
+
+// Where a file named in a batch file is: an absolute path as it is; a relative
+// one beside the batch file (in batchFolder) when it exists there, else as it is,
+// so that it is taken from the current folder as files written by older versions
+// expect. A batch folder moved or shared with its pictures keeps working.
+QString ResolveBatchPath(const QString& path, const QString& batchFolder);
+// Resolves the path of every SendPicture, SendFont and Sound record. A path that
+// would no longer fit its field once resolved is left as it is.
+void ResolveBatchPaths(CBatchCmdList& list, const QString& batchFolder);
+
+// Turns the path of every SendPicture, SendFont and Sound record that names a
+// file in batchFolder or below it into a path relative to batchFolder; other
+// paths stay as they are. Files written so move with their batch folder.
+void StorePathsRelative(CBatchCmdList& list, const QString& batchFolder);
 
 // The texts a font library must show for a file: for a batch file (.obf, any
 // letter case) the texts of its ShowText steps, each as "第 N 步" with N its place

@@ -25,7 +25,9 @@ QString OneLine(const QString& text) {
     return line.size() > kLongest ? line.left(kLongest) + QStringLiteral("…") : line;
 }
 
-QString Parameters(const BatchStep& step) {
+} // namespace
+
+QString StepParameters(const BatchStep& step) {
     const CBatchCmdData& r = step.record;
     switch (r.kind) {
     case CmdKind::SetMode:
@@ -67,7 +69,6 @@ QString Parameters(const BatchStep& step) {
     return {};
 }
 
-} // namespace
 
 QString ColorText(quint32 color) {
     return QStringLiteral("#%1%2%3")
@@ -83,7 +84,7 @@ QString StepText(const BatchStep& step) {
     if (step.record.unavailable != SkipReason::None) {
         return text;
     }
-    const QString parameters = Parameters(step);
+    const QString parameters = StepParameters(step);
     return parameters.isEmpty() ? text : text + QStringLiteral("  ") + parameters;
 }
 

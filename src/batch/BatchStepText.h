@@ -14,6 +14,8 @@ QString ColorText(quint32 color);
 // "发送图象  logo.png → 3 区": the kind's name and what the step works with. A
 // record loaded unread (the terminal cannot carry it out) has only its name.
 QString StepText(const BatchStep& step);
+// What a step works with, in short ("logo.png → 3 区"); empty for a step without parameters.
+QString StepParameters(const BatchStep& step);
 // Why a step was skipped, in the user's words.
 QString SkipReasonText(SkipReason reason);
 // "批处理完成：共 n 步" or "在第 n 步停止：<reason>". uploadCutShort: the stop left

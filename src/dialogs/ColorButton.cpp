@@ -18,6 +18,9 @@ void CColorButton::SetColor(quint32 color) {
 void CColorButton::Choose() {
     if (const std::optional<quint32> chosen = m_chooser(this, Color())) {
         SetColor(*chosen);
+        if (m_changed) {
+            m_changed();
+        }
     }
 }
 

@@ -14,6 +14,8 @@ public:
     CColorButton(const QString& caption, QWidget* parent = nullptr);
 
     void SetColorChooser(ColorChooserFunction chooser) { m_chooser = std::move(chooser); }
+    // Called after the user chose a colour.
+    void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
     void SetColor(quint32 color);
     // The colour, or 0 (black) when the button has none.
     quint32 Color() const { return m_color == kNoColor ? 0 : m_color; }
@@ -24,4 +26,5 @@ private:
 
     quint32 m_color = kNoColor;
     ColorChooserFunction m_chooser = ChooseColor;
+    std::function<void()> m_changed;
 };

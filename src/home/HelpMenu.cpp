@@ -7,14 +7,41 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kShowHomeId = 32824;
+
+// The batch commands page beside the window, in the home page's colours; one window however often it is asked for.
+void ShowBatchHelp(QWidget* window) {
+    const QString name = QStringLiteral("batchHelp");
+    auto* page = window->findChild<QDialog*>(name, Qt::FindDirectChildrenOnly);
+    if (page == nullptr) {
+        page = new QDialog(window);
+        page->setObjectName(name);
+        page->setWindowTitle(QCoreApplication::translate("HelpMenu", "批处理命令"));
+        auto* browser = new QTextBrowser(page);
+        browser->setOpenExternalLinks(false);
+        QFile text(QStringLiteral(":/help/batch-format.md"));
+        if (text.open(QIODevice::ReadOnly)) {
+            browser->setMarkdown(QString::fromUtf8(text.readAll()));
+        }
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(browser);
+        page->resize(760, 640);
+    }
+    page->show();
+    page->raise();
+    page->activateWindow();
+}
 
 } // namespace
 
@@ -35,6 +62,8 @@ void AddHelpMenu(QMenuBar& bar, IFrameHost& host) {
     home->setShortcut(QKeySequence(Qt::Key_F1));
     home->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(home, &QAction::triggered, window, [&host] { host.ExecuteCommand(kShowHomeId); });
+    QAction* batch = help->addAction(QCoreApplication::translate("HelpMenu", "批处理命令(&B)"));
+    QObject::connect(batch, &QAction::triggered, window, [window] { ShowBatchHelp(window); });
     help->addSeparator();
     QAction* about = help->addAction(QCoreApplication::translate("HelpMenu", "关于 VKT-LCD(&A)..."));
     QObject::connect(about, &QAction::triggered, window, [&host, window] {

@@ -10,5 +10,5 @@ class QMenuBar;
 QString AboutText(const QString& settingsFile);
 
 // Adds the "帮助(&H)" menu at the end of the window's menu bar: the home page
-// (also on F1) and the About box.
+// (also on F1), the page that describes the batch commands and the About box.
 void AddHelpMenu(QMenuBar& bar, IFrameHost& host);

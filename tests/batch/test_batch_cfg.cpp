@@ -1,7 +1,7 @@
 // The batch configuration dialog and its parameter pages, driven through their
 // controls: drags, the pages, the keyboard, the context menu, saving, and the
 // main window's two commands.
-#include "BatchTestTerminal.h"
+#include "BatchCfgFixture.h"
 
 #include "../shell/ShellTestSupport.h"
 
@@ -35,146 +35,6 @@ using namespace BATCHCMD;
 Q_DECLARE_METATYPE(BATCHCMD::CBatchCmdData)
 Q_DECLARE_METATYPE(BATCHCMD::CBatchCmdList)
 
-namespace {
-
-CBatchCmdData Record(CmdKind kind, const std::function<void(CBatchCmdData&)>& fill = {}) {
-    CBatchCmdData record = CBatchCmdData::OfKind(kind);
-    if (fill) {
-        fill(record);
-    }
-    return record;
-}
-
-// A three-command batch: mark, pause, message.
-CBatchCmdList ThreeCommands() {
-    return {Record(CmdKind::Anchor, [](CBatchCmdData& r) { r.name = u"start"; }),
-            Record(CmdKind::Pause, [](CBatchCmdData& r) { r.elapse = 500; }),
-            Record(CmdKind::Message, [](CBatchCmdData& r) { r.message = u"done"; })};
-}
-
-// The records without their text numbers, as a file gives them back.
-CBatchCmdList WithoutTexts(CBatchCmdList list) {
-    for (CBatchCmdData& record : list) {
-        record.nameTextId = 0;
-        record.descriptionTextId = 0;
-    }
-    return list;
-}
-
-QStringList Names(const QTreeWidget* tree) {
-    QStringList names;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        names.append(tree->topLevelItem(i)->text(0));
-    }
-    return names;
-}
-
-QTreeWidgetItem* ItemNamed(const QTreeWidget* tree, const QString& name) {
-    const QList<QTreeWidgetItem*> items = tree->findItems(name, Qt::MatchExactly);
-    return items.isEmpty() ? nullptr : items.constFirst();
-}
-
-QPoint ItemCentre(const QTreeWidget* tree, const QTreeWidgetItem* item) {
-    return tree->visualItemRect(item).center();
-}
-
-void ClickItem(QTreeWidget* tree, const QTreeWidgetItem* item) {
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(tree, item));
-}
-
-template <typename Widget> Widget* Ctl(const QWidget& dialog, int id) {
-    return dialog.findChild<Widget*>(QStringLiteral("ctl%1").arg(id));
-}
-
-// Whether a page control is shown (its page shown and the control not hidden in it).
-bool Shown(const QWidget* control) {
-    return control != nullptr && control->isVisible();
-}
-
-// The dialog with a scripted link, recorded results and answered prompts.
-struct CfgFixture {
-    explicit CfgFixture(CBatchCmdList batch = {}, const QString& fileName = QString(), int maxBaud = 115200)
-        : terminal(BatchTestTerminal::State{}) {
-        terminal.link.Info().maxBaud = maxBaud;
-        dialog = std::make_unique<CBatchCmdCfg>(host, std::move(batch), fileName);
-        dialog->show();
-        if (!QTest::qWaitForWindowExposed(dialog.get())) {
-            qFatal("the dialog was not shown");
-        }
-    }
-
-    BatchCfgPrompts Prompts() {
-        BatchCfgPrompts prompts;
-        prompts.chooseSaveFile = [this](QWidget*, const QString& start, const QString&) {
-            saveStarts.append(start);
-            return savePath;
-        };
-        prompts.chooseOpenFile = [this](QWidget*, const QString& start, const QString&) {
-            openStarts.append(start);
-            return openPath;
-        };
-        return prompts;
-    }
-
-    CBatchCmdTree* Available() const { return dialog->AvailableTree(); }
-    CBatchCmdTree* Selected() const { return dialog->SelectedTree(); }
-    QStringList Rejections() const {
-        QStringList texts;
-        for (const RecordingReporter::Entry& entry : reporter.results) {
-            if (entry.kind == ResultKind::Failure) {
-                texts.append(entry.text);
-            }
-        }
-        return texts;
-    }
-
-    BatchTestTerminal terminal;
-    RecordingReporter reporter;
-    RememberedFolders folders;
-    CMyRecentBatchFiles recent;
-    QStringList saveStarts;
-    QString savePath;
-    QStringList openStarts;
-    QString openPath;
-    BatchCfgHost host{terminal.link, reporter, folders, recent, Prompts()};
-    std::unique_ptr<CBatchCmdCfg> dialog;
-};
-
-// Drags with the mouse: press on the item and move beyond the drag distance, so
-// the tree starts the drag. The exec step is replaced: instead of the platform's
-// drag loop, the drag's own data moves to `target` (dialog coordinates) and drops.
-struct DragOutcome {
-    bool started = false;
-    Qt::DropAction result = Qt::IgnoreAction;
-};
-
-DragOutcome Drag(CfgFixture& f, QTreeWidget* tree, QTreeWidgetItem* item, const QPoint& target) {
-    DragOutcome outcome;
-    f.dialog->SetDragExec([&](QDrag& drag, Qt::DropActions allowed) {
-        outcome.started = true;
-        const QPoint start = tree->viewport()->mapTo(f.dialog.get(), ItemCentre(tree, item));
-        QDragEnterEvent enter(start, allowed, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f.dialog.get(), &enter);
-        QDragMoveEvent move(target, allowed, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f.dialog.get(), &move);
-        if (!move.isAccepted()) {
-            return Qt::IgnoreAction;
-        }
-        QDropEvent drop(target, allowed, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f.dialog.get(), &drop);
-        outcome.result = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-        return outcome.result;
-    });
-    const QPoint from = ItemCentre(tree, item);
-    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    // The first move arms the drag, the second one beyond the drag distance starts it.
-    QTest::mouseMove(tree->viewport(), from + QPoint(0, 2));
-    QTest::mouseMove(tree->viewport(), from + QPoint(0, QApplication::startDragDistance() + 10));
-    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    return outcome;
-}
-
-} // namespace
 
 class TestBatchCfg : public QObject {
     Q_OBJECT
@@ -255,11 +115,11 @@ void TestBatchCfg::drags() {
     QCOMPARE(f.dialog->Batch().size(), size_t(after.size()));
     // A copied or moved command ends selected with its page shown; a deleted one leaves the hint.
     if (!selected.isEmpty() && source == "selected") {
-        QCOMPARE(f.Selected()->SelectedItem()->text(0), selected);
+        QCOMPARE(f.Selected()->SelectedItem()->text(1), selected);
         QVERIFY(f.dialog->CurrentPage() != nullptr);
     }
     if (source == "available" && !selected.isEmpty()) {
-        QCOMPARE(f.Selected()->SelectedItem()->text(0), selected);
+        QCOMPARE(f.Selected()->SelectedItem()->text(1), selected);
         QCOMPARE(f.Selected()->indexOfTopLevelItem(f.Selected()->SelectedItem()), after.indexOf(selected));
         QVERIFY(Shown(f.dialog->CurrentPage()));
         QVERIFY(f.Selected()->hasFocus());
@@ -396,7 +256,7 @@ void TestBatchCfg::pages() {
         ClickItem(f.Selected(), f.Selected()->topLevelItem(i));
         QVERIFY(f.Rejections().isEmpty() || rejection != 0);
     }
-    f.reporter.results.clear();
+    f.messages.clear();
 
     for (const QString& probe : controls) {
         const int id = probe.section('=', 0, 0).toInt();
@@ -425,7 +285,7 @@ void TestBatchCfg::pages() {
         QCOMPARE(f.Rejections(), QStringList{LoadString(rejection)});
         QCOMPARE(f.dialog->Batch().back() == before, true);
     } else {
-        QVERIFY(f.reporter.results.isEmpty());
+        QVERIFY(f.messages.isEmpty());
         stored.nameTextId = before.nameTextId;
         stored.descriptionTextId = before.descriptionTextId;
         QCOMPARE(f.dialog->Batch().back() == stored, true);
@@ -446,7 +306,8 @@ void TestBatchCfg::textStoresOnceSizeChosen() {
     QVERIFY(f.dialog->StoreShownPage());
     const CBatchCmdData stored = f.dialog->Batch().front();
     QCOMPARE(stored.font, (CmdSize{8, 16}));
-    QCOMPARE(stored.position, (CmdPoint{0, 0}));
+    // The position the page did not touch stays as the file had it.
+    QCOMPARE(stored.position, (CmdPoint{40, 20}));
     QCOMPARE(stored.text.Text(), QStringLiteral("22 C"));
 }
 
@@ -505,7 +366,10 @@ void TestBatchCfg::enterClosesNothingEscapeCloses() {
     QVERIFY(f.saveStarts.isEmpty());
     QCOMPARE(Names(f.Selected()).size(), 3);
 
+    // The batch was never saved: Escape asks, and 不保存 loses it.
+    f.unsavedAnswer = UnsavedAnswer::Discard;
     QTest::keyClick(text, Qt::Key_Escape);
+    QCOMPARE(f.askedUnsaved, QStringList{QStringLiteral("未命名")});
     QVERIFY(!f.dialog->isVisible());
     QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
     QVERIFY(f.saveStarts.isEmpty());
@@ -516,34 +380,34 @@ void TestBatchCfg::keyboardEdits() {
     const QStringList three = Names(f.Selected());
     ClickItem(f.Selected(), f.Selected()->topLevelItem(1));
 
-    // Enter on an available command puts it before the selected one.
+    // Enter on an available command puts it after the selected one.
     QTreeWidgetItem* clear = ItemNamed(f.Available(), QStringLiteral("[终端] 清除屏幕"));
     f.Available()->setCurrentItem(clear);
     f.Available()->setFocus();
     QTest::keyClick(f.Available(), Qt::Key_Return);
-    QCOMPARE(Names(f.Selected()), (QStringList{three[0], clear->text(0), three[1], three[2]}));
-    QCOMPARE(f.Selected()->SelectedItem()->text(0), clear->text(0));
+    QCOMPARE(Names(f.Selected()), (QStringList{three[0], three[1], clear->text(0), three[2]}));
+    QCOMPARE(f.Selected()->SelectedItem()->text(1), clear->text(0));
     QVERIFY(f.dialog->isVisible());
 
-    // Double-click does the same.
+    // Double-click does the same, after the command just inserted.
     QTest::mouseClick(f.Available()->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(f.Available(), clear));
     QTest::mouseDClick(f.Available()->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(f.Available(), clear));
     QCOMPARE(Names(f.Selected()).size(), 5);
-    QCOMPARE(f.Selected()->indexOfTopLevelItem(f.Selected()->SelectedItem()), 1);
+    QCOMPARE(f.Selected()->indexOfTopLevelItem(f.Selected()->SelectedItem()), 3);
 
     QTest::keyClick(f.Selected(), Qt::Key_Delete);
-    QCOMPARE(Names(f.Selected()), (QStringList{three[0], clear->text(0), three[1], three[2]}));
+    QCOMPARE(Names(f.Selected()), (QStringList{three[0], three[1], clear->text(0), three[2]}));
     QVERIFY(Shown(Ctl<QLabel>(*f.dialog, 8500)));
 
     ClickItem(f.Selected(), f.Selected()->topLevelItem(3));
     QTest::keyClick(f.Selected(), Qt::Key_Up, Qt::ControlModifier);
     QTest::keyClick(f.Selected(), Qt::Key_Up, Qt::ControlModifier);
-    QCOMPARE(Names(f.Selected()), (QStringList{three[0], three[2], clear->text(0), three[1]}));
+    QCOMPARE(Names(f.Selected()), (QStringList{three[0], three[2], three[1], clear->text(0)}));
     QTest::keyClick(f.Selected(), Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(f.Selected(), Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(f.Selected(), Qt::Key_Down, Qt::ControlModifier);
-    QCOMPARE(Names(f.Selected()), (QStringList{three[0], clear->text(0), three[1], three[2]}));
-    QCOMPARE(f.Selected()->SelectedItem()->text(0), three[2]);
+    QCOMPARE(Names(f.Selected()), (QStringList{three[0], three[1], clear->text(0), three[2]}));
+    QCOMPARE(f.Selected()->SelectedItem()->text(1), three[2]);
     QCOMPARE(Ctl<QLineEdit>(*f.dialog, 8581)->text(), QStringLiteral("done"));
 }
 
@@ -599,11 +463,20 @@ void TestBatchCfg::saveWritesTreeOrder() {
 
     const QString copy = dir.filePath(QStringLiteral("copy.obf"));
     f.savePath = copy;
-    QTest::mouseClick(Ctl<QPushButton>(*f.dialog, 8501), Qt::LeftButton);
-    QTest::mouseClick(Ctl<QPushButton>(*f.dialog, 8501), Qt::LeftButton);
-    // The first save proposes the loaded file, the second the name chosen in the first.
-    QCOMPARE(f.saveStarts, (QStringList{original, copy}));
+    QVERIFY(f.dialog->isWindowModified());
+    QTest::mouseClick(Ctl<QPushButton>(*f.dialog, 8504), Qt::LeftButton);
+    QVERIFY(!f.dialog->isWindowModified());
+    QCOMPARE(f.messages.last().text, QStringLiteral("已保存 ") + QDir::toNativeSeparators(copy));
+    // Save as proposes the loaded file; the next save writes to the name chosen, without asking.
+    QTest::keyClick(f.Selected(), Qt::Key_Down, Qt::ControlModifier);
+    QVERIFY(f.dialog->isWindowModified());
+    // Back as the file has it, the batch has nothing unsaved.
+    QTest::keyClick(f.Selected(), Qt::Key_Up, Qt::ControlModifier);
+    QVERIFY(!f.dialog->isWindowModified());
+    QTest::keyClick(f.dialog.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.saveStarts, (QStringList{original}));
     QCOMPARE(f.dialog->FileName(), copy);
+    QVERIFY(f.dialog->windowTitle().startsWith(QStringLiteral("copy.obf")));
     QCOMPARE(f.folders.batch, dir.path() + QLatin1Char('/'));
     QCOMPARE(QFileInfo(f.recent.FullPath(0)).fileName(), QStringLiteral("copy.obf"));
     QVERIFY(f.dialog->isVisible());
@@ -634,7 +507,8 @@ void TestBatchCfg::failedSaveKeepsDialogOpen() {
     f.savePath.clear();
     QTest::mouseClick(Ctl<QPushButton>(*f.dialog, 8501), Qt::LeftButton);
     QCOMPARE(f.Rejections().size(), 1);
-    QCOMPARE(f.dialog->FileName(), dir.path());
+    QCOMPARE(f.dialog->FileName(), QString());
+    QVERIFY(f.dialog->isWindowModified());
 }
 
 void TestBatchCfg::frameCommands() {
@@ -664,19 +538,17 @@ void TestBatchCfg::frameCommands() {
     RegisterBatchConfigCommands(frame, prompts);
     frame.Workbench().Folders().batch = QStringLiteral("/batches/");
 
-    QStringList shown;
-    auto closeWhenShown = [&] {
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<CBatchCmdCfg*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            shown.append(QStringLiteral("%1 %2").arg(dialog->FileName()).arg(dialog->Batch().size()));
-            dialog->reject();
-        });
-    };
-    closeWhenShown();
+    // The editors open beside the window and stay open: both are there at once.
     QVERIFY(frame.ExecuteCommand(32830));
-    closeWhenShown();
     QVERIFY(frame.ExecuteCommand(32831));
+    QStringList shown;
+    for (auto* dialog : frame.findChildren<CBatchCmdCfg*>()) {
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        shown.append(QStringLiteral("%1 %2").arg(dialog->FileName()).arg(dialog->Batch().size()));
+        dialog->reject();
+    }
+    shown.sort();
     QCOMPARE(shown, (QStringList{QStringLiteral(" 0"), path + QStringLiteral(" 3")}));
     QCOMPARE(opened, QStringList{QStringLiteral("/batches/|") + BatchFileFilter()});
     QCOMPARE(frame.Workbench().Folders().batch, dir.path() + QLatin1Char('/'));

@@ -1,6 +1,7 @@
 // Batch files: the document written, reading it back, the header checks, and
 // failures that must neither crash nor destroy an existing file.
 #include "BatchTestTerminal.h"
+#include "BatchFileText.h"
 #include "FullDisk.h"
 
 #include "batch/BatchCmd.h"
@@ -114,6 +115,8 @@ class TestBatchFile : public QObject {
 
 private Q_SLOTS:
     void roundTripKeepsEveryKind();
+    void relativePathsResolveBesideTheBatchFirst_data();
+    void relativePathsResolveBesideTheBatchFirst();
     void writesTheDocumentExactly();
     void unavailableKindsAreNeitherReadNorWrittenBack();
     void read_data();
@@ -498,6 +501,47 @@ void TestBatchFile::saveOntoAFullDiskKeepsTheFile() {
     QCOMPARE(reporter.LastKind(), ResultKind::Failure);
     QVERIFY2(reporter.LastText().contains(path), qPrintable(reporter.LastText()));
     QVERIFY2(reporter.LastText().contains(qt_error_string(error)), qPrintable(reporter.LastText()));
+}
+
+void TestBatchFile::relativePathsResolveBesideTheBatchFirst_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected"); // "beside:" + name for the file beside the batch
+    QTest::newRow("relative, beside the batch") << "logo.png" << "beside:logo.png";
+    QTest::newRow("relative in a sub-folder") << "pictures/logo.png" << "beside:pictures/logo.png";
+    QTest::newRow("relative, not beside: the current folder's") << "missing.png" << "missing.png";
+    QTest::newRow("absolute stays") << "/abs/logo.png" << "/abs/logo.png";
+    QTest::newRow("empty stays") << "" << "";
+}
+
+void TestBatchFile::relativePathsResolveBesideTheBatchFirst() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("pictures")));
+    for (const QString& name : {QStringLiteral("logo.png"), QStringLiteral("pictures/logo.png")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    if (expected.startsWith(QStringLiteral("beside:"))) {
+        expected = dir.filePath(expected.mid(7));
+    }
+    QCOMPARE(ResolveBatchPath(path, dir.path()), expected);
+
+    // Loaded to run, the file's paths are resolved; loaded to edit, they stay as written.
+    BatchTestTerminal terminal({});
+    const QString batch =
+        WriteBatchFile(dir.filePath(QStringLiteral("b.obf")),
+                       {QStringLiteral("<Sound Path=\"%1\"/>").arg(path)}, terminal.link.Info().width,
+                       terminal.link.Info().height);
+    struct NoAlerts : IBatchFileAlerts {
+        void ShowBatchFileError(int) override {}
+    } alerts;
+    RecordingReporter reporter;
+    CBatchCmdList list;
+    QVERIFY(LoadBatchFileToRun(list, batch, terminal.link, alerts, reporter));
+    QCOMPARE(list.front().path.Text(), expected);
+    QVERIFY(LoadBatchFile(list, batch, terminal.link, alerts, reporter));
+    QCOMPARE(list.front().path.Text(), path);
 }
 
 QTEST_GUILESS_MAIN(TestBatchFile)

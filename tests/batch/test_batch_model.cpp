@@ -67,10 +67,11 @@ private Q_SLOTS:
     void baudRates_data();
     void baudRates();
     void fontLibraryNeedsSizeThenFile();
-    void showTextNeedsAnOfferedSizeAndResetsPosition();
+    void showTextNeedsAnOfferedSizeAndKeepsPosition();
     void filesMustExist();
     void colorsWithoutChoiceStoreBlack();
-    void alwaysAcceptedTextsAreCut();
+    void textsLongerThanTheirFieldsAreRefused_data();
+    void textsLongerThanTheirFieldsAreRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -146,6 +147,12 @@ void TestBatchModel::templatesHaveOnlyTheirDefaults() {
         CBatchCmdData expected = WithText(record.kind, row->nameTextId, row->descriptionTextId);
         if (record.kind == CmdKind::SendPicture) {
             expected.keepAspectRatio = 1;
+        }
+        if (record.kind == CmdKind::ShowText) {
+            expected.font = CmdSize{16, 16};
+        }
+        if (record.kind == CmdKind::SetColor) {
+            expected.fore = 0xFFFFFF;
         }
         QVERIFY2(record == expected, row->elementName);
     }
@@ -296,17 +303,23 @@ void TestBatchModel::fontLibraryNeedsSizeThenFile() {
     QCOMPARE(SizeEntryValue(FontLibrarySizes().back()), 2097168);
 }
 
-void TestBatchModel::showTextNeedsAnOfferedSizeAndResetsPosition() {
+void TestBatchModel::showTextNeedsAnOfferedSizeAndKeepsPosition() {
     CBatchCmdData record = CBatchCmdData::OfKind(CmdKind::ShowText);
     record.position = {40, 20};
 
-    QCOMPARE(StoreShowText(record, CmdSize{20, 20}, QStringLiteral("hi")).RejectionId(), 20724);
-    QCOMPARE(StoreShowText(record, std::nullopt, QStringLiteral("hi")).RejectionId(), 20724);
+    QCOMPARE(StoreShowText(record, CmdSize{20, 20}, {}, QStringLiteral("hi")).RejectionId(), 20724);
+    QCOMPARE(StoreShowText(record, std::nullopt, {}, QStringLiteral("hi")).RejectionId(), 20724);
 
-    const StoreResult stored = StoreShowText(record, CmdSize{6, 10}, QString(200, u'字'));
+    // A text longer than its field is refused, not cut, and the text is the field to mend.
+    const StoreResult tooLong = StoreShowText(record, CmdSize{6, 10}, {40, 20}, QString(128, u'字'));
+    QVERIFY(!tooLong.IsAccepted());
+    QCOMPARE(tooLong.RejectedField(), 2);
+    QCOMPARE(tooLong.RejectionText(), TooLongText(127, 128));
+
+    const StoreResult stored = StoreShowText(record, CmdSize{6, 10}, {40, 21}, QString(127, u'字'));
     QVERIFY(stored.IsAccepted());
     QCOMPARE(stored.Record().font, (CmdSize{6, 10}));
-    QCOMPARE(stored.Record().position, CmdPoint{});
+    QCOMPARE(stored.Record().position, (CmdPoint{40, 21}));
     QCOMPARE(stored.Record().text.Text(), QString(127, u'字'));
     QCOMPARE(TextFontSizes().size(), size_t(7));
 }
@@ -345,14 +358,42 @@ void TestBatchModel::colorsWithoutChoiceStoreBlack() {
     QCOMPARE(StoreMode(CBatchCmdData::OfKind(CmdKind::SetMode), false).Record().mode, 1);
 }
 
-void TestBatchModel::alwaysAcceptedTextsAreCut() {
-    const QString longText(400, u'x');
-    QCOMPARE(StoreAnchor(CBatchCmdData::OfKind(CmdKind::Anchor), longText).Record().name.Text().size(), 63);
-    const StoreResult repeat = StoreRepeat(CBatchCmdData::OfKind(CmdKind::Repeat), longText, longText);
-    QCOMPARE(repeat.Record().anchor.Text().size(), 63);
-    QCOMPARE(repeat.Record().prompt.Text().size(), 127);
-    QCOMPARE(StoreMessage(CBatchCmdData::OfKind(CmdKind::Message), longText).Record().message.Text().size(), 259);
-    QVERIFY(StoreAnchor(CBatchCmdData::OfKind(CmdKind::Anchor), QString()).IsAccepted());
+void TestBatchModel::textsLongerThanTheirFieldsAreRefused_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("longest");
+    QTest::newRow("anchor name") << int(CmdKind::Anchor) << 0 << 63;
+    QTest::newRow("repeat mark") << int(CmdKind::Repeat) << 0 << 63;
+    QTest::newRow("repeat prompt") << int(CmdKind::Repeat) << 1 << 127;
+    QTest::newRow("message text") << int(CmdKind::Message) << 0 << 259;
+    QTest::newRow("sound path") << int(CmdKind::Sound) << 0 << 259;
+}
+
+void TestBatchModel::textsLongerThanTheirFieldsAreRefused() {
+    QFETCH(int, kind);
+    QFETCH(int, field);
+    QFETCH(int, longest);
+    const CBatchCmdData record = CBatchCmdData::OfKind(CmdKind(kind));
+    auto store = [&](const QString& value) {
+        switch (CmdKind(kind)) {
+        case CmdKind::Anchor:
+            return StoreAnchor(record, value);
+        case CmdKind::Repeat:
+            return field == 0 ? StoreRepeat(record, value, QString()) : StoreRepeat(record, QString(), value);
+        case CmdKind::Sound:
+            return StoreSound(record, value);
+        default:
+            return StoreMessage(record, value);
+        }
+    };
+    const StoreResult refused = store(QString(longest + 1, u'x'));
+    QVERIFY(!refused.IsAccepted());
+    QCOMPARE(refused.RejectionText(), TooLongText(longest, longest + 1));
+    QCOMPARE(refused.RejectedField(), field);
+    if (CmdKind(kind) != CmdKind::Sound) {
+        QVERIFY(store(QString(longest, u'x')).IsAccepted());
+        QVERIFY(store(QString()).IsAccepted());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBatchModel)

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void theViewTakesTheFilePanesRoomAtOnce();
     void ctrlBRunsABatchOnTheSimulator();
     void aPipeNamedAsAPictureEndsTheRun();
+    void aBatchMovedWithItsPictureStillRuns();
 };
 
 void TestBatchRunWindow::runBatchFile_data() {
@@ -339,6 +340,26 @@ void TestBatchRunWindow::aPipeNamedAsAPictureEndsTheRun() {
     QVERIFY2(report.contains(pipe) && report.contains(QStringLiteral("不是普通文件")), qPrintable(report));
     QTest::qWait(50);
     QVERIFY(!sim->Snapshot().state.lastCommand.startsWith("0x02"));
+}
+
+// The batch names its picture relative to itself; the program runs in another folder.
+void TestBatchRunWindow::aBatchMovedWithItsPictureStillRuns() {
+    FrameFixture f;
+    f.frame.show();
+    const auto sim = StartSimulator(TopRateConfig());
+    QVERIFY(ConnectSimulator(f.frame, *sim));
+    QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("moved")));
+    const QImage picture = PatternPicture(320, 240);
+    SavePicture(picture, m_files.filePath("moved/logo.png"));
+    const QString path = WriteBatchFile(m_files.filePath(QStringLiteral("moved/moved.obf")),
+                                        {QStringLiteral("<SendPicture KeepAspectRatio=\"1\" BkColor=\"0\" Path=\"logo.png\"/>"),
+                                         QStringLiteral("<SavePicture ID=\"5\"/>")});
+    QVERIFY(QDir::current() != QDir(m_files.filePath(QStringLiteral("moved"))));
+
+    f.frame.RunBatchFile(path);
+
+    QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("批处理完成：共 2 步"));
+    QCOMPARE(sim->Slot(5).convertToFormat(QImage::Format_RGB32), picture);
 }
 
 QTEST_MAIN(TestBatchRunWindow)

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(m_home.isValid()); }
 
     void aBatchRunsOnOneTerminal();
+    void aBatchFindsItsPictureBesideIt();
     void aBatchRunsOnTwoTerminalsAtOnce();
     void aBatchRunsThroughANetworkSerialPort();
     void aTerminalThatFailsDoesNotStopTheOthers();
@@ -112,6 +114,20 @@ void TestCliRun::aBatchRunsOnOneTerminal() {
             picture.copy(100, 100, 16, 16).convertToFormat(shown.screen.format()));
     QCOMPARE(qRed(shown.state.foreground), 255);
     QCOMPARE(qBlue(shown.state.background), 255);
+}
+
+void TestCliRun::aBatchFindsItsPictureBesideIt() {
+    // The batch and its picture were moved together into a folder the tool is not started in.
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("moved/batch")));
+    const QImage picture = PatternPicture(320, 240);
+    SavePicture(picture, m_home.filePath("moved/batch/logo.png"));
+    const QString batch = WriteBatchFile(m_home.filePath("moved/batch/moved.obf"), EndToEndBatch("logo.png"));
+    const auto sim = StartSimulator(TopRateConfig());
+
+    const Run run =
+        Cli({"--port", sim->DevicePath(), "--baud", QString::number(kTopTestBaud), "run", batch, "--no-sound"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    QCOMPARE(SlotImage(*sim, 3), picture);
 }
 
 void TestCliRun::aBatchRunsThroughANetworkSerialPort() {

@@ -3,6 +3,7 @@
 
 #include "app/RecentFileList.h"
 #include "bars/BarStatus.h"
+#include "batch/BatchCmd.h"
 #include "batch/BatchFile.h"
 #include "home/HelpMenu.h"
 #include "home/HomeView.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolTip>
@@ -341,6 +343,27 @@ private Q_SLOTS:
                                     QString::fromLatin1(qVersion()), s.f.settings.Settings().fileName()}) {
             QVERIFY2(text.contains(part), qPrintable(part));
         }
+    }
+
+    void theBatchCommandsPageDescribesEveryCommand() {
+        ShownFrame s;
+        QMenu* help = s.f.frame.menuBar()->actions().last()->menu();
+        QAction* batch = nullptr;
+        for (QAction* action : help->actions()) {
+            batch = action->text() == QStringLiteral("批处理命令(&B)") ? action : batch;
+        }
+        QVERIFY(batch != nullptr);
+        batch->trigger();
+        batch->trigger();
+        const QList<QDialog*> pages = s.f.frame.findChildren<QDialog*>(QStringLiteral("batchHelp"));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.front()->isVisible());
+        const QString shown = pages.front()->findChild<QTextBrowser*>()->toPlainText();
+        // Every element name of the format and the example are on the page.
+        for (const BATCHCMD::BatchCmdKindInfo& kind : BATCHCMD::CommandCatalogue()) {
+            QVERIFY2(shown.contains(QLatin1StringView(kind.elementName)), kind.elementName);
+        }
+        QVERIFY(shown.contains(QStringLiteral("<Document Ver=\"1.1\" Model=\"VKT-A\"")));
     }
 };
 

@@ -132,6 +132,15 @@ bool WithModal(const std::function<void()>& open, const std::function<void(QWidg
     });
     timer.start();
     open();
+    // A window that stays open beside the main window (the batch editor) is shown without a modal loop.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (!seen && dialog != nullptr && dialog->isVisible() && !dialog->isModal()) {
+            seen = true;
+            inspect(dialog);
+            dialog->reject();
+        }
+    }
     return seen;
 }
 
@@ -330,7 +339,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("title");
         QTest::newRow("make font library") << CDlgMakeFont::kCommandId << QStringLiteral("Make Font Library");
-        QTest::newRow("batch editor") << 32830 << QStringLiteral("Configure Batch File");
+        QTest::newRow("batch editor") << 32830 << QStringLiteral("Untitled[*] - Configure Batch File");
         QTest::newRow("clock") << 32854 << QStringLiteral("Clock");
         QTest::newRow("backlight") << 32855 << QStringLiteral("Backlight");
         QTest::newRow("touch") << 32856 << QStringLiteral("Touch");
