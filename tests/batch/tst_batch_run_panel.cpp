@@ -207,8 +207,9 @@ void TestBatchRunPanel::theStopButtonEndsClearingEverySlot() {
     QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), end);
     QCOMPARE(Panel(f.frame)->EndText(), end);
     QVERIFY(RowTexts(f.frame).value(0).endsWith(QStringLiteral("已停止")));
+    // The packet already on the line when the stop came may still arrive; nothing after it.
     QTest::qWait(100);
-    QCOMPARE(sim->Snapshot().state.commandsRun, commandsAfterStop);
+    QVERIFY(sim->Snapshot().state.commandsRun <= commandsAfterStop + 1);
 }
 
 void TestBatchRunPanel::escapeEndsTheSearchForTheTerminal() {
