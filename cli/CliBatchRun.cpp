@@ -12,6 +12,7 @@
 #include "batch/BatchFile.h"
 #include "batch/BatchRunner.h"
 #include "batch/BatchSoundPlayer.h"
+#include "link/SlotCatalogue.h"
 #include "fonts/FontLibrary.h"
 #include "link/BulkUpload.h"
 #include "link/DevCommands.h"
@@ -213,6 +214,8 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     }
     CStepReporter steps;
     CDevCommands commands(link, steps);
+    CSlotCatalogue catalogue(link, CSlotCatalogue::DefaultFolder());
+    commands.SetSlotCatalogue(&catalogue);
     CCliRunHost host(commands, steps, console, request, setup.interactive, setup.sound);
     const QString jsonPort = request.json ? link.Port().DevicePath() : QString();
     CStepLines lines(console, steps, link, jsonPort);
