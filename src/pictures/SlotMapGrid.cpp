@@ -32,11 +32,12 @@ CSlotMapGrid::CSlotMapGrid(CSlotCatalogue* catalogue, int slotCount, QSize scree
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
     setWrapping(true);
+    setWordWrap(true);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(IconSizeFor(screen));
     const int lineHeight = fontMetrics().height();
-    setGridSize(QSize(iconSize().width() + kGridPadding, iconSize().height() + 3 * lineHeight + kGridPadding));
+    setGridSize(QSize(iconSize().width() + kGridPadding, iconSize().height() + 4 * lineHeight + kGridPadding));
     for (int slot = 0; slot < slotCount; ++slot) {
         addItem(new QListWidgetItem);
         Refresh(slot);
@@ -80,14 +81,18 @@ void CSlotMapGrid::Refresh(int slot) {
         icon = Placeholder(QStringLiteral("?"));
         break;
     }
-    const QString time = entry.stored.isValid() ? QLocale().toString(entry.stored, QLocale::ShortFormat) : QString();
+    // Month, day and time fit under a thumbnail; the tooltip has the whole date.
+    const QString time = entry.stored.isValid() ? entry.stored.toString(QStringLiteral("MM-dd HH:mm")) : QString();
+    const QString fullTime = entry.stored.isValid() ? QLocale().toString(entry.stored, QLocale::ShortFormat) : QString();
     const QString shortName = fontMetrics().elidedText(second, Qt::ElideMiddle, gridSize().width() - 4);
     entryItem->setIcon(icon);
     entryItem->setText(time.isEmpty() ? SlotName(slot) + QLatin1Char('\n') + shortName
                                       : SlotName(slot) + QLatin1Char('\n') + shortName + QLatin1Char('\n') + time);
-    entryItem->setToolTip(time.isEmpty() ? SlotDescription(slot, entry)
-                                         : SlotDescription(slot, entry) + QLatin1Char('\n') + time);
+    entryItem->setToolTip(fullTime.isEmpty() ? SlotDescription(slot, entry)
+                                             : SlotDescription(slot, entry) + QLatin1Char('\n') + fullTime);
     entryItem->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Every slot has room for three lines: the view sizes all items as the first.
+    entryItem->setSizeHint(gridSize() - QSize(kGridPadding / 2, kGridPadding / 2));
 }
 
 void CSlotMapGrid::RefreshAll() {
