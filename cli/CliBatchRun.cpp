@@ -12,11 +12,11 @@
 #include "batch/BatchFile.h"
 #include "batch/BatchRunner.h"
 #include "batch/BatchSoundPlayer.h"
-#include "link/SlotCatalogue.h"
 #include "fonts/FontLibrary.h"
 #include "link/BulkUpload.h"
 #include "link/DevCommands.h"
 #include "link/LinkFailures.h"
+#include "link/SlotCatalogue.h"
 #include "pictures/PictureTransfer.h"
 #include "resources/StringTable.h"
 

@@ -137,10 +137,9 @@ bool CDevCommands::ShowPicture(int slot) {
         return Refuse(NamingSlot(LoadString(20581), slot), problem);
     }
     const bool empty = m_slots != nullptr && m_slots->Entry(slot).state == SlotEntry::State::Empty;
-    const QString success = empty ? QCoreApplication::translate("DevCommands", "%1是空的，终端显示的是清屏后的屏幕")
-                                        .arg(SlotName(slot))
-                                  : QCoreApplication::translate("DevCommands", "%1：%2")
-                                        .arg(LoadString(20580), SlotName(slot));
+    const QString success =
+        empty ? QCoreApplication::translate("DevCommands", "%1是空的，终端显示的是清屏后的屏幕").arg(SlotName(slot))
+              : QCoreApplication::translate("DevCommands", "%1：%2").arg(LoadString(20580), SlotName(slot));
     return ReportSlot(m_link.ShowPicture(slot), slot, success, 20581);
 }
 

@@ -37,7 +37,8 @@ QString SlotStateName(SlotEntry::State state) {
 }
 
 QString SlotCacheFailure(const QString& path, const QString& reason) {
-    return QCoreApplication::translate("SlotCatalogue", "图象区缓存 %1 无法写入：%2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("SlotCatalogue", "图象区缓存 %1 无法写入：%2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace

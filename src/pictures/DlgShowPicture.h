@@ -15,8 +15,7 @@ class QLineEdit;
 // context menu stores the current picture there (through the actions given) or clears it.
 class CDlgShowPicture : public CDlgEnterCloses {
 public:
-    explicit CDlgShowPicture(CDevCommands& commands, QWidget* parent = nullptr,
-                             CSlotMapGrid::Actions actions = {});
+    explicit CDlgShowPicture(CDevCommands& commands, QWidget* parent = nullptr, CSlotMapGrid::Actions actions = {});
 
     CSlotMapGrid* Grid() const { return m_grid; }
 

@@ -86,8 +86,7 @@ QSize CMyPictureList::PreferredSize() const {
         widest = qMax(widest, m_list->fontMetrics().horizontalAdvance(text));
     }
     const int itemHeight = m_count > 0 ? m_list->sizeHintForRow(0) : 0;
-    return QSize(widest + kTextPadding + 2 * (scrollBar + kEdge),
-                 itemHeight * m_count + 2 * (scrollBar + kEdge));
+    return QSize(widest + kTextPadding + 2 * (scrollBar + kEdge), itemHeight * m_count + 2 * (scrollBar + kEdge));
 }
 
 QRect CMyPictureList::PopupRect(const QRect& button, QSize size, const QRect& usable) {

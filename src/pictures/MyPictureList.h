@@ -7,9 +7,9 @@ class QListView;
 struct SlotEntry;
 
 // The popup under the send-picture button's arrow: one entry "发送并保存到 3 区：a.png"
-// per slot of the terminal, with what this program stored there ("空", "未知" when nothing it knows). Choosing an entry (click or Enter) closes the popup
-// and issues command 33000 + slot to the main window; Escape or a click
-// elsewhere closes it without a command. It deletes itself when closed.
+// per slot of the terminal, with what this program stored there ("空", "未知" when nothing it knows). Choosing an entry
+// (click or Enter) closes the popup and issues command 33000 + slot to the main window; Escape or a click elsewhere
+// closes it without a command. It deletes itself when closed.
 class CMyPictureList : public QFrame {
     Q_OBJECT
 public:

@@ -83,7 +83,8 @@ void CSlotMapGrid::Refresh(int slot) {
     }
     // Month, day and time fit under a thumbnail; the tooltip has the whole date.
     const QString time = entry.stored.isValid() ? entry.stored.toString(QStringLiteral("MM-dd HH:mm")) : QString();
-    const QString fullTime = entry.stored.isValid() ? QLocale().toString(entry.stored, QLocale::ShortFormat) : QString();
+    const QString fullTime =
+        entry.stored.isValid() ? QLocale().toString(entry.stored, QLocale::ShortFormat) : QString();
     const QString shortName = fontMetrics().elidedText(second, Qt::ElideMiddle, gridSize().width() - 4);
     entryItem->setIcon(icon);
     entryItem->setText(time.isEmpty() ? SlotName(slot) + QLatin1Char('\n') + shortName
@@ -104,18 +105,18 @@ void CSlotMapGrid::RefreshAll() {
 QMenu* CSlotMapGrid::MakeContextMenu(int slot) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* store = menu->addAction(
-        QCoreApplication::translate("SlotMapGrid", "把当前图象发送并保存到 %1").arg(SlotName(slot)), this,
-        [this, slot] {
-            m_actions.storePicture(slot);
+    QAction* store =
+        menu->addAction(QCoreApplication::translate("SlotMapGrid", "把当前图象发送并保存到 %1").arg(SlotName(slot)),
+                        this, [this, slot] {
+                            m_actions.storePicture(slot);
+                            Refresh(slot);
+                        });
+    store->setEnabled(m_actions.canStorePicture && m_actions.storePicture && m_actions.canStorePicture());
+    QAction* clear =
+        menu->addAction(QCoreApplication::translate("SlotMapGrid", "清除 %1").arg(SlotName(slot)), this, [this, slot] {
+            m_actions.clearSlot(slot);
             Refresh(slot);
         });
-    store->setEnabled(m_actions.canStorePicture && m_actions.storePicture && m_actions.canStorePicture());
-    QAction* clear = menu->addAction(QCoreApplication::translate("SlotMapGrid", "清除 %1").arg(SlotName(slot)), this,
-                                     [this, slot] {
-                                         m_actions.clearSlot(slot);
-                                         Refresh(slot);
-                                     });
     clear->setEnabled(bool(m_actions.clearSlot));
     return menu;
 }

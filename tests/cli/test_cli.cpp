@@ -92,7 +92,11 @@ const TerminalCase kTerminalCases[] = {
          return Near(qRed(s.foreground), 255) && qGreen(s.foreground) == 0 && Near(qBlue(s.background), 255);
      }},
     {"save", {"save", "3"}, 0, "保存图象完毕，已保存到 3 区", [](const SimState& s) { return s.slotsUsed == 1; }},
-    {"show", {"show", "3"}, 0, "显示图象完毕：3 区", [](const SimState& s) { return s.lastCommand.startsWith("0x30"); }},
+    {"show",
+     {"show", "3"},
+     0,
+     "显示图象完毕：3 区",
+     [](const SimState& s) { return s.lastCommand.startsWith("0x30"); }},
     {"delete",
      {"delete", "3"},
      0,

@@ -1,8 +1,8 @@
 #include "ShellTestSupport.h"
 
+#include "bars/BarDev.h"
 #include "bars/BarPic.h"
 #include "bars/BarStatus.h"
-#include "bars/BarDev.h"
 #include "bars/BarStd.h"
 #include "panes/PaneOutput.h"
 #include "panes/PaneWorkspace.h"
@@ -433,7 +433,8 @@ private Q_SLOTS:
             return count;
         };
         const auto labelledButtons = [&countButtons] {
-            return countButtons([](const QToolButton& b) { return b.toolButtonStyle() == Qt::ToolButtonTextBesideIcon; });
+            return countButtons(
+                [](const QToolButton& b) { return b.toolButtonStyle() == Qt::ToolButtonTextBesideIcon; });
         };
         for (CMyToolBar* bar : bars) {
             QVERIFY(!bar->LabelsShown());

@@ -53,16 +53,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&simWindow));
         // The window takes the screen's new contents on its next refresh.
         QRect screen;
-        QTRY_VERIFY((screen = Extent(simWindow.grab().toImage().convertToFormat(QImage::Format_RGB32),
-                                     qRgb(0, 0, 255)))
+        QTRY_VERIFY((screen = Extent(simWindow.grab().toImage().convertToFormat(QImage::Format_RGB32), qRgb(0, 0, 255)))
                         .isValid());
 
         const QSize terminal = sim->Snapshot().screen.size();
         QVERIFY2(QRect(QPoint(0, 0), window).contains(screen), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                               .arg(screen.x())
-                                                                               .arg(screen.y())
-                                                                               .arg(screen.width())
-                                                                               .arg(screen.height())));
+                                                                              .arg(screen.x())
+                                                                              .arg(screen.y())
+                                                                              .arg(screen.width())
+                                                                              .arg(screen.height())));
         // Whole, at the terminal's aspect (within a pixel of rounding), filling the room on one side.
         QVERIFY(qAbs(screen.width() * terminal.height() - screen.height() * terminal.width()) <=
                 terminal.width() + terminal.height());

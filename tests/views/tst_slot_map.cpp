@@ -95,7 +95,8 @@ private Q_SLOTS:
 
     void aStoredPictureShowsInTheMapAfterARestartUntilTheSlotsAreCleared() {
         const auto sim = StartSimulator(TopRateConfig());
-        const QString path = SavePicture(TwoColourPicture(qRgb(255, 0, 0), qRgb(0, 0, 255)), m_files.filePath("flag.png"));
+        const QString path =
+            SavePicture(TwoColourPicture(qRgb(255, 0, 0), qRgb(0, 0, 255)), m_files.filePath("flag.png"));
         {
             FrameFixture f;
             f.frame.resize(1000, 700);
@@ -118,7 +119,8 @@ private Q_SLOTS:
         QVERIFY(ConnectSimulator(f.frame, *sim));
         WithSlotMap(f.frame, [](CDlgShowPicture& map) {
             CSlotMapGrid& grid = *map.Grid();
-            QVERIFY2(grid.item(2)->text().startsWith(QStringLiteral("2 区\nflag.png\n")), qPrintable(grid.item(2)->text()));
+            QVERIFY2(grid.item(2)->text().startsWith(QStringLiteral("2 区\nflag.png\n")),
+                     qPrintable(grid.item(2)->text()));
             const QImage icon = IconImage(grid.item(2), grid.iconSize());
             QCOMPARE(icon.pixelColor(icon.width() / 4, icon.height() / 2), QColor(255, 0, 0));
             QCOMPARE(icon.pixelColor(icon.width() * 3 / 4, icon.height() / 2), QColor(0, 0, 255));
@@ -151,7 +153,8 @@ private Q_SLOTS:
 
     void savingTheScreenIntoASlotForgetsWhatWasStoredThere() {
         const auto sim = StartSimulator(TopRateConfig());
-        const QString path = SavePicture(TwoColourPicture(qRgb(0, 255, 0), qRgb(0, 0, 0)), m_files.filePath("green.png"));
+        const QString path =
+            SavePicture(TwoColourPicture(qRgb(0, 255, 0), qRgb(0, 0, 0)), m_files.filePath("green.png"));
         FrameFixture f;
         QVERIFY(ConnectSimulator(f.frame, *sim));
         OpenPicture(f.frame, path);
