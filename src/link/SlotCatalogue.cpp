@@ -89,9 +89,15 @@ bool CSlotCatalogue::Follow() {
         return false;
     }
     const CDevInfo& info = m_link.Info();
-    const QString key = TerminalKey(m_link.Port().DevicePath(), QSize(info.width, info.height), info.maxPictures);
-    if (key != m_key) {
-        m_key = key;
+    // Finding the port's stable name reads a folder: done once per connected terminal, not per question.
+    const QString terminal = QStringLiteral("%1 %2x%3 %4")
+                                 .arg(m_link.Port().DevicePath())
+                                 .arg(info.width)
+                                 .arg(info.height)
+                                 .arg(info.maxPictures);
+    if (terminal != m_terminal) {
+        m_terminal = terminal;
+        m_key = TerminalKey(m_link.Port().DevicePath(), QSize(info.width, info.height), info.maxPictures);
         Load();
     }
     return true;

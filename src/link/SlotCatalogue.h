@@ -69,6 +69,7 @@ private:
 
     const CDevLink& m_link;
     QString m_folder;
+    QString m_terminal; // the connected terminal as the link names it
     QString m_key;
     QHash<int, SlotEntry> m_entries;
     QHash<int, QImage> m_thumbnails;

@@ -55,7 +55,11 @@ CDlgShowPicture::CDlgShowPicture(CDevCommands& commands, QWidget* parent, CSlotM
     const CDevInfo& info = commands.Link().Info();
     m_grid = new CSlotMapGrid(commands.SlotCatalogue(), m_range.highest - m_range.lowest + 1,
                               QSize(info.width, info.height), std::move(actions), this);
-    connect(m_grid, &CSlotMapGrid::slotChosen, this, &CDlgShowPicture::SetField);
+    // A click on a slot shows it even when it was the slot shown last.
+    connect(m_grid, &CSlotMapGrid::slotChosen, this, [this](int slot) {
+        m_lastShown = -1;
+        SetField(slot);
+    });
     m_cacheProblem = new QLabel(this);
     m_cacheProblem->setWordWrap(true);
 

@@ -38,6 +38,8 @@ CSlotMapGrid::CSlotMapGrid(CSlotCatalogue* catalogue, int slotCount, QSize scree
     setIconSize(IconSizeFor(screen));
     const int lineHeight = fontMetrics().height();
     setGridSize(QSize(iconSize().width() + kGridPadding, iconSize().height() + 4 * lineHeight + kGridPadding));
+    m_emptyIcon = Placeholder(QCoreApplication::translate("SlotMapGrid", "空"));
+    m_unknownIcon = Placeholder(QStringLiteral("?"));
     for (int slot = 0; slot < slotCount; ++slot) {
         addItem(new QListWidgetItem);
         Refresh(slot);
@@ -68,17 +70,17 @@ void CSlotMapGrid::Refresh(int slot) {
     case SlotEntry::State::Picture: {
         second = entry.name;
         const QImage thumbnail = m_slots->Thumbnail(slot);
-        icon = thumbnail.isNull() ? Placeholder(QStringLiteral("?"))
-                                  : QPixmap::fromImage(thumbnail.scaled(iconSize(), Qt::KeepAspectRatio));
+        icon =
+            thumbnail.isNull() ? m_unknownIcon : QPixmap::fromImage(thumbnail.scaled(iconSize(), Qt::KeepAspectRatio));
         break;
     }
     case SlotEntry::State::Empty:
         second = QCoreApplication::translate("SlotMapGrid", "空");
-        icon = Placeholder(second);
+        icon = m_emptyIcon;
         break;
     case SlotEntry::State::Unknown:
         second = QCoreApplication::translate("SlotMapGrid", "未知");
-        icon = Placeholder(QStringLiteral("?"));
+        icon = m_unknownIcon;
         break;
     }
     // Month, day and time fit under a thumbnail; the tooltip has the whole date.

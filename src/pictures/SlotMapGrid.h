@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QPixmap>
 
 #include <functional>
 
@@ -40,4 +41,6 @@ private:
 
     CSlotCatalogue* m_slots;
     Actions m_actions;
+    QPixmap m_emptyIcon;
+    QPixmap m_unknownIcon;
 };

@@ -36,7 +36,9 @@ private:
 // belong to the application, which writes them once the windows are gone.
 class CWorkbench {
 public:
-    CWorkbench(CSettingsStore& settings, CRecentFileList& recentFiles);
+    // slotCache: where what was stored in each terminal's slots is kept.
+    CWorkbench(CSettingsStore& settings, CRecentFileList& recentFiles,
+               const QString& slotCache = CSlotCatalogue::DefaultFolder());
     ~CWorkbench();
     CWorkbench(const CWorkbench&) = delete;
     CWorkbench& operator=(const CWorkbench&) = delete;

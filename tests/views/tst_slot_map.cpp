@@ -85,20 +85,19 @@ class TestSlotMap : public QObject {
 
     QTemporaryDir m_settingsDir;
     QTemporaryDir m_files;
+    // Each test's own slot cache: its simulator may get the pseudo-terminal number of the one before.
+    std::unique_ptr<QTemporaryDir> m_cache;
 
 private Q_SLOTS:
-    void initTestCase() {
-        IsolateSettings(m_settingsDir);
-        // A simulator's pseudo-terminal may have had the same number in an earlier run.
-        QDir(CSlotCatalogue::DefaultFolder()).removeRecursively();
-    }
+    void initTestCase() { IsolateSettings(m_settingsDir); }
+    void init() { m_cache = std::make_unique<QTemporaryDir>(); }
 
     void aStoredPictureShowsInTheMapAfterARestartUntilTheSlotsAreCleared() {
         const auto sim = StartSimulator(TopRateConfig());
         const QString path =
             SavePicture(TwoColourPicture(qRgb(255, 0, 0), qRgb(0, 0, 255)), m_files.filePath("flag.png"));
         {
-            FrameFixture f;
+            FrameFixture f(m_cache->path());
             f.frame.resize(1000, 700);
             QVERIFY(ConnectSimulator(f.frame, *sim));
             OpenPicture(f.frame, path);
@@ -115,7 +114,7 @@ private Q_SLOTS:
         }
 
         // The next start of the program knows what slot 2 holds; slot 3 it does not.
-        FrameFixture f;
+        FrameFixture f(m_cache->path());
         QVERIFY(ConnectSimulator(f.frame, *sim));
         WithSlotMap(f.frame, [](CDlgShowPicture& map) {
             CSlotMapGrid& grid = *map.Grid();
@@ -155,20 +154,24 @@ private Q_SLOTS:
         const auto sim = StartSimulator(TopRateConfig());
         const QString path =
             SavePicture(TwoColourPicture(qRgb(0, 255, 0), qRgb(0, 0, 0)), m_files.filePath("green.png"));
-        FrameFixture f;
+        FrameFixture f(m_cache->path());
         QVERIFY(ConnectSimulator(f.frame, *sim));
         OpenPicture(f.frame, path);
         QVERIFY(f.frame.ExecuteCommand(CMyPictureView::kFirstSlotId + 5));
         QCOMPARE(f.bench.SlotCatalogue().Entry(5).state, SlotEntry::State::Picture);
         QVERIFY(f.bench.DevCommands().SavePicture(5));
         QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("保存图象完毕，已保存到 5 区"));
-        WithSlotMap(f.frame, [](CDlgShowPicture& map) {
-            QCOMPARE(map.Grid()->item(5)->text(), QStringLiteral("5 区\n未知"));
+        WithSlotMap(f.frame, [&f](CDlgShowPicture& map) {
+            CSlotMapGrid& grid = *map.Grid();
+            QCOMPARE(grid.item(5)->text(), QStringLiteral("5 区\n未知"));
             // Clearing one slot from its context menu.
-            ChooseFromContextMenu(*map.Grid(), 5, 1);
-            QCOMPARE(map.Grid()->item(5)->text().section('\n', 0, 1), QStringLiteral("5 区\n空"));
+            ChooseFromContextMenu(grid, 5, 1);
+            QCOMPARE(grid.item(5)->text().section('\n', 0, 1), QStringLiteral("5 区\n空"));
+            QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("删除图象完毕：5 区已清空"));
+            // A click shows slot 0 though the map opened on it.
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(0)).center());
+            QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("显示图象完毕：0 区"));
         });
-        QCOMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("删除图象完毕：5 区已清空"));
     }
 };
 
