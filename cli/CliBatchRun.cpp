@@ -16,6 +16,7 @@
 #include "link/BulkUpload.h"
 #include "link/DevCommands.h"
 #include "link/LinkFailures.h"
+#include "link/SlotCatalogue.h"
 #include "pictures/PictureTransfer.h"
 #include "resources/StringTable.h"
 
@@ -213,6 +214,8 @@ TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& opt
     }
     CStepReporter steps;
     CDevCommands commands(link, steps);
+    CSlotCatalogue catalogue(link, CSlotCatalogue::DefaultFolder());
+    commands.SetSlotCatalogue(&catalogue);
     CCliRunHost host(commands, steps, console, request, setup.interactive, setup.sound);
     const QString jsonPort = request.json ? link.Port().DevicePath() : QString();
     CStepLines lines(console, steps, link, jsonPort);

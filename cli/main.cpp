@@ -10,6 +10,7 @@
 
 #include "link/DevCommands.h"
 #include "link/Protocol.h"
+#include "link/SlotCatalogue.h"
 
 #include "app/SettingsStore.h"
 #include "app/UiLanguage.h"
@@ -64,6 +65,8 @@ bool RunOnTerminal(const cli::Action& action, const cli::GlobalOptions& given, C
     cli::CConsoleUploadMonitor uploads(!options.quiet && ::isatty(STDERR_FILENO) != 0, options.log);
     link.SetUploadMonitor(&uploads);
     CDevCommands commands(link, console);
+    CSlotCatalogue catalogue(link, CSlotCatalogue::DefaultFolder());
+    commands.SetSlotCatalogue(&catalogue);
     const bool ok = action.run(&commands, console);
     link.SetUploadMonitor(nullptr);
     if (ok && action.rememberBaud > 0) {

@@ -822,6 +822,18 @@
         <source>终端不接收 %1 x %2 的字库</source>
         <translation>the terminal does not take %1 x %2 font libraries</translation>
     </message>
+    <message>
+        <source>%1，已保存到 %2</source>
+        <translation>%1, stored in %2</translation>
+    </message>
+    <message>
+        <source>%1是空的，终端显示的是清屏后的屏幕</source>
+        <translation>The terminal shows %1, which holds a cleared screen</translation>
+    </message>
+    <message>
+        <source>%1：%2已清空</source>
+        <translation>%1: %2 cleared</translation>
+    </message>
 </context>
 <context>
     <name>DlgAwaitRestart</name>
@@ -1768,8 +1780,8 @@ The new language takes effect the next time the program starts.</translation>
 <context>
     <name>MyPictureList</name>
     <message>
-        <source>发送并保存到 %1 区</source>
-        <translation>Send and Save to Slot %1</translation>
+        <source>发送并保存到 %1</source>
+        <translation>Send and store in %1</translation>
     </message>
 </context>
 <context>
@@ -2153,6 +2165,56 @@ The new language takes effect the next time the program starts.</translation>
     <message>
         <source>VKT-A 模拟终端 (%1)</source>
         <translation>VKT-A Simulated Terminal (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SlotCatalogue</name>
+    <message>
+        <source>图象区缓存 %1 无法写入：%2</source>
+        <translation>The slot cache %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 区</source>
+        <translation>slot %1</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1：空</source>
+        <translation>%1: empty</translation>
+    </message>
+    <message>
+        <source>%1：未知</source>
+        <translation>%1: unknown</translation>
+    </message>
+    <message>
+        <source>图象区缓存 %1 无法读取：%2</source>
+        <translation>The slot cache %1 could not be read: %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹</source>
+        <translation>the folder could not be created</translation>
+    </message>
+</context>
+<context>
+    <name>SlotMapGrid</name>
+    <message>
+        <source>空</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>把当前图象发送并保存到 %1</source>
+        <translation>Send the current picture and store it in %1</translation>
+    </message>
+    <message>
+        <source>清除 %1</source>
+        <translation>Clear %1</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include "panes/MyOutput.h"
 #include "pictures/DlgSavePicture.h"
 #include "pictures/DlgShowPicture.h"
+#include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
 #include "workbench/Workbench.h"
@@ -184,7 +185,15 @@ void CAppFrame::RegisterTerminalDialogs() {
     CDevCommands& commands = m_bench.DevCommands();
     QSettings& settings = m_bench.Settings().Settings();
     SetCommandAction(32858, [this, &commands] { CDlgSavePicture(commands, this).exec(); });
-    SetCommandAction(32859, [this, &commands] { CDlgShowPicture(commands, this).exec(); });
+    SetCommandAction(32859, [this, &commands] {
+        CSlotMapGrid::Actions actions;
+        actions.canStorePicture = [this] {
+            CCmdUI ui(CMyPictureView::kFirstSlotId);
+            return RouteUpdate(ui) && ui.IsEnabled();
+        };
+        actions.storePicture = [this](int slot) { ExecuteCommand(CMyPictureView::kFirstSlotId + slot); };
+        CDlgShowPicture(commands, this, std::move(actions)).exec();
+    });
     SetCommandAction(32855, [this] { CDlgSetBacklight(m_bench.Link(), this).exec(); });
     SetCommandAction(32854, [this, &commands, &settings] { CDlgSetTime(commands, settings, this).exec(); });
     SetCommandAction(32856, [this, &commands, &settings] { CDlgSetTouch(commands, settings, this).exec(); });

@@ -1,6 +1,7 @@
 #include "link/DevCommands.h"
 
 #include "link/RestartWait.h"
+#include "link/SlotCatalogue.h"
 
 #include "app/ResultReporter.h"
 #include "link/LinkFailures.h"
@@ -29,6 +30,27 @@ QString InvalidSlotRangeText(int lowest, int highest) {
         return QCoreApplication::translate("DevCommands", "该终端没有图象存储位置");
     }
     return QCoreApplication::translate("DevCommands", "图象编号无效 (%1-%2)").arg(lowest).arg(highest);
+}
+
+QString NamingSlot(const QString& text, int slot) {
+    const QString named = QCoreApplication::translate("DevCommands", "%1（%2）");
+    if (text.endsWith(LogPointerText())) {
+        return named.arg(text.chopped(LogPointerText().size()), SlotName(slot)) + LogPointerText();
+    }
+    return named.arg(text, SlotName(slot));
+}
+
+QString SavedToSlotText(const QString& done, int slot) {
+    return QCoreApplication::translate("DevCommands", "%1，已保存到 %2").arg(done, SlotName(slot));
+}
+
+bool CDevCommands::ReportSlot(bool ok, int slot, const QString& success, int failureId) {
+    if (ok) {
+        m_reporter.ShowResultText(ResultKind::Success, success);
+    } else {
+        ReportFailure(NamingSlot(LoadString(failureId), slot));
+    }
+    return ok;
 }
 
 bool CDevCommands::Refuse(const QString& failureText, const QString& cause) {
@@ -99,29 +121,44 @@ bool CDevCommands::ClearScreen() {
 
 bool CDevCommands::SavePicture(int slot) {
     if (const QString problem = SlotProblem(slot); !problem.isEmpty()) {
-        return Refuse(LoadString(20571), problem);
+        return Refuse(NamingSlot(LoadString(20571), slot), problem);
     }
     CWaitCursor wait(m_reporter);
-    return Report(m_link.SavePicture(slot), 20570, 20571);
+    const bool ok = m_link.SavePicture(slot);
+    // Even a save whose echo went wrong may have replaced what the slot held.
+    if (m_slots != nullptr) {
+        m_slots->SlotOverwritten(slot);
+    }
+    return ReportSlot(ok, slot, SavedToSlotText(LoadString(20570), slot), 20571);
 }
 
 bool CDevCommands::ShowPicture(int slot) {
     if (const QString problem = SlotProblem(slot); !problem.isEmpty()) {
-        return Refuse(LoadString(20581), problem);
+        return Refuse(NamingSlot(LoadString(20581), slot), problem);
     }
-    return Report(m_link.ShowPicture(slot), 20580, 20581);
+    const bool empty = m_slots != nullptr && m_slots->Entry(slot).state == SlotEntry::State::Empty;
+    const QString success =
+        empty ? QCoreApplication::translate("DevCommands", "%1是空的，终端显示的是清屏后的屏幕").arg(SlotName(slot))
+              : QCoreApplication::translate("DevCommands", "%1：%2").arg(LoadString(20580), SlotName(slot));
+    return ReportSlot(m_link.ShowPicture(slot), slot, success, 20581);
 }
 
 bool CDevCommands::ClearPicture(int slot) {
     CWaitCursor wait(m_reporter);
     // The screen is cleared whatever the slot; only the store that follows needs one the terminal has.
     if (!m_link.ClearScreen()) {
-        return Report(false, 20590, 20591);
+        return ReportSlot(false, slot, QString(), 20591);
     }
     if (const QString problem = SlotProblem(slot); !problem.isEmpty()) {
-        return Refuse(LoadString(20591), problem);
+        return Refuse(NamingSlot(LoadString(20591), slot), problem);
     }
-    return Report(m_link.SavePicture(slot), 20590, 20591);
+    const bool ok = m_link.SavePicture(slot);
+    if (m_slots != nullptr) {
+        ok ? m_slots->SlotsCleared(slot, 1) : m_slots->SlotOverwritten(slot);
+    }
+    const QString success =
+        QCoreApplication::translate("DevCommands", "%1：%2已清空").arg(LoadString(20590), SlotName(slot));
+    return ReportSlot(ok, slot, success, 20591);
 }
 
 bool CDevCommands::ClearAllPictures() {
@@ -133,11 +170,19 @@ bool CDevCommands::ClearAllPictures() {
     const QString progressText = LoadString(20602);
     m_reporter.SetPaneProgress(0, progressText);
     bool ok = true;
+    int cleared = 0;
     // A stop fails the save of the slot it lands in, which ends the loop.
     for (int slot = 0; slot < slotCount && ok; ++slot) {
         m_reporter.RepaintMainWindow();
         m_reporter.SetPaneProgress(slot * 100 / slotCount, progressText);
         ok = m_link.SavePicture(slot);
+        cleared += ok ? 1 : 0;
+    }
+    if (m_slots != nullptr) {
+        m_slots->SlotsCleared(0, cleared);
+        if (!ok) {
+            m_slots->SlotOverwritten(cleared);
+        }
     }
     m_reporter.SetPaneProgress(100, progressText);
     return Report(ok, 20600, 20601);
@@ -180,10 +225,16 @@ bool CDevCommands::SetTouchMode(int mode) {
 
 bool CDevCommands::SendPicture(quint8* pixels, int count, int slot, const QString& path) {
     const bool ok = m_link.SendPicture(pixels, count, slot);
+    // Only a slot the terminal has is stored into; the picture is otherwise sent for display only.
+    const bool stores = slot >= 0 && slot < m_link.Info().maxPictures;
+    if (stores && !ok && m_slots != nullptr) {
+        m_slots->SlotOverwritten(slot);
+    }
     if (ok) {
-        m_reporter.ShowResultFormatted(ResultKind::Success, 20560, path);
+        m_reporter.ShowResultText(ResultKind::Success, stores ? SavedToSlotText(FormatString(20560, path), slot)
+                                                              : FormatString(20560, path));
     } else {
-        ReportFailure(FormatString(20561, path));
+        ReportFailure(stores ? NamingSlot(FormatString(20561, path), slot) : FormatString(20561, path));
     }
     return ok;
 }

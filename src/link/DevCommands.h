@@ -2,6 +2,7 @@
 
 #include "link/DevLink.h"
 
+class CSlotCatalogue;
 class IResultReporter;
 
 // A failure text ("…失败，请查看通信日志") with its cause in place of the pointer
@@ -14,6 +15,11 @@ QString FailureWithCause(const QString& text, const QString& cause);
 // terminal has no slots at all (highest below lowest: it answered only the handshake).
 QString InvalidSlotRangeText(int lowest, int highest);
 
+// A slot operation's text with the slot named: "保存图象失败（3 区），请查看通信日志".
+QString NamingSlot(const QString& text, int slot);
+// A success text that says where the picture was stored: "…，已保存到 3 区".
+QString SavedToSlotText(const QString& done, int slot);
+
 // The reporting operations: each runs one link operation (or a short sequence)
 // and tells the user how it ended through the result reporter, with the same
 // texts wherever it is called from (menus, dialogs, the batch runner, the
@@ -24,6 +30,10 @@ public:
 
     CDevLink& Link() { return m_link; }
     IResultReporter& Reporter() { return m_reporter; }
+    // What this program stored in the terminal's slots, kept up to date by the slot
+    // operations and picture uploads; none (nullptr) keeps nothing.
+    void SetSlotCatalogue(CSlotCatalogue* catalogue) { m_slots = catalogue; }
+    CSlotCatalogue* SlotCatalogue() { return m_slots; }
 
     bool SetMode(int mode);
     bool SetBaud(int baud);
@@ -57,6 +67,8 @@ public:
 
 private:
     bool Report(bool ok, int successId, int failureId);
+    // Reports a slot operation: the success text given, or the failure text naming the slot.
+    bool ReportSlot(bool ok, int slot, const QString& success, int failureId);
     // Reports a failure that sent nothing, with its cause in place of the pointer to the log.
     bool Refuse(const QString& failureText, const QString& cause);
     // Why the terminal has no such slot; empty when it has.
@@ -64,6 +76,7 @@ private:
 
     CDevLink& m_link;
     IResultReporter& m_reporter;
+    CSlotCatalogue* m_slots = nullptr;
 };
 
 // Why a terminal that answers nothing at all may still be there: it took another rate.

@@ -1,5 +1,6 @@
 #include "pictures/MyPictureList.h"
 
+#include "link/SlotCatalogue.h"
 #include "pictures/MyPictureView.h"
 #include "workbench/FrameHost.h"
 #include "workbench/Workbench.h"
@@ -21,18 +22,20 @@ constexpr int kMaxTextLength = 128;
 // The entries, made when the list asks for them.
 class CSlotModel : public QAbstractListModel {
 public:
-    CSlotModel(int count, QObject* parent) : QAbstractListModel(parent), m_count(count) {}
+    CSlotModel(int count, CSlotCatalogue& catalogue, QObject* parent)
+        : QAbstractListModel(parent), m_count(count), m_catalogue(catalogue) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_count; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid()) {
             return {};
         }
-        return CMyPictureList::EntryText(index.row());
+        return CMyPictureList::EntryText(index.row(), m_catalogue.Entry(index.row()));
     }
 
 private:
     int m_count;
+    CSlotCatalogue& m_catalogue;
 };
 
 } // namespace
@@ -43,7 +46,7 @@ CMyPictureList::CMyPictureList(int slotCount, IFrameHost& host)
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
-    m_list->setModel(new CSlotModel(m_count, m_list));
+    m_list->setModel(new CSlotModel(m_count, host.Workbench().SlotCatalogue(), m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,8 +60,8 @@ CMyPictureList::CMyPictureList(int slotCount, IFrameHost& host)
     connect(m_list, &QListView::clicked, this, [this] { Close(true); });
 }
 
-QString CMyPictureList::EntryText(int slot) {
-    return QCoreApplication::translate("MyPictureList", "发送并保存到 %1 区").arg(slot);
+QString CMyPictureList::EntryText(int slot, const SlotEntry& entry) {
+    return QCoreApplication::translate("MyPictureList", "发送并保存到 %1").arg(SlotDescription(slot, entry));
 }
 
 CMyPictureList* CMyPictureList::Open(const QRect& buttonScreenRect, IFrameHost& host) {
@@ -77,10 +80,13 @@ CMyPictureList* CMyPictureList::Open(const QRect& buttonScreenRect, IFrameHost& 
 
 QSize CMyPictureList::PreferredSize() const {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const QString widest = m_count > 0 ? EntryText(m_count - 1).left(kMaxTextLength) : QString();
+    int widest = 0;
+    for (int row = 0; row < m_count; ++row) {
+        const QString text = m_list->model()->index(row, 0).data().toString().left(kMaxTextLength);
+        widest = qMax(widest, m_list->fontMetrics().horizontalAdvance(text));
+    }
     const int itemHeight = m_count > 0 ? m_list->sizeHintForRow(0) : 0;
-    return QSize(m_list->fontMetrics().horizontalAdvance(widest) + kTextPadding + 2 * (scrollBar + kEdge),
-                 itemHeight * m_count + 2 * (scrollBar + kEdge));
+    return QSize(widest + kTextPadding + 2 * (scrollBar + kEdge), itemHeight * m_count + 2 * (scrollBar + kEdge));
 }
 
 QRect CMyPictureList::PopupRect(const QRect& button, QSize size, const QRect& usable) {

@@ -4,11 +4,12 @@
 
 class IFrameHost;
 class QListView;
+struct SlotEntry;
 
-// The popup under the send-picture button's arrow: one entry "发送并保存到 %d 区"
-// per slot of the terminal. Choosing an entry (click or Enter) closes the popup
-// and issues command 33000 + slot to the main window; Escape or a click
-// elsewhere closes it without a command. It deletes itself when closed.
+// The popup under the send-picture button's arrow: one entry "发送并保存到 3 区：a.png"
+// per slot of the terminal, with what this program stored there ("空", "未知" when nothing it knows). Choosing an entry
+// (click or Enter) closes the popup and issues command 33000 + slot to the main window; Escape or a click elsewhere
+// closes it without a command. It deletes itself when closed.
 class CMyPictureList : public QFrame {
     Q_OBJECT
 public:
@@ -21,7 +22,7 @@ public:
     // Where a popup of this size goes beside the button, kept inside the usable area.
     static QRect PopupRect(const QRect& button, QSize size, const QRect& usable);
     // The entry text of a slot.
-    static QString EntryText(int slot);
+    static QString EntryText(int slot, const SlotEntry& entry);
 
     CMyPictureList(int slotCount, IFrameHost& host);
 

@@ -2,6 +2,7 @@
 
 #include "app/ResultReporter.h"
 #include "link/DevCommands.h"
+#include "link/SlotCatalogue.h"
 
 #include <new>
 
@@ -43,7 +44,12 @@ bool SendFittedPicture(CFittedPicture& picture, const QString& path, int slot, C
     try {
         std::optional<QByteArray> bytes = GetPictureBytes(picture, link.Info().pixelFormat);
         if (bytes) {
-            return commands.SendPicture(reinterpret_cast<quint8*>(bytes->data()), int(bytes->size()), slot, path);
+            const bool ok =
+                commands.SendPicture(reinterpret_cast<quint8*>(bytes->data()), int(bytes->size()), slot, path);
+            if (ok && commands.SlotCatalogue() != nullptr) {
+                commands.SlotCatalogue()->PictureStored(slot, picture.image, path);
+            }
+            return ok;
         }
     } catch (const std::bad_alloc&) {
         picture.status = CFittedPicture::kImagingError;

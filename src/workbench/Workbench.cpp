@@ -32,9 +32,11 @@ void CReportRelay::RepaintMainWindow() {
     }
 }
 
-CWorkbench::CWorkbench(CSettingsStore& settings, CRecentFileList& recentFiles)
+CWorkbench::CWorkbench(CSettingsStore& settings, CRecentFileList& recentFiles, const QString& slotCache)
     : m_settings(settings), m_recentFiles(recentFiles), m_link(protocol::LoadProtocolConstants(settings.Settings())),
-      m_trafficRecorder(m_link.Constants()), m_devCommands(m_link, m_reporter), m_uploadMonitor(nullptr) {
+      m_trafficRecorder(m_link.Constants()), m_slotCatalogue(m_link, slotCache), m_devCommands(m_link, m_reporter),
+      m_uploadMonitor(nullptr) {
+    m_devCommands.SetSlotCatalogue(&m_slotCatalogue);
     m_link.SetUploadMonitor(&m_uploadMonitor);
     m_trafficRecorder.AddConsumer([this](const TrafficRecord& record) { m_trafficLog.Append(record); });
     m_link.SetTrafficSink(&m_trafficRecorder);

@@ -6,6 +6,7 @@
 #include "link/BulkSendMonitor.h"
 #include "link/DevCommands.h"
 #include "link/DevLink.h"
+#include "link/SlotCatalogue.h"
 #include "link/TrafficLog.h"
 #include "link/TrafficRecorder.h"
 
@@ -35,7 +36,9 @@ private:
 // belong to the application, which writes them once the windows are gone.
 class CWorkbench {
 public:
-    CWorkbench(CSettingsStore& settings, CRecentFileList& recentFiles);
+    // slotCache: where what was stored in each terminal's slots is kept.
+    CWorkbench(CSettingsStore& settings, CRecentFileList& recentFiles,
+               const QString& slotCache = CSlotCatalogue::DefaultFolder());
     ~CWorkbench();
     CWorkbench(const CWorkbench&) = delete;
     CWorkbench& operator=(const CWorkbench&) = delete;
@@ -43,6 +46,8 @@ public:
     CDevLink& Link() { return m_link; }
     bool IsConnected() const { return m_link.IsConnected(); }
     CDevCommands& DevCommands() { return m_devCommands; }
+    // What this program stored in the connected terminal's picture slots.
+    CSlotCatalogue& SlotCatalogue() { return m_slotCatalogue; }
     CSettingsStore& Settings() { return m_settings; }
     RememberedFolders& Folders() { return m_folders; }
     CRecentFileList& RecentFiles() { return m_recentFiles; }
@@ -67,6 +72,7 @@ private:
     CDevLink m_link;
     CTrafficRecorder m_trafficRecorder;
     CTrafficLog m_trafficLog;
+    CSlotCatalogue m_slotCatalogue;
     CDevCommands m_devCommands;
     RememberedFolders m_folders;
     CMyRecentBatchFiles m_recentBatchFiles;

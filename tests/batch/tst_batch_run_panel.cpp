@@ -27,7 +27,7 @@ namespace {
 
 // Slot 99 on the simulated terminal's 64 slots: refused before anything is sent, with why.
 QString ShowSlot99Failure() {
-    return FailureWithCause(LoadString(20581), InvalidSlotRangeText(0, 63));
+    return FailureWithCause(NamingSlot(LoadString(20581), 99), InvalidSlotRangeText(0, 63));
 }
 
 // Calls check every 20 ms while the run goes until it answers true.

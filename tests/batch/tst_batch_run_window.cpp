@@ -204,7 +204,7 @@ void TestBatchRunWindow::theWindowIsPutBackAfterTheRun() {
     // A picture that no longer opens is reported when the view is put back; the
     // failed step's report is the one the run's end line gives.
     const CMyStatusPane* pane = f.frame.StatusBar().Pane(0);
-    QCOMPARE(pane->Text(), QStringLiteral("在第 3 步停止：显示图象失败：图象编号无效 (0-63)"));
+    QCOMPARE(pane->Text(), QStringLiteral("在第 3 步停止：显示图象失败（99 区）：图象编号无效 (0-63)"));
     QCOMPARE(pane->LeftColour(), CBarStatus::ResultColours(ResultKind::Failure).first);
     QCOMPARE(f.frame.Workbench().RecentBatchFiles().FullPath(0), path);
 }

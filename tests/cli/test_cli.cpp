@@ -91,9 +91,17 @@ const TerminalCase kTerminalCases[] = {
      [](const SimState& s) {
          return Near(qRed(s.foreground), 255) && qGreen(s.foreground) == 0 && Near(qBlue(s.background), 255);
      }},
-    {"save", {"save", "3"}, 0, "保存图象完毕", [](const SimState& s) { return s.slotsUsed == 1; }},
-    {"show", {"show", "3"}, 0, "显示图象完毕", [](const SimState& s) { return s.lastCommand.startsWith("0x30"); }},
-    {"delete", {"delete", "3"}, 0, "删除图象完毕", [](const SimState& s) { return s.lastCommand.startsWith("0x32"); }},
+    {"save", {"save", "3"}, 0, "保存图象完毕，已保存到 3 区", [](const SimState& s) { return s.slotsUsed == 1; }},
+    {"show",
+     {"show", "3"},
+     0,
+     "显示图象完毕：3 区",
+     [](const SimState& s) { return s.lastCommand.startsWith("0x30"); }},
+    {"delete",
+     {"delete", "3"},
+     0,
+     "删除图象完毕：3 区已清空",
+     [](const SimState& s) { return s.lastCommand.startsWith("0x32"); }},
     {"delete-all", {"delete-all"}, 0, "删除所有图象完毕", [](const SimState& s) { return s.slotsUsed == 4; }},
     {"show a slot the terminal lacks", {"show", "4"}, 1, "图象编号无效 (0-3)", nullptr},
     {"save a slot the terminal lacks", {"save", "99"}, 1, "图象编号无效 (0-3)", nullptr},
@@ -203,6 +211,7 @@ Run TestCli::Cli(const QStringList& arguments, const QString& configHome, const 
     }
     // Settings of the test's own, never the user's.
     env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? m_home.filePath("config") : configHome);
+    env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
     if (childSetup) {
         process.setChildProcessModifier(childSetup);
     }
@@ -507,7 +516,7 @@ void TestCli::pictureAndFontUploads() {
     Run run = Cli({"--port", sim.DevicePath(), "--baud", kTopBaud, "picture", picturePath, "--slot", "7",
                    "--background", "#0000FF"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(run.out.contains("图象发送完毕 " + picturePath), qPrintable(run.out));
+    QVERIFY2(run.out.contains("图象发送完毕 " + picturePath + "，已保存到 7 区"), qPrintable(run.out));
     const QImage slot = sim.Slot(7);
     QCOMPARE(slot.size(), QSize(320, 240));
     QCOMPARE(slot.pixel(160, 120), qRgb(255, 0, 0));

@@ -110,6 +110,7 @@ Run TestCliBadInput::Cli(const QStringList& arguments, const std::function<void(
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? m_home.filePath("config") : configHome);
+    env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
     env.insert("XDG_RUNTIME_DIR", m_home.path());
     process.setProcessEnvironment(env);
     if (childSetup) {

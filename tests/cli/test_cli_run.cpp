@@ -102,7 +102,8 @@ void TestCliRun::aBatchRunsOnOneTerminal() {
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], "step 1 ClearScreen: " + LoadString(20550));
-    QCOMPARE(lines[1], QStringLiteral("step 2 SendPicture \"%1\" slot 3: 图象发送完毕 %1").arg(picturePath));
+    QCOMPARE(lines[1],
+             QStringLiteral("step 2 SendPicture \"%1\" slot 3: 图象发送完毕 %1，已保存到 3 区").arg(picturePath));
     QCOMPARE(lines[2], "step 4 ShowText 100,100 8x16 \"Hi\": " + LoadString(20620));
     QCOMPARE(lines[3], QStringLiteral("step 5 Sound \"/nonexistent/ding.wav\": ok"));
     QCOMPARE(lines[4], "step 6 SetColor #FF0000 #0000FF: " + LoadString(20630));

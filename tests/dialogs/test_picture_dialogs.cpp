@@ -96,7 +96,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(terminal.reporter.LastKind(), ResultKind::Success);
-        QCOMPARE(terminal.reporter.LastText(), LoadString(20570));
+        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("保存图象完毕，已保存到 7 区"));
         QCOMPARE(Control<QComboBox>(dialog, 8070)->count(), 8);
     }
 
@@ -109,7 +109,8 @@ private slots:
         Click(dialog, 1);
         QVERIFY(!dialog.isVisible());
         // Not one byte came back: the text says why that may be.
-        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("%1（%2）").arg(LoadString(20571), SilentTerminalText()));
+        QCOMPARE(terminal.reporter.LastText(),
+                 QStringLiteral("保存图象失败（3 区），请查看通信日志（%1）").arg(SilentTerminalText()));
     }
 
     void saveEscapeSendsNothing() {
@@ -135,7 +136,7 @@ private slots:
         }
         Click(dialog, 8084);
         QCOMPARE(terminal.sink.Sent(), (QList<QByteArray>{ShowPacket(1), ShowPacket(2), ShowPacket(3), ShowPacket(0)}));
-        QCOMPARE(terminal.reporter.LastText(), LoadString(20580));
+        QCOMPARE(terminal.reporter.LastText(), QStringLiteral("显示图象完毕：0 区"));
 
         // At either end the field keeps the slot shown last and nothing more is sent.
         terminal.sink.entries.clear();

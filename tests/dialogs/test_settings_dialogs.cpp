@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -226,6 +227,45 @@ private slots:
         QCOMPARE(stored.color, kWhite);
         QCOMPARE(stored.bkColor, 0xFF0000u);
         QVERIFY(terminal.sink.Sent().isEmpty());
+    }
+
+    void clockButtonsCloseAndKeepTheChoice_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("确定") << 1 << int(QDialog::Accepted);
+        QTest::newRow("关闭") << 2 << int(QDialog::Rejected);
+    }
+
+    void clockButtonsCloseAndKeepTheChoice() {
+        QFETCH(int, button);
+        DialogTestTerminal terminal;
+        RecordedPrompts prompts;
+        CDlgSetTime dialog(terminal.commands, *m_settings, nullptr, prompts.Services());
+        ShowAndWait(dialog);
+        QCOMPARE(Control<QPushButton>(dialog, 1)->text(), QStringLiteral("确定"));
+        QCOMPARE(Control<QPushButton>(dialog, 2)->text(), QStringLiteral("关闭"));
+        Click(dialog, 1047);
+        Click(dialog, button);
+        QVERIFY(!dialog.isVisible());
+        QTEST(dialog.result(), "result");
+        QCOMPARE(m_settings->value("DeviceRTC/FontID").toInt(), 5);
+        QVERIFY(terminal.sink.Sent().isEmpty());
+    }
+
+    // The PC's time is shown as the time buttons would send it, and follows the clock.
+    void clockShowsThePcTimeAsItGoes() {
+        DialogTestTerminal terminal;
+        RecordedPrompts prompts;
+        QDateTime now(QDate(2026, 12, 31), QTime(23, 59, 58));
+        ClockDialogServices services = prompts.Services();
+        services.now = [&now] { return now; };
+        CDlgSetTime dialog(terminal.commands, *m_settings, nullptr, services);
+        ShowAndWait(dialog);
+        auto* shown = dialog.findChild<QLabel*>(QStringLiteral("PcTime"));
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->text(), QStringLiteral("电脑时间：2026-12-31 23:59:58"));
+        now = now.addSecs(3);
+        QTRY_COMPARE(shown->text(), QStringLiteral("电脑时间：2027-01-01 00:00:01"));
     }
 
     void clockTimeIsSent_data() {

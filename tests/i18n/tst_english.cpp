@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -90,6 +91,10 @@ QStringList ShownTexts(const QWidget* top) {
             texts << tree->headerItem()->text(0);
             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
                 texts << tree->topLevelItem(i)->text(0) << tree->topLevelItem(i)->toolTip(0);
+            }
+        } else if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i) {
+                texts << list->item(i)->text() << list->item(i)->toolTip();
             }
         } else if (const auto* browser = qobject_cast<const QTextBrowser*>(w)) {
             texts << browser->toPlainText();

@@ -413,13 +413,13 @@ void TestLinkPackets::reportingOperationsShowTheirMessages() {
     // Nothing is sent for a slot the terminal lacks, so the log holds nothing about it.
     QVERIFY(!commands.ShowPicture(64));
     QCOMPARE(reporter.LastKind(), ResultKind::Failure);
-    QCOMPARE(reporter.LastText(), QStringLiteral("显示图象失败：图象编号无效 (0-63)"));
+    QCOMPARE(reporter.LastText(), QStringLiteral("显示图象失败（64 区）：图象编号无效 (0-63)"));
 
     RecordingSink sink;
     link.SetTrafficSink(&sink);
     QVERIFY(!commands.ClearPicture(64)); // clears the screen, then fails on the slot
     QCOMPARE(sink.Sent(), QList<QByteArray>{Hex("FD 02 00 00 DD CC BB AA")});
-    QCOMPARE(reporter.LastText(), QStringLiteral("删除图象失败：图象编号无效 (0-63)"));
+    QCOMPARE(reporter.LastText(), QStringLiteral("删除图象失败（64 区）：图象编号无效 (0-63)"));
     QCOMPARE(reporter.waitDepth, 0);
     QVERIFY(reporter.waitCount > 0);
 

@@ -77,8 +77,16 @@ inline QStringList LogLines(CMyOutput& log) {
 }
 
 // A main window on a workbench with its own settings store and recent file list.
+// A slot cache of the test's own: a simulator's pseudo-terminal number comes back
+// in other tests and runs, and with it what they stored in its slots.
+inline QString SlotCacheOfThisTest() {
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
 struct FrameFixture {
-    FrameFixture() : bench(settings, recentFiles), frame(bench, TestPictureRules()) {
+    explicit FrameFixture(const QString& slotCache = SlotCacheOfThisTest())
+        : bench(settings, recentFiles, slotCache), frame(bench, TestPictureRules()) {
         frame.SetRouteTargets(&document, &application);
     }
 

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "bars/BarDev.h"
 #include "bars/BarPic.h"
 #include "bars/BarStatus.h"
 #include "bars/BarStd.h"
@@ -17,6 +18,7 @@
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTableView>
@@ -408,6 +410,48 @@ private Q_SLOTS:
         QCOMPARE(widget->isVisibleTo(&f.frame), !shownAtStart);
         f.frame.UpdateCommandUi();
         QCOMPARE(f.frame.CommandTable().Action(id)->isChecked(), !shownAtStart);
+    }
+
+    // The test platform's screen is narrower than the window's usual first size.
+    void aFirstStartFitsTheScreenAndItsBarsShowImagesWhenLabelsDoNotFit() {
+        FrameFixture f;
+        const QRect available = f.frame.screen()->availableGeometry();
+        QVERIFY2(available.width() < 1180, qPrintable(QStringLiteral("screen %1 wide").arg(available.width())));
+        f.frame.PlaceOnScreen();
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        QVERIFY(available.contains(f.frame.geometry()));
+
+        const QList<CMyToolBar*> bars{&f.frame.StandardBar(), &f.frame.DeviceBar(), &f.frame.PictureBar()};
+        const auto countButtons = [&bars](const std::function<bool(const QToolButton&)>& counted) {
+            int count = 0;
+            for (CMyToolBar* bar : bars) {
+                for (const QToolButton* button : bar->findChildren<QToolButton*>()) {
+                    count += counted(*button) ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const auto labelledButtons = [&countButtons] {
+            return countButtons(
+                [](const QToolButton& b) { return b.toolButtonStyle() == Qt::ToolButtonTextBesideIcon; });
+        };
+        for (CMyToolBar* bar : bars) {
+            QVERIFY(!bar->LabelsShown());
+        }
+        QCOMPARE(labelledButtons(), 0);
+        // Without a label the tooltip names the button.
+        QCOMPARE(countButtons([](const QToolButton& b) {
+                     return b.defaultAction() != nullptr && b.defaultAction()->toolTip().isEmpty();
+                 }),
+                 0);
+
+        // Room again brings the labels back.
+        f.frame.resize(2400, available.height());
+        for (CMyToolBar* bar : bars) {
+            QVERIFY(bar->LabelsShown());
+        }
+        QVERIFY(labelledButtons() > 5);
     }
 
     void settingsAreWrittenOnCloseAndReadOnTheNextStart() {

@@ -296,9 +296,10 @@ private Q_SLOTS:
         QAbstractItemModel* model = list.List()->model();
         QCOMPARE(model->rowCount(), entries);
         if (entries > 0) {
-            QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("发送并保存到 0 区"));
+            // Without a terminal nothing is known of any slot.
+            QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("发送并保存到 0 区：未知"));
             QCOMPARE(model->index(entries - 1, 0).data().toString(),
-                     QStringLiteral("发送并保存到 %1 区").arg(entries - 1));
+                     QStringLiteral("发送并保存到 %1 区：未知").arg(entries - 1));
         }
     }
 

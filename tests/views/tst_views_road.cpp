@@ -58,8 +58,8 @@ private Q_SLOTS:
         const QModelIndex seventh = entries->model()->index(7, 0);
         QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualRect(seventh).center());
 
-        QTRY_COMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("图象发送完毕 %1").arg(path));
-        ExpectSuccess(f.frame, QStringLiteral("图象发送完毕 %1").arg(path));
+        QTRY_COMPARE(f.frame.StatusBar().Pane(0)->Text(), QStringLiteral("图象发送完毕 %1，已保存到 7 区").arg(path));
+        ExpectSuccess(f.frame, QStringLiteral("图象发送完毕 %1，已保存到 7 区").arg(path));
         QCOMPARE(sim->Slot(7).convertToFormat(QImage::Format_RGB32), picture);
 
         // The log shows the newest line first.
