@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "link/BaudTable.h"
 #include "link/ComPort.h"
+#include "link/SimulatorPorts.h"
 #include "resources/StringTable.h"
 #include "toolkit/MyTheme.h"
 
@@ -115,6 +116,7 @@ void CBarDev::RefreshPortsRemembering(QString remembered) {
     if (remembered.isEmpty() || remembered == RefreshItemText()) {
         remembered = m_settings.GetString(kSection, QStringLiteral("Port"));
     }
+    remembered = CurrentPortName(remembered);
     for (const PortListEntry& entry : m_portSource()) {
         auto same = std::find_if(m_ports.begin(), m_ports.end(),
                                  [&](const PortListEntry& e) { return e.friendlyName == entry.friendlyName; });

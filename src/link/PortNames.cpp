@@ -7,7 +7,7 @@
 #include <algorithm>
 
 std::optional<ResolvedPort> ResolvePortName(const QString& text, const QList<PortListEntry>& ports) {
-    const QString name = text.trimmed();
+    const QString name = CurrentPortName(text.trimmed());
     if (name.isEmpty()) {
         return std::nullopt;
     }
@@ -53,8 +53,8 @@ int PortLikelihoodRank(const PortListEntry& port) {
 QList<PortListEntry> PortSearchOrder(const QList<PortListEntry>& ports, const QString& remembered,
                                      const PortSkipRule& skip) {
     QList<PortListEntry> order;
-    auto isRemembered = [&remembered](const PortListEntry& port) {
-        return !remembered.isEmpty() && port.friendlyName == remembered;
+    auto isRemembered = [name = CurrentPortName(remembered)](const PortListEntry& port) {
+        return !name.isEmpty() && port.friendlyName == name;
     };
     for (const PortListEntry& port : ports) {
         if (isRemembered(port)) {

@@ -22,8 +22,33 @@ QString SimulatorPortFolder() {
     return QStringLiteral("/tmp/vkt-lcd-%1").arg(::getuid());
 }
 
+namespace {
+const char* const kSimulatorName = QT_TRANSLATE_NOOP("SimulatorPorts", "VKT-A 模拟终端 (%1)");
+
+// The link name in text shaped as pattern ("… (%1)"), or nothing.
+QString LinkNameIn(const QString& text, const QString& pattern) {
+    const QStringList parts = pattern.split(QStringLiteral("%1"));
+    if (parts.size() != 2 || !text.startsWith(parts[0]) || !text.endsWith(parts[1]) ||
+        text.size() <= parts[0].size() + parts[1].size()) {
+        return {};
+    }
+    return text.mid(parts[0].size(), text.size() - parts[0].size() - parts[1].size());
+}
+} // namespace
+
 QString SimulatorFriendlyName(const QString& linkName) {
-    return QCoreApplication::translate("SimulatorPorts", "VKT-A 模拟终端 (%1)").arg(linkName);
+    return QCoreApplication::translate("SimulatorPorts", kSimulatorName).arg(linkName);
+}
+
+QString CurrentPortName(const QString& text) {
+    const QString source = QString::fromUtf8(kSimulatorName);
+    const QString shown = QCoreApplication::translate("SimulatorPorts", kSimulatorName);
+    for (const QString& pattern : {shown, source}) {
+        if (const QString link = LinkNameIn(text, pattern); !link.isEmpty()) {
+            return SimulatorFriendlyName(link);
+        }
+    }
+    return text;
 }
 
 QString SimulatorLockPath(const QString& linkPath) {

@@ -12,6 +12,11 @@ QString SimulatorPortFolder();
 // The friendly name the port list shows for the simulator published as linkName.
 QString SimulatorFriendlyName(const QString& linkName);
 
+// A port name as the list shows it today: a simulator's name remembered or typed
+// in the other language ("VKT-A 模拟终端 (sim0)" in an English window, or the
+// English name in a Chinese one) becomes today's; any other text stays as it is.
+QString CurrentPortName(const QString& text);
+
 // Beside each link "simN" the simulator keeps "simN.lock", locked (flock) for as
 // long as it runs and holding its process id. A link whose lock is free was left
 // by a simulator that died: its pseudo-terminal number may belong to another

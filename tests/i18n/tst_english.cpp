@@ -14,6 +14,8 @@
 #include "frame/App.h"
 #include "frame/AppFrame.h"
 #include "link/DevCommands.h"
+#include "link/PortNames.h"
+#include "link/SimulatorPorts.h"
 #include "panes/MyList.h"
 #include "panes/MyOutput.h"
 #include "panes/TrafficScreenText.h"
@@ -187,6 +189,22 @@ private Q_SLOTS:
         QVERIFY(Frame().Connect());
         QCOMPARE(Frame().StatusBar().Pane(0)->Text(),
                  QStringLiteral("Terminal connected; you can send it commands now"));
+    }
+
+    // A simulator's port remembered by the tool or a Chinese window is found by its English name.
+    void simulatorNamesOfEitherLanguageFindTheListedPort() {
+        const QString english = SimulatorFriendlyName(QStringLiteral("sim3"));
+        QCOMPARE(english, QStringLiteral("VKT-A Simulated Terminal (sim3)"));
+        const QList<PortListEntry> ports = {{QStringLiteral("USB Serial (ttyUSB0)"), QStringLiteral("/dev/ttyUSB0")},
+                                            {english, QStringLiteral("/run/vkt-lcd/sim3")}};
+        for (const QString& name : {QStringLiteral("VKT-A 模拟终端 (sim3)"), english}) {
+            const std::optional<ResolvedPort> resolved = ResolvePortName(name, ports);
+            QVERIFY(resolved && resolved->listed);
+            QCOMPARE(resolved->devicePath, QStringLiteral("/run/vkt-lcd/sim3"));
+            QCOMPARE(PortSearchOrder(ports, name, {}).first().devicePath, QStringLiteral("/run/vkt-lcd/sim3"));
+        }
+        QCOMPARE(CurrentPortName(QStringLiteral("VKT-A 模拟终端 ()")), QStringLiteral("VKT-A 模拟终端 ()"));
+        QCOMPARE(CurrentPortName(QStringLiteral("USB Serial (ttyUSB0)")), QStringLiteral("USB Serial (ttyUSB0)"));
     }
 
     void decodedTextsReadInEnglish_data() {
