@@ -84,6 +84,7 @@ void CMultiRunWindow::BuildLayout() {
     m_file->setObjectName(QStringLiteral("batchFile"));
     fileRow->addWidget(m_file, 1);
     auto* browse = new QPushButton(tr("浏览..."), this);
+    browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &CMultiRunWindow::ChooseFile);
     fileRow->addWidget(browse);
     layout->addLayout(fileRow);
@@ -95,6 +96,7 @@ void CMultiRunWindow::BuildLayout() {
     portsHeader->addWidget(m_allPorts);
     portsHeader->addStretch(1);
     auto* refresh = new QPushButton(tr("刷新"), this);
+    refresh->setAutoDefault(false);
     connect(refresh, &QPushButton::clicked, this, &CMultiRunWindow::RefreshPorts);
     portsHeader->addWidget(refresh);
     layout->addLayout(portsHeader);

@@ -1,7 +1,6 @@
 // The window that runs one batch file on several terminals at once, driven
 // through its widgets against simulated terminals.
-#include "../shell/ShellTestSupport.h"
-#include "../support/SimTestSupport.h"
+#include "../views/ViewTestSupport.h"
 
 #include "BatchFileText.h"
 
@@ -77,7 +76,7 @@ private:
             window.show();
         }
         CSettingsStore settings;
-        CRecentFileList recent;
+        CRecentFileListMenu recent;
         CWorkbench bench;
         CMultiRunWindow window;
     };
@@ -141,7 +140,7 @@ void TestMultiRunWindow::theBatchMenuOpensTheWindow() {
 void TestMultiRunWindow::threeTerminalsOneFaultyThenRetried() {
     Fixture f;
     SimConfig faulty = TopRateConfig();
-    faulty.faults.noAnswerCommand = protocol::CmdClearScreen;
+    faulty.faults.badReady = true;
     const auto good1 = StartSimulator(TopRateConfig());
     const auto good2 = StartSimulator(TopRateConfig());
     const auto bad = StartSimulator(faulty);
@@ -177,9 +176,9 @@ void TestMultiRunWindow::threeTerminalsOneFaultyThenRetried() {
     QCOMPARE(rows.State(2), TerminalState::Failed);
     const QString failed = rows.topLevelItem(2)->text(CMultiRunRows::StateColumn);
     QVERIFY2(failed.startsWith(QStringLiteral("失败：")) && failed.size() > 3, qPrintable(failed));
-    QVERIFY(rows.topLevelItem(2)->text(CMultiRunRows::StepColumn).startsWith(QStringLiteral("1/3")));
+    QVERIFY(rows.topLevelItem(2)->text(CMultiRunRows::StepColumn).startsWith(QStringLiteral("2/3")));
     QCOMPARE(f.window.CountersText(), QStringLiteral("通过 2  失败 1  运行中 0"));
-    // One picture, two terminals of the same screen that reached it: decoded once.
+    // One picture, three terminals of the same screen: decoded once.
     QCOMPARE(f.window.PictureDecodes(), 1);
     QVERIFY(f.window.RetryButton().isEnabled());
 
