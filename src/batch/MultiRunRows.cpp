@@ -272,6 +272,7 @@ void CMultiRunRows::ShowLog(int row) {
     auto* model = new CTrafficTableModel(r.log, r.logStartNs, table);
     table->setModel(model);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setSectionResizeMode(CTrafficTableModel::Hex, QHeaderView::Stretch);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(table);

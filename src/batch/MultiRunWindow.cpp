@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <numeric>
@@ -59,7 +60,7 @@ CMultiRunWindow::CMultiRunWindow(CWorkbench& bench, QWidget* parent)
     RefreshPorts();
     UpdateCounters();
     UpdateButtons();
-    resize(1060, 560);
+    resize(1180, 600);
 }
 
 CMultiRunWindow::~CMultiRunWindow() = default;
@@ -103,6 +104,15 @@ void CMultiRunWindow::BuildLayout() {
     m_ports = new QListWidget(this);
     m_ports->setObjectName(QStringLiteral("ports"));
     m_ports->setMaximumHeight(110);
+    // The box says whether every port is ticked, however the ticks came.
+    connect(m_ports, &QListWidget::itemChanged, this, [this] {
+        bool all = m_ports->count() > 0;
+        for (int i = 0; i < m_ports->count() && all; ++i) {
+            all = m_ports->item(i)->checkState() == Qt::Checked;
+        }
+        const QSignalBlocker quiet(m_allPorts);
+        m_allPorts->setChecked(all);
+    });
     layout->addWidget(m_ports);
     auto* typedRow = new QHBoxLayout;
     m_typedPort = new QLineEdit(this);
@@ -186,7 +196,9 @@ void CMultiRunWindow::RefreshPorts() {
             checked.insert(item->data(kDevicePathRole).toString());
         }
     }
-    const QList<PortListEntry> found = CMyComPort::EnumeratePorts();
+    // A built-in port without a UART behind it is no terminal: "all terminals found" would only fail on it.
+    QList<PortListEntry> found = CMyComPort::EnumeratePorts();
+    found.removeIf([](const PortListEntry& entry) { return CMyComPort::IsBuiltinPortWithoutUart(entry.devicePath); });
     QSet<QString> listed;
     for (const PortListEntry& entry : found) {
         listed.insert(entry.devicePath);

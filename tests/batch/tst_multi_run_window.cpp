@@ -325,6 +325,11 @@ void TestMultiRunWindow::typedPortsAndAllTerminalsFound() {
     for (int i = 0; i < ports.count(); ++i) {
         QCOMPARE(ports.item(i)->checkState(), Qt::Checked);
     }
+    // A port ticked off: no longer all of them.
+    typed->setCheckState(Qt::Unchecked);
+    QVERIFY(!f.window.AllPortsBox().isChecked());
+    typed->setCheckState(Qt::Checked);
+    QVERIFY(f.window.AllPortsBox().isChecked());
     QTest::mouseClick(&f.window.AllPortsBox(), Qt::LeftButton);
     for (int i = 0; i < ports.count(); ++i) {
         QCOMPARE(ports.item(i)->checkState(), Qt::Unchecked);
