@@ -303,9 +303,11 @@ void CMultiRunWindow::StartRows(const std::vector<int>& rows) {
 }
 
 void CMultiRunWindow::ChooseResultsFile() {
+    // The records are added to a file that exists, never written over it: no question about replacing it.
     const QString path = QFileDialog::getSaveFileName(
         this, QString(), m_bench.Folders().batch,
-        tr("结果文件 (*.jsonl *.csv);;JSON Lines (*.jsonl);;CSV (*.csv)"));
+        tr("结果文件 (*.jsonl *.csv);;JSON Lines (*.jsonl);;CSV (*.csv)"), nullptr,
+        QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) {
         return;
     }

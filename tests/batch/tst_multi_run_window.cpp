@@ -215,6 +215,28 @@ void TestMultiRunWindow::threeTerminalsOneFaultyThenRetried() {
         QCOMPARE(record["batch_sha256"].toString().size(), 64);
     }
     QVERIFY(f.window.StatusText().contains(report));
+
+    // Saved twice as CSV: one header, the first three records left as they were.
+    const QString csv = m_files.filePath(QStringLiteral("results.csv"));
+    QByteArray first;
+    for (int save = 0; save < 2; ++save) {
+        answerer.file = csv;
+        answerer.armed = true;
+        answerer.Arm();
+        QTest::mouseClick(&f.window.SaveButton(), Qt::LeftButton);
+        answerer.armed = false;
+        QFile saved(csv);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        if (save == 0) {
+            first = bytes;
+        } else {
+            QVERIFY(bytes.startsWith(first));
+        }
+        const QList<QByteArray> rows = bytes.trimmed().split('\n');
+        QCOMPARE(rows.size(), 1 + 3 * (save + 1));
+        QVERIFY(rows[0].startsWith("time,host,port,stable_name"));
+    }
 }
 
 void TestMultiRunWindow::aRowShowsItsTerminalsLog() {
