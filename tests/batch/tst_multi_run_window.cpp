@@ -30,27 +30,41 @@ using namespace BATCHCMD;
 
 namespace {
 
-// Answers the message boxes of a run with OK (or Cancel) and a file dialog with a path; remembers the boxes' texts.
+// Answers the message boxes of a run with OK (or Cancel) and a file dialog with a
+// path, looking for them every 20 ms while it lives; remembers the boxes' texts.
 struct BoxAnswerer : QObject {
     bool ok = true;
     QString file;
     QStringList texts;
-    bool armed = true;
+    QTimer timer;
 
-    void Arm() {
-        QTimer::singleShot(20, this, [this] { Answer(); });
+    BoxAnswerer() {
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { Answer(); });
+        timer.start(20);
+    }
+    // The visible dialog, whether or not the window system has made it active yet.
+    static QWidget* OpenDialog() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && (qobject_cast<QMessageBox*>(widget) || qobject_cast<QFileDialog*>(widget))) {
+                return widget;
+            }
+        }
+        return nullptr;
     }
     void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* modal = OpenDialog();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             texts << box->text();
             box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(file);
+            // Typed into the name box: selectFile leaves the box alone once it has the focus.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name != nullptr) {
+                name->setText(file);
+            } else {
+                dialog->selectFile(file);
+            }
             static_cast<QDialog*>(dialog)->accept();
-        }
-        if (armed) {
-            Arm();
         }
     }
 };
@@ -198,9 +212,7 @@ void TestMultiRunWindow::threeTerminalsOneFaultyThenRetried() {
     const QString report = m_files.filePath(QStringLiteral("results.jsonl"));
     BoxAnswerer answerer;
     answerer.file = report;
-    answerer.Arm();
     QTest::mouseClick(&f.window.SaveButton(), Qt::LeftButton);
-    answerer.armed = false;
     QFile file(report);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
@@ -221,10 +233,7 @@ void TestMultiRunWindow::threeTerminalsOneFaultyThenRetried() {
     QByteArray first;
     for (int save = 0; save < 2; ++save) {
         answerer.file = csv;
-        answerer.armed = true;
-        answerer.Arm();
         QTest::mouseClick(&f.window.SaveButton(), Qt::LeftButton);
-        answerer.armed = false;
         QFile saved(csv);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
@@ -315,10 +324,8 @@ void TestMultiRunWindow::aMessageIsAnsweredOnceForAll() {
                        {QStringLiteral("<Message Text=\"Insert the cable\"/>"), QStringLiteral("<ClearScreen/>")});
     BoxAnswerer answerer;
     answerer.ok = ok;
-    answerer.Arm();
     RunOn(f.window, batch, {first->DevicePath(), second->DevicePath()});
     QVERIFY(WaitForEnd(f.window));
-    answerer.armed = false;
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(answerer.texts[0].startsWith(QStringLiteral("Insert the cable")));
     QVERIFY2(answerer.texts[0].contains(QStringLiteral("全部 2 个")), qPrintable(answerer.texts[0]));
