@@ -3,7 +3,6 @@
 #include "CliArguments.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
-#include "CliRunReport.h"
 #include "CliStepLines.h"
 #include "CliTrafficLog.h"
 #include "CliUploadMonitor.h"
@@ -12,21 +11,18 @@
 #include "batch/BatchFile.h"
 #include "batch/BatchRunner.h"
 #include "batch/BatchSoundPlayer.h"
-#include "fonts/FontLibrary.h"
-#include "link/BulkUpload.h"
-#include "link/DevCommands.h"
+#include "batch/RunRecords.h"
+#include "batch/TerminalRun.h"
+#include "link/DevLink.h"
 #include "link/LinkFailures.h"
-#include "link/SlotCatalogue.h"
-#include "pictures/PictureTransfer.h"
 #include "resources/StringTable.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <poll.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -94,64 +90,35 @@ bool WaitForAnswer(const CStopToken& stop) {
     return false;
 }
 
-// The command-line tool as the host of the command loop: questions on the
-// terminal or answered by the options, sleeps that Ctrl+C cuts short.
-class CCliRunHost : public CDevCommandsRunHost {
+// The questions of Message and Repeat steps, once for every terminal of the run:
+// asked on the terminal (Enter = OK, q = Cancel) when one runs interactively,
+// otherwise answered by the options, each answer noted on stderr.
+class CCliQuestions {
 public:
-    CCliRunHost(CDevCommands& commands, CStepReporter& steps, CConsole& console, const RunRequest& request,
-                bool interactive, CBatchSoundPlayer* sound)
-        : CDevCommandsRunHost(commands), m_steps(steps), m_console(console), m_request(request),
-          m_interactive(interactive), m_sound(sound), m_repeatsLeft(request.repeats) {}
+    CCliQuestions(CConsole& console, const RunRequest& request, bool interactive, const CStopToken& stop)
+        : m_console(console), m_request(request), m_interactive(interactive), m_stop(stop),
+          m_repeatsLeft(request.repeats) {}
 
-    QString LastReportText() override { return m_steps.Peek(); }
-
-    void Wait(int milliseconds) override { SleepUnlessStopped(Commands().Link().StopToken(), milliseconds); }
-
-    bool AskRepeat(const QString& text) override {
+    bool Ask(Question question, const QString& text) {
         if (m_interactive) {
-            return Ask(text);
+            return AskOnTerminal(text);
         }
-        const bool again = m_repeatsLeft > 0;
-        m_repeatsLeft -= again ? 1 : 0;
-        m_console.Note(text + (again ? QStringLiteral(" -> OK") : QStringLiteral(" -> Cancel")));
-        return again;
-    }
-
-    bool ShowMessage(const QString& text) override {
-        if (m_interactive) {
-            return Ask(text);
+        bool ok = m_request.answerOk;
+        if (question == Question::Repeat) {
+            ok = m_repeatsLeft > 0;
+            m_repeatsLeft -= ok ? 1 : 0;
         }
-        m_console.Note(text + (m_request.answerOk ? QStringLiteral(" -> OK") : QStringLiteral(" -> Cancel")));
-        return m_request.answerOk;
-    }
-
-    void PlaySound(const QString& path) override {
-        if (m_sound != nullptr) {
-            m_sound->Play(path);
-        }
-    }
-
-    bool SendPictureFile(const QString& path, bool keepAspect, quint32 background, int slot) override {
-        const CDevInfo& info = Commands().Link().Info();
-        const PictureFit fit{info.width, info.height, info.pixelFormat, background, keepAspect};
-        std::optional<CFittedPicture> picture = OpenFittedPicture(path, fit, Reporter());
-        return picture && SendFittedPicture(*picture, path, slot, Commands());
-    }
-
-    bool SendFont(const QString& path, CmdSize size) override {
-        CFontLibrary library;
-        return library.LoadFontLibrary(path, size.width, size.height, Reporter()) &&
-               library.SendFontLibrary(Commands());
+        m_console.Note(text + (ok ? QStringLiteral(" -> OK") : QStringLiteral(" -> Cancel")));
+        return ok;
     }
 
 private:
     // Enter answers OK, "q" Cancel; the end of the input or Ctrl+C count as Cancel.
-    bool Ask(const QString& text) {
+    bool AskOnTerminal(const QString& text) {
         m_console.Note(text);
         std::fputs("[Enter = OK, q = Cancel] ", stderr);
         std::fflush(stderr);
-        const CStopToken* stop = Commands().Link().StopToken();
-        if (stop != nullptr && !WaitForAnswer(*stop)) {
+        if (!WaitForAnswer(m_stop)) {
             std::fputc('\n', stderr);
             return false;
         }
@@ -163,12 +130,45 @@ private:
         return QString::fromLocal8Bit(line).trimmed().compare(QLatin1String("q"), Qt::CaseInsensitive) != 0;
     }
 
-    CStepReporter& m_steps;
     CConsole& m_console;
     const RunRequest& m_request;
     bool m_interactive;
-    CBatchSoundPlayer* m_sound;
+    const CStopToken& m_stop;
     int m_repeatsLeft;
+};
+
+// The command-line tool's side of one terminal: connecting as every command does,
+// a line per step on the terminal's console.
+class CCliTerminalSide : public ITerminalRunSide {
+public:
+    CCliTerminalSide(const GlobalOptions& options, CSettingsStore& settings, CConsole& console, const RunRequest& request)
+        : m_options(options), m_settings(settings), m_console(console), m_request(request), m_alerts(console) {}
+
+    bool Connect(CDevLink& link) override {
+        m_connector.emplace(link, m_console, m_settings);
+        return m_connector->Connect(m_options);
+    }
+    IResultReporter& Reporter() override { return m_console; }
+    IBatchFileAlerts& Alerts() override { return m_alerts; }
+    IBatchRunObserver& Observer(const CDevLink& link, CStepReporter& steps, const CBatchCmdList&) override {
+        m_jsonPort = m_request.json ? link.Port().DevicePath() : QString();
+        m_lines.emplace(m_console, steps, link, m_jsonPort);
+        return *m_lines;
+    }
+    QString EndingStepText() override { return m_lines ? m_lines->EndingStepText() : QString(); }
+
+    bool RememberFailed() const { return m_connector && m_connector->RememberFailed(); }
+    const QString& JsonPort() const { return m_jsonPort; }
+
+private:
+    const GlobalOptions& m_options;
+    CSettingsStore& m_settings;
+    CConsole& m_console;
+    const RunRequest& m_request;
+    CConsoleAlerts m_alerts;
+    std::optional<CConnector> m_connector;
+    std::optional<CStepLines> m_lines;
+    QString m_jsonPort;
 };
 
 // What one terminal needs besides the request: where its lines go, who watches
@@ -176,77 +176,49 @@ private:
 struct TerminalSetup {
     CConsole& console;
     IUploadMonitor* uploads;
-    bool interactive;
-    CBatchSoundPlayer* sound;
+    TerminalRunShared& shared;
     const CStopToken& stop;
 };
 
-TerminalOutcome RunConnected(const RunRequest& request, const GlobalOptions& options, CDevLink& link,
-                             CSettingsStore& settings, const TerminalSetup& setup) {
-    CConsole& console = setup.console;
-    TerminalOutcome outcome;
-    CConnector connector(link, console, settings);
-    if (!connector.Connect(options)) {
-        if (!link.StopRequested()) {
-            outcome.result = QStringLiteral("no terminal");
-            outcome.record.result = outcome.result;
-            return outcome;
-        }
+// The tool's words for how the run on one terminal ended, and its exit code.
+void DescribeOutcome(const RunRequest& request, const CCliTerminalSide& side, const TerminalRunOutcome& run,
+                     CConsole& console, TerminalOutcome& outcome) {
+    switch (run.stage) {
+    case TerminalRunOutcome::Stage::NoTerminal:
+        outcome.result = QStringLiteral("no terminal");
+        return;
+    case TerminalRunOutcome::Stage::Interrupted:
         outcome.result = QStringLiteral("interrupted while connecting");
-        outcome.record.result = QStringLiteral("interrupted");
         console.Note(outcome.result);
-        return outcome;
-    }
-    link.SetUploadMonitor(setup.uploads);
-    outcome.record.version = link.Info().versionText;
-    outcome.record.width = link.Info().width;
-    outcome.record.height = link.Info().height;
-    outcome.record.slotCount = link.Info().maxPictures;
-    outcome.record.result = QStringLiteral("failed");
-
-    CBatchCmdList list;
-    CConsoleAlerts alerts(console);
-    if (!LoadBatchFileToRun(list, request.file, link, alerts, console)) {
+        return;
+    case TerminalRunOutcome::Stage::NotLoaded:
         console.Note(QStringLiteral("%1: the batch file was not loaded").arg(request.file));
         outcome.exitCode = kExitUsage;
         outcome.result = QStringLiteral("file not loaded");
-        return outcome;
+        return;
+    case TerminalRunOutcome::Stage::Ran:
+        break;
     }
-    CStepReporter steps;
-    CDevCommands commands(link, steps);
-    CSlotCatalogue catalogue(link, CSlotCatalogue::DefaultFolder());
-    commands.SetSlotCatalogue(&catalogue);
-    CCliRunHost host(commands, steps, console, request, setup.interactive, setup.sound);
-    const QString jsonPort = request.json ? link.Port().DevicePath() : QString();
-    CStepLines lines(console, steps, link, jsonPort);
-    const BatchRunSummary summary = RunBatchSteps(list, host, lines);
+    const BatchRunSummary& summary = run.summary;
     // A terminal that could not be remembered fails the run: the next run would not find it.
-    const bool remembered = !connector.RememberFailed();
-    outcome.record.result = summary.Completed()                      ? QStringLiteral("passed")
-                            : summary.ending == StepOutcome::Stopped ? QStringLiteral("interrupted")
-                                                                     : QStringLiteral("failed");
-    if (!summary.Completed()) {
-        outcome.record.failedStep = summary.endStep;
-        outcome.record.failedStepText = lines.EndingStepText();
-    }
+    const bool remembered = !side.RememberFailed();
     outcome.steps = summary.done;
     outcome.exitCode = summary.Completed() && remembered ? kExitOk : kExitFailed;
     outcome.result = EndingText(summary);
     if (summary.skipped > 0) {
         outcome.result += QStringLiteral(", %1 skipped").arg(summary.skipped);
     }
-    outcome.restartAdvised = summary.ending == StepOutcome::Stopped && link.PayloadCutShort();
+    outcome.restartAdvised = run.restartAdvised;
     QString text = SummaryText(summary);
     if (summary.Completed() && !remembered) {
         outcome.result += QStringLiteral(", terminal not remembered");
         text += QStringLiteral(", terminal not remembered");
     }
     if (request.json) {
-        console.Print(SummaryJson(jsonPort, summary));
-        return outcome;
+        console.Print(SummaryJson(side.JsonPort(), summary));
+        return;
     }
     outcome.exitCode == kExitOk ? console.Print(text) : console.Note(text);
-    return outcome;
 }
 
 TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& options, const TerminalSetup& setup) {
@@ -254,19 +226,14 @@ TerminalOutcome RunOnTerminal(const RunRequest& request, const GlobalOptions& op
     const protocol::ProtocolConstants constants = protocol::LoadProtocolConstants(settings.Settings());
     CDevLink link(constants);
     link.SetStopToken(&setup.stop);
+    link.SetUploadMonitor(setup.uploads);
     CTrafficOutput traffic(options, setup.console, constants);
     link.SetTrafficSink(traffic.Sink());
-    const QDateTime started = QDateTime::currentDateTime();
-    QElapsedTimer timer;
-    timer.start();
-    TerminalOutcome outcome = RunConnected(request, options, link, settings, setup);
-    outcome.record.time = started;
-    outcome.record.durationMs = timer.elapsed();
-    outcome.record.host = HostName();
-    outcome.record.port = link.Port().DevicePath().isEmpty() ? options.port : link.Port().DevicePath();
-    outcome.record.stableName = StableSerialName(outcome.record.port);
-    outcome.record.batchFile = request.file;
-    outcome.record.batchSha256 = FileSha256(request.file);
+    CCliTerminalSide side(options, settings, setup.console, request);
+    const TerminalRunOutcome run = RunBatchOnTerminal(link, options.port, setup.shared, side);
+    TerminalOutcome outcome;
+    outcome.record = run.record;
+    DescribeOutcome(request, side, run, setup.console, outcome);
     if (!traffic.Finish(link.Port().DevicePath()) && outcome.exitCode == kExitOk) {
         outcome.exitCode = kExitFailed;
         outcome.result = QStringLiteral("log not saved");
@@ -295,27 +262,21 @@ int WriteReport(const RunRequest& request, const std::vector<TerminalOutcome>& o
 
 // Every terminal in a thread of its own with its own link; one failing never stops the others.
 int RunSideBySide(const RunRequest& request, const GlobalOptions& options, const QList<PortListEntry>& ports,
-                  CConsole& console, CBatchSoundPlayer* sound, const CStopToken& stop) {
+                  CConsole& console, TerminalRunShared& shared, const CStopToken& stop) {
     std::vector<TerminalOutcome> outcomes(size_t(ports.size()));
-    std::vector<std::thread> threads;
-    for (qsizetype i = 0; i < ports.size(); ++i) {
-        threads.emplace_back([&, i] {
-            GlobalOptions own = options;
-            own.port = ports[i].devicePath;
-            if (!own.logFile.isEmpty()) {
-                own.logFile = PortLogFile(options.logFile, own.port);
-            }
-            own.ports = {own.port};
-            own.allPorts = false;
-            CConsole ownConsole(options.quiet);
-            ownConsole.SetLinePrefix(ports[i].friendlyName + QStringLiteral(": "));
-            outcomes[size_t(i)] = RunOnTerminal(request, own, {ownConsole, nullptr, false, sound, stop});
-            outcomes[size_t(i)].port = ports[i].friendlyName;
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    RunOnEveryTerminal(int(ports.size()), [&](int i) {
+        GlobalOptions own = options;
+        own.port = ports[i].devicePath;
+        if (!own.logFile.isEmpty()) {
+            own.logFile = PortLogFile(options.logFile, own.port);
+        }
+        own.ports = {own.port};
+        own.allPorts = false;
+        CConsole ownConsole(options.quiet);
+        ownConsole.SetLinePrefix(ports[i].friendlyName + QStringLiteral(": "));
+        outcomes[size_t(i)] = RunOnTerminal(request, own, {ownConsole, nullptr, shared, stop});
+        outcomes[size_t(i)].port = ports[i].friendlyName;
+    });
     int width = 4;
     for (const TerminalOutcome& outcome : outcomes) {
         width = qMax(width, int(outcome.port.size()));
@@ -351,13 +312,17 @@ int RunSession(const RunRequest& request, const GlobalOptions& options, CConsole
             ports.append({port, port});
         }
     }
-    if (ports.size() > 1 || options.allPorts) {
-        return RunSideBySide(request, options, ports, console, sound.get(), stop);
+    const bool sideBySide = ports.size() > 1 || options.allPorts;
+    // Several terminals never ask on the terminal: one stdin cannot serve them all.
+    CCliQuestions questions(console, request, !sideBySide && ::isatty(STDIN_FILENO) != 0, stop);
+    CRunAnswers answers([&questions](Question question, const QString& text) { return questions.Ask(question, text); },
+                        stop);
+    TerminalRunShared shared{request.file, answers, sound.get()};
+    if (sideBySide) {
+        return RunSideBySide(request, options, ports, console, shared, stop);
     }
-    const bool interactive = ::isatty(STDIN_FILENO) != 0;
     CConsoleUploadMonitor uploads(!options.quiet && ::isatty(STDERR_FILENO) != 0, options.log);
-    const TerminalOutcome outcome =
-        RunOnTerminal(request, options, {console, &uploads, interactive, sound.get(), stop});
+    const TerminalOutcome outcome = RunOnTerminal(request, options, {console, &uploads, shared, stop});
     if (outcome.restartAdvised) {
         console.Note(UploadCutShortText());
     }

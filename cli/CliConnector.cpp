@@ -4,13 +4,14 @@
 
 #include "link/DevLink.h"
 #include "link/PortOpenFailure.h"
+#include "link/RateWalk.h"
 #include "link/RememberedTerminal.h"
 
 #include "app/SettingsStore.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace cli {
 
@@ -91,28 +92,14 @@ bool CConnector::Connect(const GlobalOptions& options, bool walk) {
 
 bool CConnector::WalkPort(const QString& devicePath, const QString& displayText, int triedBaud) {
     // A port the user may not open is skipped with what to do about it.
-    QString errorText;
-    const int error = CMyComPort::QueryOpenError(devicePath, errorText);
-    const QString reason = error != 0 ? PortOpenFailureReason(devicePath, error, errorText) : QString();
+    const QString reason = PortRefusalReason(devicePath);
     if (!reason.isEmpty()) {
         m_console.Note(reason);
         return false;
     }
-    std::vector<BaudRow> rows = SupportedBauds(devicePath, displayText, m_console);
-    std::reverse(rows.begin(), rows.end());
-    for (const BaudRow& row : rows) {
-        if (m_link.StopRequested()) {
-            return false;
-        }
-        if (row.baud == triedBaud) {
-            continue;
-        }
-        m_console.Note(QCoreApplication::translate("CliConnector", "正在以 %1 检测 %2").arg(row.baud).arg(displayText));
-        if (m_link.Open({row.baud, devicePath})) {
-            return true;
-        }
-    }
-    return false;
+    return OpenAtEveryRate(m_link, devicePath, displayText, triedBaud, m_console, [&](int baud) {
+        m_console.Note(QCoreApplication::translate("CliConnector", "正在以 %1 检测 %2").arg(baud).arg(displayText));
+    });
 }
 
 void CConnector::Remember(const QString& listedName, int baud) {

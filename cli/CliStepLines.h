@@ -2,11 +2,10 @@
 
 #include "app/ResultReporter.h"
 #include "batch/BatchRunner.h"
+#include "batch/TerminalRun.h"
 
 #include <QElapsedTimer>
 #include <QString>
-
-#include <utility>
 
 class CDevLink;
 
@@ -15,20 +14,7 @@ namespace cli {
 
 class CConsole;
 
-// Keeps what a step reported, for its line.
-class CStepReporter : public IResultReporter {
-public:
-    void ShowResultText(ResultKind kind, const QString& text) override {
-        if (kind == ResultKind::Info || kind == ResultKind::Success || kind == ResultKind::Failure) {
-            m_text = text;
-        }
-    }
-    QString Take() { return std::exchange(m_text, QString()); }
-    const QString& Peek() const { return m_text; }
-
-private:
-    QString m_text;
-};
+using BATCHCMD::CStepReporter;
 
 // "completed", "failed at step 3", "interrupted at step 2" and the like.
 QString EndingText(const BATCHCMD::BatchRunSummary& summary);

@@ -196,6 +196,113 @@
         <source>有序抖动(&amp;O)</source>
         <translation>&amp;Ordered Dithering</translation>
     </message>
+    <message>
+        <source>多终端运行...</source>
+        <translation>Run on Several Terminals...</translation>
+    </message>
+</context>
+<context>
+    <name>BATCHCMD::CMultiRunWindow</name>
+    <message>
+        <source>多终端运行</source>
+        <translation>Run on Several Terminals</translation>
+    </message>
+    <message>
+        <source>批处理文件：</source>
+        <translation>Batch file:</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>端口：</source>
+        <translation>Ports:</translation>
+    </message>
+    <message>
+        <source>全部找到的终端</source>
+        <translation>All terminals found</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>其它端口，例如 /dev/ttyUSB3 或 rfc2217://主机:端口</source>
+        <translation>Another port, such as /dev/ttyUSB3 or rfc2217://host:port</translation>
+    </message>
+    <message>
+        <source>添加端口</source>
+        <translation>Add Port</translation>
+    </message>
+    <message>
+        <source>消息和重复步骤只问一次：回答用于所有终端。</source>
+        <translation>Message and Repeat steps are asked once: the answer goes to every terminal.</translation>
+    </message>
+    <message>
+        <source>全部运行</source>
+        <translation>Run All</translation>
+    </message>
+    <message>
+        <source>重试失败的</source>
+        <translation>Retry Failed</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>保存结果...</source>
+        <translation>Save Results...</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>请先选择批处理文件</source>
+        <translation>Choose a batch file first</translation>
+    </message>
+    <message>
+        <source>找不到批处理文件 %1</source>
+        <translation>Cannot find the batch file %1</translation>
+    </message>
+    <message>
+        <source>请至少选择一个端口</source>
+        <translation>Choose at least one port</translation>
+    </message>
+    <message>
+        <source>正在 %1 个终端上运行 %2</source>
+        <translation>Running %2 on %1 terminals</translation>
+    </message>
+    <message>
+        <source>结果文件 (*.jsonl *.csv);;JSON Lines (*.jsonl);;CSV (*.csv)</source>
+        <translation>Results files (*.jsonl *.csv);;JSON Lines (*.jsonl);;CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>结果已保存到 %1</source>
+        <translation>Results saved to %1</translation>
+    </message>
+    <message>
+        <source>通过 %1</source>
+        <translation>Passed %1</translation>
+    </message>
+    <message>
+        <source>失败 %1</source>
+        <translation>Failed %1</translation>
+    </message>
+    <message>
+        <source>运行中 %1</source>
+        <translation>Running %1</translation>
+    </message>
+    <message>
+        <source>运行结束：通过 %1，失败 %2，停止 %3</source>
+        <translation>Run ended: %1 passed, %2 failed, %3 stopped</translation>
+    </message>
+    <message>
+        <source>（此回答用于全部 %1 个运行中的终端）</source>
+        <translation>(This answer goes to all %1 running terminals.)</translation>
+    </message>
 </context>
 <context>
     <name>BarDev</name>
@@ -1655,6 +1762,92 @@ The new language takes effect the next time the program starts.</translation>
     </message>
 </context>
 <context>
+    <name>MultiRunRows</name>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 KB/s</source>
+        <translation>%1 KB/s</translation>
+    </message>
+    <message>
+        <source>%1 B/s</source>
+        <translation>%1 B/s</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>稳定名称</source>
+        <translation>Stable name</translation>
+    </message>
+    <message>
+        <source>终端</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>步骤</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>用时</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>等待</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>运行中</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>通过</source>
+        <translation>passed</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>失败：%1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>显示此终端的通信日志</source>
+        <translation>Show This Terminal's Log</translation>
+    </message>
+    <message>
+        <source>通信日志 - %1</source>
+        <translation>Log - %1</translation>
+    </message>
+</context>
+<context>
+    <name>MultiTerminalRun</name>
+    <message>
+        <source>消息被取消</source>
+        <translation>the message was cancelled</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>stopped</translation>
+    </message>
+</context>
+<context>
     <name>MyFontView</name>
     <message>
         <source>终端不能接收 %1 x %2 的字库，只能接收 %3</source>
@@ -1975,6 +2168,17 @@ The new language takes effect the next time the program starts.</translation>
     <message>
         <source>请重新启动终端；重启后将以 %1 连接</source>
         <translation>Restart the terminal; it will then be connected at %1 baud</translation>
+    </message>
+</context>
+<context>
+    <name>RunRecords</name>
+    <message>
+        <source>%1：结果文件无法写入（%2）</source>
+        <translation>%1: the results file cannot be written (%2)</translation>
+    </message>
+    <message>
+        <source>%1：结果文件没有写完（%2）</source>
+        <translation>%1: the results file was not fully written (%2)</translation>
     </message>
 </context>
 <context>

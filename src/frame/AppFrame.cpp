@@ -7,6 +7,7 @@
 #include "bars/BarStd.h"
 #include "bars/Connect.h"
 #include "batch/BatchCfgCommands.h"
+#include "batch/MultiRunWindow.h"
 #include "dialogs/DlgSendText.h"
 #include "dialogs/DlgSetColor.h"
 #include "fonts/DlgMakeFont.h"
@@ -96,6 +97,7 @@ CAppFrame::CAppFrame(CWorkbench& bench, PictureFileRules pictureRules, QWidget* 
     RegisterTerminalDialogs();
     BATCHCMD::RegisterBatchConfigCommands(*this, {m_pictureRules.dialogFilter});
     SetCommandAction(32832, [this] { RunBatchFile(); });
+    BATCHCMD::RegisterMultiRunCommand(*this);
     LoadSettings();
     UpdateConnectionUi();
     // Listing the system's serial ports asks udev about every device: a sixth of the
@@ -192,6 +194,7 @@ void CAppFrame::CreateMenus() {
     add(batch, 32831);
     batch->addSeparator();
     add(batch, 32832);
+    add(batch, BATCHCMD::CMultiRunWindow::kCommandId);
 
     for (QMenu* menu : {m_fileMenu, view, m_deviceMenu, batch}) {
         connect(menu, &QMenu::aboutToShow, this, &CAppFrame::UpdateCommandUi);

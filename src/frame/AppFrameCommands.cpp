@@ -7,6 +7,7 @@
 #include "bars/BarStd.h"
 #include "bars/DlgAwaitRestart.h"
 #include "batch/BatchFile.h"
+#include "batch/MultiRunWindow.h"
 #include "dialogs/DlgSetBacklight.h"
 #include "dialogs/DlgSendText.h"
 #include "dialogs/DlgSetBaud.h"
@@ -69,6 +70,7 @@ const CommandDef kCommandDefs[] = {
     {32830, QT_TRANSLATE_NOOP("AppFrameCommands", "新建批处理(&N)..."), nullptr, "batch-new"},
     {32831, QT_TRANSLATE_NOOP("AppFrameCommands", "配置批处理(&C)..."), nullptr, "batch-edit"},
     {32832, QT_TRANSLATE_NOOP("AppFrameCommands", "运行批处理(&E)..."), "Ctrl+B", "batch-run"},
+    {BATCHCMD::CMultiRunWindow::kCommandId, QT_TRANSLATE_NOOP("AppFrameCommands", "多终端运行..."), nullptr, nullptr},
     {32850, QT_TRANSLATE_NOOP("AppFrameCommands", "连接"), nullptr, "connect"},
     {32901, QT_TRANSLATE_NOOP("AppFrameCommands", "发送图象"), nullptr, "send-picture"},
     {32902, QT_TRANSLATE_NOOP("AppFrameCommands", "保持纵横比"), nullptr, "keep-ratio"},
@@ -224,7 +226,8 @@ void CAppFrame::AwaitTerminalRestart(int baud) {
 
 void CAppFrame::SetCommandAction(int id, std::function<void()> action) {
     m_commandActions.insert(id, std::move(action));
-    const bool always = id == 32832;
+    // Running a batch connects by itself; several terminals need no connection of the window's.
+    const bool always = id == 32832 || id == BATCHCMD::CMultiRunWindow::kCommandId;
     Commands().Add(
         id,
         [this](int id) {

@@ -1,5 +1,7 @@
 #include "link/PortOpenFailure.h"
 
+#include "link/ComPort.h"
+
 #include <cerrno>
 
 #include <QCoreApplication>
@@ -28,4 +30,10 @@ QString PortOpenFailureReason(const QString& portName, int error, const QString&
     }
     return reason.isEmpty() ? QString()
                             : QCoreApplication::translate("PortOpenFailure", "%1：%2").arg(portName, reason);
+}
+
+QString PortRefusalReason(const QString& devicePath) {
+    QString errorText;
+    const int error = CMyComPort::QueryOpenError(devicePath, errorText);
+    return error != 0 ? PortOpenFailureReason(devicePath, error, errorText) : QString();
 }

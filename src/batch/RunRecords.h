@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace cli {
+namespace BATCHCMD {
 
 // One terminal's run as a results file keeps it.
 struct RunRecord {
@@ -37,4 +37,4 @@ QString HostName();
 // are never rewritten. False with the reason in error.
 bool AppendRunRecords(const QString& path, const std::vector<RunRecord>& records, QString& error);
 
-} // namespace cli
+} // namespace BATCHCMD

@@ -1,8 +1,9 @@
-#include "CliRunReport.h"
+#include "batch/RunRecords.h"
 
 #include "link/NetworkLine.h"
 #include "link/TrafficFiles.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@
 #include <QJsonObject>
 #include <QSysInfo>
 
-namespace cli {
+namespace BATCHCMD {
 
 namespace {
 
@@ -89,7 +90,7 @@ bool AppendRunRecords(const QString& path, const std::vector<RunRecord>& records
     QFile file(path);
     // Append only: what the file already holds is never read back or rewritten.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        error = QStringLiteral("%1: the results file cannot be written (%2)").arg(path, file.errorString());
+        error = QCoreApplication::translate("RunRecords", "%1：结果文件无法写入（%2）").arg(path, file.errorString());
         return false;
     }
     QByteArray bytes;
@@ -101,10 +102,10 @@ bool AppendRunRecords(const QString& path, const std::vector<RunRecord>& records
             jsonLines ? QJsonDocument(RecordObject(record)).toJson(QJsonDocument::Compact) + '\n' : CsvRecord(record);
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        error = QStringLiteral("%1: the results file was not fully written (%2)").arg(path, file.errorString());
+        error = QCoreApplication::translate("RunRecords", "%1：结果文件没有写完（%2）").arg(path, file.errorString());
         return false;
     }
     return true;
 }
 
-} // namespace cli
+} // namespace BATCHCMD
