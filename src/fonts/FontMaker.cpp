@@ -94,13 +94,13 @@ QString FirstFaceFileOf(const QString& family) {
     return path;
 }
 
-// Fonts, CJK ones included, stay far below this; a font file is read whole.
+// Fonts, CJK ones included, stay far below this.
 constexpr qint64 kMaxFontFileBytes = 64 * 1024 * 1024;
 
-// Whether a font file may be read: a regular file (a pipe would block the read
+// Opens a font file for reading: a regular file (a pipe would block the read
 // for ever) no larger than any font; false with the reason in error.
-bool IsReadableFontFile(const QString& path, QString& error) {
-    QFile file(path);
+bool OpenFontFile(const QString& path, QFile& file, QString& error) {
+    file.setFileName(path);
     QString reason;
     if (!OpenRegularFile(file, &reason)) {
         error = QCoreApplication::translate("FontMaker", "无法读取字体文件 %1：%2").arg(path, reason);
@@ -114,6 +114,16 @@ bool IsReadableFontFile(const QString& path, QString& error) {
         return false;
     }
     return true;
+}
+
+// The bytes of an open font file: mapped, so that only the tables and glyphs
+// used are ever read (a CJK font holds megabytes), and read whole where the
+// system maps none (an empty file). The mapping lasts as long as file.
+QByteArray FontFileBytes(QFile& file) {
+    if (uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size());
+    }
+    return file.readAll();
 }
 
 } // namespace
@@ -204,14 +214,11 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
     const QFileInfo file(font);
     m_fontFile.clear();
     m_font = QRawFont();
+    m_mappedFile.reset();
     if (file.exists()) {
-        if (!IsReadableFontFile(file.absoluteFilePath(), error)) {
+        if (!LoadFontFile(file.absoluteFilePath(), height, error)) {
             return false;
         }
-        m_fontFile = file.absoluteFilePath();
-        // Vertical hinting whatever the desktop's font settings say, so that a
-        // library comes out the same everywhere and the direct raster matches it.
-        m_font = QRawFont(file.absoluteFilePath(), height, QFont::PreferVerticalHinting);
         if (!m_font.isValid()) {
             error = QCoreApplication::translate("FontMaker", "%1 不是可用的字体文件").arg(file.absoluteFilePath());
             return false;
@@ -224,8 +231,9 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
         return false;
     } else if (const QString path = FirstFaceFileOf(font); !path.isEmpty()) {
         // Drawn as its file is, which is what the family gives at vertical hinting.
-        m_fontFile = path;
-        m_font = QRawFont(path, height, QFont::PreferVerticalHinting);
+        if (!LoadFontFile(path, height, error)) {
+            return false;
+        }
     }
     if (!m_font.isValid()) {
         m_fontFile.clear();
@@ -251,6 +259,19 @@ bool CGlyphRenderer::Open(const QString& font, QSize glyphSize, GlyphCharset cha
         return false;
     }
     m_raster = OpenRaster();
+    return true;
+}
+
+bool CGlyphRenderer::LoadFontFile(const QString& path, qreal pixelSize, QString& error) {
+    auto file = std::make_unique<QFile>();
+    if (!OpenFontFile(path, *file, error)) {
+        return false;
+    }
+    m_fontFile = path;
+    // Vertical hinting whatever the desktop's font settings say, so that a
+    // library comes out the same everywhere and the direct raster matches it.
+    m_font = QRawFont(FontFileBytes(*file), pixelSize, QFont::PreferVerticalHinting);
+    m_mappedFile = std::move(file);
     return true;
 }
 

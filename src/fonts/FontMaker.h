@@ -3,6 +3,7 @@
 #include "fonts/MonoGlyphRaster.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QRawFont>
 #include <QSize>
@@ -79,12 +80,17 @@ private:
     // Qt's painter draws what the direct raster does not: glyphs of installed
     // families, glyphs to be narrowed and sizes Qt draws as outlines.
     void Paint(quint32 glyph, uchar* out);
+    // Loads the font from its file into m_font (invalid when it holds no font);
+    // false with the reason when the file cannot be read.
+    bool LoadFontFile(const QString& path, qreal pixelSize, QString& error);
     // A direct raster of the font file at the drawing size, or none.
     std::unique_ptr<CMonoGlyphRaster> OpenRaster() const;
     // Draws glyphs[i] into out + i * GlyphBytes() for i in [first, last).
     void RenderRange(CMonoGlyphRaster& raster, std::span<const quint32> glyphs, qsizetype first, qsizetype last,
                      uchar* out, QList<qsizetype>& painted);
 
+    // The font's bytes are mapped from this file: it outlives the font made of them.
+    std::unique_ptr<QFile> m_mappedFile;
     QRawFont m_font;
     QString m_fontFile; // empty for an installed family
     QSize m_glyphSize;

@@ -35,7 +35,10 @@ QByteArray EncodeTerminalText(const QString& text) {
 }
 
 QString DecodeTerminalText(const char* bytes, int count) {
-    QStringDecoder decoder(kTerminalEncoding);
+    // Opening the converter costs far more than decoding a few bytes (a font
+    // library decodes thousands of codes), so each thread keeps one, reset per text.
+    thread_local QStringDecoder decoder(kTerminalEncoding);
+    decoder.resetState();
     QString text = decoder.decode(QByteArrayView(bytes, count));
     text.truncate(kMaxDecodedChars);
     return text;
