@@ -115,11 +115,12 @@ void CMyOutput::SetUpTable() {
     rows->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     QHeaderView* columns = m_table->horizontalHeader();
     columns->setHighlightSections(false);
+    // Each column holds its content's usual width, and at least its title in the language shown.
     const QList<std::pair<int, int>> widths = {{CTrafficTableModel::Number, 64},    {CTrafficTableModel::Time, 130},
                                                {CTrafficTableModel::Direction, 48}, {CTrafficTableModel::Name, 130},
                                                {CTrafficTableModel::Fields, 300},   {CTrafficTableModel::Latency, 90}};
     for (const auto& [column, width] : widths) {
-        m_table->setColumnWidth(column, width);
+        m_table->setColumnWidth(column, qMax(width, columns->sectionSizeHint(column)));
     }
     columns->setSectionResizeMode(CTrafficTableModel::Hex, QHeaderView::Stretch);
     connect(m_table, &QWidget::customContextMenuRequested, this, &CMyOutput::ShowContextMenu);

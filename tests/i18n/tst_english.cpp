@@ -255,6 +255,11 @@ private Q_SLOTS:
         QCOMPARE(filter->itemText(filter->findData(0x02)), QStringLiteral("0x02 Clear screen"));
     }
 
+    void logColumnTitlesFitTheirColumns() {
+        const QStringList cut = CutLogTitles(Frame().Log());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(" | "))));
+    }
+
     void cleanupTestCase() {
         m_app->ExitInstance(0);
         m_app.reset();
