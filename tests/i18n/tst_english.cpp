@@ -258,6 +258,10 @@ private Q_SLOTS:
     void logColumnTitlesFitTheirColumns() {
         const QStringList cut = CutLogTitles(Frame().Log());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(" | "))));
+        const QTableView* table = Frame().Log().Table();
+        const int nameWidth = table->columnWidth(CTrafficTableModel::Name);
+        QVERIFY2(nameWidth > table->fontMetrics().horizontalAdvance(QStringLiteral("Query terminal information")),
+                 qPrintable(QString::number(nameWidth)));
     }
 
     void cleanupTestCase() {
