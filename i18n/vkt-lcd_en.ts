@@ -485,7 +485,7 @@
     </message>
     <message>
         <source>批处理文件所在文件夹里的文件以相对路径保存，整个文件夹可以移动或共享</source>
-        <translation>Files in the batch file's folder are stored with relative paths, so the whole folder can be moved or shared</translation>
+        <translation>Files in the batch file&apos;s folder are stored with relative paths, so the whole folder can be moved or shared</translation>
     </message>
 </context>
 <context>
@@ -707,10 +707,6 @@
     <message>
         <source>模式 %1</source>
         <translation>mode %1</translation>
-    </message>
-    <message>
-        <source>%1 毫秒</source>
-        <translation>%1 ms</translation>
     </message>
     <message>
         <source>终端有内置字库</source>

@@ -18,6 +18,10 @@ QString SlotText(int slot) {
     return QCoreApplication::translate("BatchStepText", "%1 区").arg(slot);
 }
 
+QString SizeText(const CmdSize& size) {
+    return QStringLiteral("%1x%2").arg(size.width).arg(size.height);
+}
+
 // A text of the file in one line: a long Message stays readable in a row.
 QString OneLine(const QString& text) {
     QString line = text.simplified();
@@ -42,16 +46,14 @@ QString StepParameters(const BatchStep& step) {
     case CmdKind::ClearPicture:
         return SlotText(r.id);
     case CmdKind::SendFont:
-        return QStringLiteral("%1  %2 x %3").arg(FileName(r)).arg(r.size.width).arg(r.size.height);
+        return FileName(r) + QStringLiteral("  ") + SizeText(r.size);
     case CmdKind::ShowText:
-        return QStringLiteral("(%1, %2)  %3 x %4  %5")
+        return QStringLiteral("%1,%2  %3 “%4”")
             .arg(r.position.x)
             .arg(r.position.y)
-            .arg(r.font.width)
-            .arg(r.font.height)
-            .arg(OneLine(r.text.Text()));
+            .arg(SizeText(r.font), OneLine(r.text.Text()));
     case CmdKind::SetColor:
-        return ColorText(r.fore) + QStringLiteral(" / ") + ColorText(r.back);
+        return QStringLiteral("■%1 ■%2").arg(ColorText(r.fore), ColorText(r.back));
     case CmdKind::Anchor:
         return OneLine(r.name.Text());
     case CmdKind::Repeat:
@@ -59,7 +61,7 @@ QString StepParameters(const BatchStep& step) {
     case CmdKind::Message:
         return OneLine(r.message.Text());
     case CmdKind::Pause:
-        return QCoreApplication::translate("BatchStepText", "%1 毫秒").arg(r.elapse);
+        return QStringLiteral("%1 ms").arg(r.elapse);
     case CmdKind::Sound:
         return FileName(r);
     case CmdKind::ClearScreen:

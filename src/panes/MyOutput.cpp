@@ -1,7 +1,9 @@
 #include "panes/MyOutput.h"
 
 #include "app/CheckedSave.h"
+#include "link/PacketCommands.h"
 #include "panes/TrafficFilterBar.h"
+#include "panes/TrafficScreenText.h"
 #include "panes/TrafficTableModel.h"
 #include "resources/StringTable.h"
 #include "workbench/Workbench.h"
@@ -96,6 +98,20 @@ CMyOutput::CMyOutput(CWorkbench& bench, QWidget* parent)
     }
 }
 
+// Wide enough for every command's name in the language shown, within reason: the
+// fields beside it need the room more than a rare long name does.
+int CMyOutput::NameColumnWidth() const {
+    constexpr int kNarrowest = 130;
+    constexpr int kWidest = 220;
+    constexpr int kCellPadding = 16;
+    int widest = 0;
+    for (const protocol::PacketCommand& command : protocol::PacketCommands()) {
+        const QString name = TrafficScreenName(QString::fromUtf8(command.name));
+        widest = std::max(widest, m_table->fontMetrics().horizontalAdvance(name) + kCellPadding);
+    }
+    return std::clamp(widest, kNarrowest, kWidest);
+}
+
 void CMyOutput::SetUpTable() {
     m_table->setObjectName(QStringLiteral("LogTable"));
     m_table->setModel(m_model);
@@ -115,11 +131,15 @@ void CMyOutput::SetUpTable() {
     rows->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     QHeaderView* columns = m_table->horizontalHeader();
     columns->setHighlightSections(false);
-    const QList<std::pair<int, int>> widths = {{CTrafficTableModel::Number, 64},    {CTrafficTableModel::Time, 130},
-                                               {CTrafficTableModel::Direction, 48}, {CTrafficTableModel::Name, 130},
-                                               {CTrafficTableModel::Fields, 300},   {CTrafficTableModel::Latency, 90}};
+    // Each column holds its content's usual width, and at least its title in the language shown.
+    const QList<std::pair<int, int>> widths = {{CTrafficTableModel::Number, 64},
+                                               {CTrafficTableModel::Time, 130},
+                                               {CTrafficTableModel::Direction, 48},
+                                               {CTrafficTableModel::Name, NameColumnWidth()},
+                                               {CTrafficTableModel::Fields, 300},
+                                               {CTrafficTableModel::Latency, 90}};
     for (const auto& [column, width] : widths) {
-        m_table->setColumnWidth(column, width);
+        m_table->setColumnWidth(column, qMax(width, columns->sectionSizeHint(column)));
     }
     columns->setSectionResizeMode(CTrafficTableModel::Hex, QHeaderView::Stretch);
     connect(m_table, &QWidget::customContextMenuRequested, this, &CMyOutput::ShowContextMenu);

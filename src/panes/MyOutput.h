@@ -60,6 +60,7 @@ protected:
 
 private:
     void SetUpTable();
+    int NameColumnWidth() const;
     void WatchScrolling();
     void ApplyFilter();
     void OnRowsInserted();

@@ -502,7 +502,11 @@ void CMyPictureView::PlaceProgressDialog(QWidget* dialog) {
         return;
     }
     dialog->adjustSize();
-    const QPoint at = ProgressDialogPlace(picture, dialog->frameGeometry().size(), screen->availableGeometry());
+    // The dialog is not shown yet, so it has no frame: it will get the title bar and
+    // borders the window manager gave the main window, and all of it must fit the screen.
+    const QWidget* shown = window();
+    const QSize frame = shown->frameGeometry().size() - shown->size();
+    const QPoint at = ProgressDialogPlace(picture, dialog->size() + frame, screen->availableGeometry());
     dialog->move(at);
 }
 

@@ -69,6 +69,8 @@ private slots:
     void dragNearTheBottomScrolls();
     void runsTheBatchAsItStands();
     void freshCommandsStartSensibly();
+    void slotLabelNamesTheTerminalsRange_data();
+    void slotLabelNamesTheTerminalsRange();
     void filesBelowTheBatchFolderStoreRelative();
     void closingTheWindowAsksForTheEditor();
 };
@@ -96,16 +98,16 @@ void TestBatchEditor::rowTexts_data() {
     QTest::newRow("send font") << Record(CmdKind::SendFont, [](CBatchCmdData& r) {
         r.path = u"/f/hz16.fnt";
         r.size = {16, 16};
-    }) << "1|[终端] 发送字库|hz16.fnt  16 x 16";
+    }) << "1|[终端] 发送字库|hz16.fnt  16x16";
     QTest::newRow("show text") << Record(CmdKind::ShowText, [](CBatchCmdData& r) {
         r.position = {40, 20};
         r.font = {16, 16};
         r.text = u"你好";
-    }) << "1|[终端] 发送文本|(40, 20)  16 x 16  你好";
+    }) << "1|[终端] 发送文本|40,20  16x16 “你好”";
     QTest::newRow("colours") << Record(CmdKind::SetColor, [](CBatchCmdData& r) {
         r.fore = 0xFFFFFF;
         r.back = 0xFF0000;
-    }) << "1|[终端] 设置颜色|#FFFFFF / #0000FF";
+    }) << "1|[终端] 设置颜色|■#FFFFFF ■#0000FF";
     QTest::newRow("mark") << Record(CmdKind::Anchor, [](CBatchCmdData& r) { r.name = u"start"; })
                           << "1|[电脑] 重复标记|start";
     QTest::newRow("repeat") << Record(CmdKind::Repeat, [](CBatchCmdData& r) { r.anchor = u"start"; })
@@ -113,7 +115,7 @@ void TestBatchEditor::rowTexts_data() {
     QTest::newRow("message") << Record(CmdKind::Message, [](CBatchCmdData& r) { r.message = u"  two\nlines "; })
                              << "1|[电脑] 显示提示消息框|two lines";
     QTest::newRow("pause") << Record(CmdKind::Pause, [](CBatchCmdData& r) { r.elapse = 500; })
-                           << "1|[电脑] 暂停|500 毫秒";
+                           << "1|[电脑] 暂停|500 ms";
     QTest::newRow("sound") << Record(CmdKind::Sound, [](CBatchCmdData& r) { r.path = u"/s/ding.wav"; })
                            << "1|[电脑] 播放提示音|ding.wav";
 }
@@ -128,7 +130,7 @@ void TestBatchEditor::rowTexts() {
     if (record.kind == CmdKind::Pause) {
         ClickItem(f.Selected(), f.Selected()->topLevelItem(1));
         QTest::keyClick(Ctl<QLineEdit>(*f.dialog, 8580), Qt::Key_0);
-        QCOMPARE(f.Selected()->topLevelItem(1)->text(2), QStringLiteral("5000 毫秒"));
+        QCOMPARE(f.Selected()->topLevelItem(1)->text(2), QStringLiteral("5000 ms"));
     }
 }
 
@@ -280,7 +282,7 @@ void TestBatchEditor::undoRedoAcrossDragAndPageEdit() {
     QLineEdit* elapse = Ctl<QLineEdit>(*f.dialog, 8580);
     QTest::keyClicks(elapse, QStringLiteral("00"));
     QCOMPARE(f.dialog->Batch().back().elapse, 50000);
-    QCOMPARE(f.Selected()->topLevelItem(2)->text(2), QStringLiteral("50000 毫秒"));
+    QCOMPARE(f.Selected()->topLevelItem(2)->text(2), QStringLiteral("50000 ms"));
 
     f.Selected()->setFocus();
     QTest::keyClick(f.Selected(), Qt::Key_Z, Qt::ControlModifier);
@@ -419,10 +421,27 @@ void TestBatchEditor::freshCommandsStartSensibly() {
         QTest::mouseClick(f.Available()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(f.Available()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
-    QCOMPARE(f.Selected()->topLevelItem(0)->text(2), QStringLiteral("#FFFFFF / #000000"));
+    QCOMPARE(f.Selected()->topLevelItem(0)->text(2), QStringLiteral("■#FFFFFF ■#000000"));
     QCOMPARE(Ctl<QComboBox>(*f.dialog, 8550)->currentText(), QStringLiteral("16 x 16"));
     QVERIFY(f.dialog->windowTitle().startsWith(QStringLiteral("未命名")));
     QVERIFY(f.dialog->isWindowModified());
+}
+
+void TestBatchEditor::slotLabelNamesTheTerminalsRange_data() {
+    QTest::addColumn<int>("slotCount");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("64 slots") << 64 << "图象编号（0–63）：";
+    QTest::newRow("one slot") << 1 << "图象编号（0–0）：";
+    QTest::newRow("no slots reported") << 0 << "图象编号：";
+}
+
+void TestBatchEditor::slotLabelNamesTheTerminalsRange() {
+    QFETCH(int, slotCount);
+    QFETCH(QString, label);
+    CfgFixture f({Record(CmdKind::ClearScreen), Record(CmdKind::ShowPicture, [](CBatchCmdData& r) { r.id = 3; })});
+    f.terminal.link.Info().maxPictures = slotCount;
+    ClickItem(f.Selected(), f.Selected()->topLevelItem(1));
+    QCOMPARE(Ctl<QLabel>(*f.dialog, 8530)->text(), label);
 }
 
 void TestBatchEditor::filesBelowTheBatchFolderStoreRelative() {

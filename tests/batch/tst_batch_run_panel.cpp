@@ -287,7 +287,7 @@ void TestBatchRunPanel::rowsKeepTheFileNumbers() {
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows[0], QStringLiteral("1  %1    — 完成").arg(LoadString(20122)));
     QCOMPARE(rows[1], QStringLiteral("2  %1    — 跳过：终端有内置字库").arg(LoadString(20128)));
-    QCOMPARE(rows[2], QStringLiteral("3  %1  0 毫秒    — 完成").arg(LoadString(20133)));
+    QCOMPARE(rows[2], QStringLiteral("3  %1  0 ms    — 完成").arg(LoadString(20133)));
     QCOMPARE(rows[3], QStringLiteral("4  %1  99 区    — 失败：%2").arg(LoadString(20125), ShowSlot99Failure()));
     QCOMPARE(rows[4], QStringLiteral("5  %1").arg(LoadString(20122)));
     QCOMPARE(Panel(f.frame)->HeaderText().left(7), QStringLiteral("第 4/5 步"));

@@ -273,6 +273,15 @@ private Q_SLOTS:
         QCOMPARE(filter->itemText(filter->findData(0x02)), QStringLiteral("0x02 Clear screen"));
     }
 
+    void logColumnTitlesFitTheirColumns() {
+        const QStringList cut = CutLogTitles(Frame().Log());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(" | "))));
+        const QTableView* table = Frame().Log().Table();
+        const int nameWidth = table->columnWidth(CTrafficTableModel::Name);
+        QVERIFY2(nameWidth > table->fontMetrics().horizontalAdvance(QStringLiteral("Query terminal information")),
+                 qPrintable(QString::number(nameWidth)));
+    }
+
     void cleanupTestCase() {
         m_app->ExitInstance(0);
         m_app.reset();

@@ -58,6 +58,9 @@ inline PictureFileRules TestPictureRules() {
 #include "panes/TrafficTableModel.h"
 #include "workbench/Workbench.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 // The log's rows, newest first, as lines of bytes and texts: the whole hex of every
 // buffer sent or received and the text of every note and failure. Payload chunks,
 // which carry no bytes, are left out.
@@ -74,6 +77,18 @@ inline QStringList LogLines(CMyOutput& log) {
         }
     }
     return lines;
+}
+
+// The log's column titles that do not fit their column's width.
+inline QStringList CutLogTitles(CMyOutput& log) {
+    const QHeaderView* header = log.Table()->horizontalHeader();
+    QStringList cut;
+    for (int column = 0; column < CTrafficTableModel::ColumnCount; ++column) {
+        if (header->sectionSize(column) < header->sectionSizeHint(column)) {
+            cut << log.Model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+    }
+    return cut;
 }
 
 // A main window on a workbench with its own settings store and recent file list.

@@ -133,6 +133,12 @@ private Q_SLOTS:
         QVERIFY(colour(1) != colour(2));
     }
 
+    void everyColumnTitleFitsItsColumn() {
+        LogFixture f;
+        const QStringList cut = CutLogTitles(f.log);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(" | "))));
+    }
+
     void aReplyShowsWhatItAnswersAndItsLatency() {
         LogFixture f;
         f.FeedExchanges(1);
