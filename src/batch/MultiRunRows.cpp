@@ -75,11 +75,17 @@ CMultiRunRows::CMultiRunRows(QWidget* parent) : QTreeWidget(parent), m_clock(new
     m_clock->start(kRowClockTickMs);
 }
 
-CMultiRunRows::~CMultiRunRows() = default;
+CMultiRunRows::~CMultiRunRows() {
+    CloseLogWindows();
+}
 
-void CMultiRunRows::SetTerminals(const QStringList& names, const QStringList& devicePaths) {
+void CMultiRunRows::CloseLogWindows() {
     // A log window shows a row's log: it goes before the log does.
     qDeleteAll(findChildren<QDialog*>(QStringLiteral("terminalLog"), Qt::FindDirectChildrenOnly));
+}
+
+void CMultiRunRows::SetTerminals(const QStringList& names, const QStringList& devicePaths) {
+    CloseLogWindows();
     clear();
     m_rows.clear();
     for (qsizetype i = 0; i < names.size(); ++i) {

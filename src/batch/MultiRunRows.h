@@ -53,6 +53,7 @@ public:
 
     // Opens the window with the row's communication log.
     void ShowLog(int row);
+    void CloseLogWindows();
     // The state as the row shows it, such as "失败：…".
     static QString StateText(TerminalState state, const QString& reason);
     static QColor StateColour(TerminalState state);

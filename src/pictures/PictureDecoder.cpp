@@ -29,11 +29,11 @@ std::unique_ptr<QImageReader> ReaderIfClaimed(QIODevice& device, const QByteArra
 
 // Whether a decoder of a picture type answers to this name. Unlike the offered
 // list this needs no MIME database, which would cost a command-line run more
-// than a small picture's whole decode. The common types are known without
-// asking: that question loads every decoder plugin and its libraries (TIFF,
-// WebP, SVG, colour management), more than a small picture's decode costs.
+// than a small picture's whole decode. The types Qt decodes itself are known
+// without asking: that question loads every decoder plugin and its libraries
+// (TIFF, WebP, SVG, colour management), more than a small picture's decode costs.
 bool IsTypedDecoder(const QByteArray& format) {
-    static const QByteArrayList common = {"bmp", "png", "jpg", "jpeg", "gif"};
+    static const QByteArrayList common = {"bmp", "png"};
     if (format.isEmpty()) {
         return false;
     }
