@@ -12,7 +12,15 @@ CBatchSoundPlayer::~CBatchSoundPlayer() {
     if (m_thread.isRunning()) {
         // The context and the sound objects it keeps go on their own thread while its
         // loop still runs: a deferred delete posted once the loop has ended is never run.
-        QMetaObject::invokeMethod(m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context,
+            [this] {
+                if (m_module.End() != nullptr) {
+                    m_module.End()(m_context);
+                }
+                delete m_context;
+            },
+            Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     } else {

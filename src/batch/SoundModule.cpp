@@ -25,10 +25,12 @@ bool CSoundModule::Load(const QStringList& folders, QString& error) {
         }
         m_library.setFileName(path);
         m_play = reinterpret_cast<SoundPlayFunction>(m_library.resolve(QT_STRINGIFY(VKT_SOUND_PLAY_FUNCTION)));
-        if (m_play != nullptr) {
+        m_end = reinterpret_cast<SoundEndFunction>(m_library.resolve(QT_STRINGIFY(VKT_SOUND_END_FUNCTION)));
+        if (m_play != nullptr && m_end != nullptr) {
             return true;
         }
         reasons << m_library.errorString();
+        m_play = nullptr;
     }
     const QString why = reasons.isEmpty() ? QCoreApplication::translate("SoundModule", "没有可找的目录")
                                           : reasons.join(QCoreApplication::translate("SoundModule", "；"));

@@ -63,8 +63,9 @@ private:
         QProcess process;
         process.setProcessEnvironment(Environment());
         process.start(QStringLiteral(VKT_CLI_PATH), arguments);
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+        // A tool that hangs or crashes has no exit code.
+        const bool exited = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+        return {exited ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
     }
     QString Batch(const QString& name, const QStringList& elements) {
@@ -190,16 +191,20 @@ void TestCliRun::aTerminalThatFailsDoesNotStopTheOthers() {
 }
 
 // The tool links no audio library; the sound step loads the module that plays it.
+// A sound as the last step ends the run while the audio library still reads the
+// file: the tool must still exit, at once and cleanly.
 void TestCliRun::aSoundStepPlaysThroughTheSoundModule() {
     const auto sim = StartSimulator();
     const QString wave = WriteShortWave(m_home.filePath("ding.wav"));
     QVERIFY(!wave.isEmpty());
-    const QString batch = Batch("sound.obf", {QStringLiteral("<Sound Path=\"%1\"/>").arg(wave), "<ClearScreen/>"});
+    const QString batch = Batch("sound.obf", {"<ClearScreen/>", QStringLiteral("<Sound Path=\"%1\"/>").arg(wave)});
 
-    const Run run = Cli({"--port", sim->DevicePath(), "run", batch});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(run.out.contains(QStringLiteral("step 1 Sound \"%1\": ok").arg(wave)), qPrintable(run.out));
-    QVERIFY2(!run.err.contains(QStringLiteral("不能播放声音")), qPrintable(run.err));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Run run = Cli({"--port", sim->DevicePath(), "run", batch});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("step 2 Sound \"%1\": ok").arg(wave)), qPrintable(run.out));
+        QVERIFY2(!run.err.contains(QStringLiteral("不能播放声音")), qPrintable(run.err));
+    }
 }
 
 void TestCliRun::outcomes_data() {
