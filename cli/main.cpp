@@ -12,6 +12,7 @@
 #include "link/Protocol.h"
 #include "link/SlotCatalogue.h"
 
+#include "app/LargePages.h"
 #include "app/SettingsStore.h"
 #include "app/UiLanguage.h"
 #include "pictures/AppImage.h"
@@ -95,6 +96,7 @@ int Interrupted(const cli::CInterruptWatch& interrupts, cli::CConsole& console, 
 int main(int argc, char* argv[]) {
     // Past a file-size limit a write fails with EFBIG, which is reported, instead of ending the tool unheard.
     std::signal(SIGXFSZ, SIG_IGN);
+    PrepareHeapForLargeBuffers();
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
     QCoreApplication& app = *application;
     CAppImage imaging;

@@ -2,10 +2,10 @@
 
 #include "link/TrafficDecoder.h"
 
+#include "app/LargePages.h"
+
 #include <algorithm>
 #include <cstdint>
-
-#include <sys/mman.h>
 
 bool TrafficFilter::Matches(const TrafficRecord& record) const {
     switch (record.kind) {
@@ -40,26 +40,10 @@ bool TrafficFilter::Matches(const TrafficRecord& record) const {
            (shownText && shownText(record).contains(text, Qt::CaseInsensitive));
 }
 
-namespace {
-
-// The ring is filled once from empty, and touching its 17 MB page by page costs
-// thousands of faults; in 2 MiB pages it costs a few. Only advice: where the
-// system has no such pages the ring works the same, page by page.
-void AdviseLargePages(const void* data, size_t bytes) {
-    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);
-    if (end > begin) {
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-}
-
-} // namespace
-
 CTrafficLog::CTrafficLog(int capacity) : m_capacity(std::max(capacity, 1)) {
     // Address space only: pages are touched as records arrive, and appending never moves the ring.
     m_records.reserve(size_t(m_capacity));
+    // Filled once from empty: in 2 MiB pages its 17 MB cost a few faults instead of thousands.
     AdviseLargePages(m_records.data(), m_records.capacity() * sizeof(TrafficRecord));
 }
 

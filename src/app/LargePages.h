@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+// On this system a page fault costs about as much as converting a thousand
+// pixels, and a short run touching a few megabytes of pictures spends a third
+// of its time in them. Both helpers only advise: where the system has no large
+// pages, or another allocator serves malloc, memory works the same, page by page.
+
+// Asks for 2 MiB pages in the whole 2 MiB pages of this range.
+void AdviseLargePages(const void* data, std::size_t bytes);
+
+// Makes the process heap serve picture-sized buffers: they come from the heap
+// instead of mappings of their own, the heap grows in steps of tens of
+// megabytes advised for large pages, and what a buffer frees stays for the next.
+// Called once, first thing in a program that converts pictures.
+void PrepareHeapForLargeBuffers();
