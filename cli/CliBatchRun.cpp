@@ -28,17 +28,6 @@
 
 namespace cli {
 
-const char* const kRunSynopsis =
-    "run FILE.obf [--answer ok|cancel] [--repeat N] [--no-sound] [--report FILE.jsonl|FILE.csv] [--json]";
-const char* const kRunDescription =
-    "run a batch file, one line per step. Message and Repeat ask on a terminal (Enter = OK, q = Cancel);\n"
-    "      otherwise Message answers --answer (ok) and Repeat answers OK --repeat times (0), then Cancel.\n"
-    "      With --port more than once or --all-ports every terminal runs it at the same time.\n"
-    "      Exit 1 when a step fails or a Message is cancelled, 2 when the file does not load, 130 when Ctrl+C\n"
-    "      and 143 when SIGTERM stopped the run (a second Ctrl+C ends the tool at once).\n"
-    "      --report appends one record per terminal to a results file (JSON Lines for .jsonl, otherwise CSV);\n"
-    "      --json writes the step lines and the summary as JSON objects, one a line";
-
 namespace {
 
 using namespace BATCHCMD;

@@ -8,9 +8,6 @@
 
 namespace cli {
 
-extern const char* const kRunSynopsis;
-extern const char* const kRunDescription;
-
 // "run FILE.obf [--answer ok|cancel] [--repeat N] [--no-sound]": runs a batch file
 // on one terminal, or on every terminal given at the same time.
 std::optional<Action> ParseRun(const QStringList& args, QString& error);

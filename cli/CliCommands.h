@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CliUsage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,15 +31,13 @@ struct Action {
     std::function<int(const GlobalOptions& options, CConsole& console, const CStopToken& stop)> session;
 };
 
+// A command's name (its texts are in CliUsage.h) and how its arguments are read.
 struct CommandSpec {
     const char* name;
-    const char* synopsis;
-    const char* description;
     std::function<std::optional<Action>(const QStringList& args, QString& error)> parse;
 };
 
 const CommandSpec* FindCommand(const QString& name);
-QString ToolUsage();
 QString CommandUsage(const CommandSpec& command);
 
 } // namespace cli

@@ -3,6 +3,7 @@
 #include "CliArguments.h"
 #include "CliConsole.h"
 
+#include "app/LargePages.h"
 #include "app/SettingsStore.h"
 #include "link/RememberedTerminal.h"
 #include "pictures/PictureExport.h"
@@ -139,7 +140,22 @@ bool MakeFolder(const QString& path, QString& reason) {
     return true;
 }
 
+// Small pictures convert in a few milliseconds, most of them page faults, which
+// the prepared heap saves; for large files the decoding dominates, and the
+// heap's large pages would only add to their peak memory.
+bool QuickConversion(const QStringList& inputs) {
+    constexpr qint64 kQuickConversionBytes = 2 * 1024 * 1024;
+    qint64 total = 0;
+    for (const QString& input : inputs) {
+        total += QFileInfo(input).size();
+    }
+    return total <= kQuickConversionBytes;
+}
+
 bool ConvertAll(const ConvertJob& job, CConsole& console) {
+    if (QuickConversion(job.inputs)) {
+        PrepareHeapForLargeBuffers();
+    }
     const CSettingsStore settings;
     const TerminalScreen remembered = RememberedTerminalScreen(settings);
     const QSize size = job.resolution.value_or(remembered.resolution);

@@ -13,5 +13,6 @@ void AdviseLargePages(const void* data, std::size_t bytes);
 // Makes the process heap serve picture-sized buffers: they come from the heap
 // instead of mappings of their own, the heap grows in steps of tens of
 // megabytes advised for large pages, and what a buffer frees stays for the next.
-// Called once, first thing in a program that converts pictures.
+// Called once, before a program's first picture, where the process is short and
+// its pictures small: the large pages raise the peak memory of large ones.
 void PrepareHeapForLargeBuffers();

@@ -1,4 +1,5 @@
 // The command-line tool as a user runs it: exit status, messages and the bytes it sends.
+#include "CliModulePlace.h"
 #include "FullDisk.h"
 #include "SimTestSupport.h"
 #include "TestSupport.h"
@@ -762,10 +763,16 @@ void TestCli::portRefusedForPermission() {
     QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     // The build may lie in a folder only root enters (a clone in /root): the other
-    // user runs a copy of the tool from the temporary folder.
-    const QString tool = home.filePath("vkt-lcd-cli");
-    QVERIFY(QFile::copy(QStringLiteral(VKT_CLI_PATH), tool));
-    QVERIFY(QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    // user runs a copy of the tool, with its commands module where it looks for it,
+    // from the temporary folder.
+    const QString tool = home.filePath("bin/vkt-lcd-cli");
+    const QString module = QDir::cleanPath(home.filePath("bin/" VKT_CLI_MODULE_FOLDER "/" VKT_CLI_MODULE_FILE));
+    for (const auto& [from, to] : {std::pair{QStringLiteral(VKT_CLI_PATH), tool},
+                                   std::pair{QStringLiteral(VKT_CLI_MODULE_PATH), module}}) {
+        QVERIFY(QDir().mkpath(QFileInfo(to).path()));
+        QVERIFY(QFile::copy(from, to));
+        QVERIFY(QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
     const QStringList asOtherUser = {"--reuid=65534", "--regid=65534", "--clear-groups"};
     QProcess reach;
     reach.start(setpriv, asOtherUser + QStringList{tool, "--help"});

@@ -37,6 +37,10 @@ export HOME="$work/home"
 "$root/usr/bin/vkt-lcd-cli" --help >"$work/cli-help.txt" || fail "vkt-lcd-cli --help"
 "$root/usr/bin/vkt-sim" --help >"$work/sim-help.txt" || fail "vkt-sim --help"
 grep -q 'commands:' "$work/cli-help.txt" || fail "vkt-lcd-cli --help lists no commands"
+# Any command but a usage request runs in the commands module installed beside the tool.
+"$root/usr/bin/vkt-lcd-cli" --quiet convert "$root/usr/share/icons/hicolor/48x48/apps/vkt-lcd.png" "$work/icon.bin" \
+    --resolution 48x48 --bits 16 || fail "vkt-lcd-cli convert through its commands module"
+[ "$(stat -c %s "$work/icon.bin")" = 4608 ] || fail "vkt-lcd-cli convert wrote $(stat -c %s "$work/icon.bin") bytes, not 4608"
 
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is not installed"
 desktop-file-validate "$root/usr/share/applications/vkt-lcd.desktop" || fail "desktop entry does not validate"
@@ -83,6 +87,9 @@ done
 for program in vkt-lcd vkt-lcd-cli vkt-sim; do
     file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
+commands=$(find "$root/usr/lib" -name 'vkt-lcd-cli-commands.so')
+[ -n "$commands" ] || fail "no commands module under usr/lib"
+file "$commands" | grep -q ', stripped' || fail "the commands module is not stripped"
 module=$(find "$root/usr/lib" -name 'libvktsound.so')
 [ -n "$module" ] || fail "no sound module under usr/lib"
 ldd "$root/usr/bin/vkt-lcd-cli" | grep -i multimedia && fail "vkt-lcd-cli links Qt Multimedia"
