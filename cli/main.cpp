@@ -47,7 +47,8 @@ int main(int argc, char* argv[]) {
                          ? reinterpret_cast<CliMainFunction>(::dlsym(library, QT_STRINGIFY(VKT_CLI_MAIN_FUNCTION)))
                          : nullptr;
     if (run == nullptr) {
-        std::fprintf(stderr, "vkt-lcd-cli: cannot load the commands from %s: %s\n", module.c_str(), ::dlerror());
+        // The loader's message names the file and what is wrong with it.
+        std::fprintf(stderr, "vkt-lcd-cli: cannot load its commands, installed beside it: %s\n", ::dlerror());
         return kExitFailed;
     }
     return run(argc, argv);
