@@ -104,8 +104,10 @@ CAppFrame::CAppFrame(CWorkbench& bench, PictureFileRules pictureRules, QWidget* 
     // start-up. The window paints first; a batch opened with the program waits for the list.
     m_firstPaint = new CFirstPaintHook(*this);
     m_firstPaint->Queue([this] {
-        m_devBar->RefreshPorts();
-        m_devBar->RefreshBauds();
+        if (!m_devBar->PortsListed()) {
+            m_devBar->RefreshPorts();
+            m_devBar->RefreshBauds();
+        }
     });
 
     m_idle = new CIdleHook([this] { UpdateCommandUi(); }, this);
