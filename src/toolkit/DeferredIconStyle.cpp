@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
@@ -50,9 +51,35 @@ private:
     std::optional<QIcon> m_icon;
 };
 
-bool IsSeldomShown(QStyle::StandardPixmap icon) {
-    return icon == QStyle::SP_ToolBarHorizontalExtensionButton || icon == QStyle::SP_ToolBarVerticalExtensionButton ||
-           icon == QStyle::SP_LineEditClearButton;
+// The base style's own images of a toolbar's overflow arrow, by size; empty for other icons.
+QStringList OverflowArrowFiles(QStyle::StandardPixmap icon, Qt::LayoutDirection direction) {
+    const QString folder = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
+    if (icon == QStyle::SP_ToolBarHorizontalExtensionButton) {
+        const QString name = direction == Qt::RightToLeft ? QStringLiteral("toolbar-ext-h-rtl-%1.png")
+                                                          : QStringLiteral("toolbar-ext-h-%1.png");
+        return {folder + name.arg(8), folder + name.arg(16), folder + name.arg(32)};
+    }
+    if (icon == QStyle::SP_ToolBarVerticalExtensionButton) {
+        const QString name = QStringLiteral("toolbar-ext-v-%1.png");
+        return {folder + name.arg(5), folder + name.arg(10), folder + name.arg(20)};
+    }
+    return {};
+}
+
+// The images read by the PNG decoder Qt holds itself; a null icon when one is missing.
+// Named by file alone, an image makes Qt load every decoder plugin to ask each whether it reads PNG.
+QIcon ReadPngIcon(const QStringList& files) {
+    QIcon icon;
+    for (const QString& file : files) {
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            return QIcon();
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 } // namespace
@@ -61,13 +88,18 @@ CDeferredIconStyle::CDeferredIconStyle(QStyle* base) : QProxyStyle(base) {}
 
 QIcon CDeferredIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                        const QWidget* widget) const {
-    if (!IsSeldomShown(standardIcon)) {
+    if (standardIcon != SP_ToolBarHorizontalExtensionButton && standardIcon != SP_ToolBarVerticalExtensionButton &&
+        standardIcon != SP_LineEditClearButton) {
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     }
     // The option describes the asking widget at this moment (its direction); the widget may be gone by the time.
     const Qt::LayoutDirection direction = option != nullptr   ? option->direction
                                           : widget != nullptr ? widget->layoutDirection()
                                                               : QGuiApplication::layoutDirection();
+    // A narrow window shows the overflow arrows at once.
+    if (const QIcon arrow = ReadPngIcon(OverflowArrowFiles(standardIcon, direction)); !arrow.isNull()) {
+        return arrow;
+    }
     QPointer<QStyle> base = baseStyle();
     return QIcon(new DeferredIconEngine([base, standardIcon, direction] {
         if (base.isNull()) {

@@ -3,9 +3,10 @@
 #include <QProxyStyle>
 
 // A style that hands out the base style's own images for the buttons every
-// toolbar and filter box makes but seldom shows (a toolbar's overflow arrow, a
-// text box's clear button) only when they are first drawn. Reading those images
-// at once made Qt load every picture decoder it has, a tenth of the start-up.
+// toolbar and filter box makes (a toolbar's overflow arrow, a text box's clear
+// button) without making Qt load every picture decoder plugin it has, a tenth of
+// the start-up: the arrows are read by the PNG decoder Qt holds itself, the clear
+// button's image only when it is first drawn.
 class CDeferredIconStyle : public QProxyStyle {
 public:
     explicit CDeferredIconStyle(QStyle* base);

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-// The style hands out the overflow and clear buttons' images late; they must look
+// The style reads the overflow arrows itself and the clear button's image late; they must look
 // exactly as the base style's own, at every size and in either direction.
 class TestDeferredIconStyle : public QObject {
     Q_OBJECT
