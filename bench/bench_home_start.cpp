@@ -1,6 +1,7 @@
 // Starts the program as a user does and prints how long it takes from main to
-// the window being shown and to the first paint of the home page. Settings go
-// to a folder of their own, so the run never touches the user's.
+// the window being shown and to the first paint of the home page, and how many
+// page faults it took on the way (each costs about 10 us on a virtual machine).
+// Settings go to a folder of their own, so the run never touches the user's.
 #include "frame/App.h"
 #include "home/HomePage.h"
 
@@ -13,7 +14,14 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
+
+long PageFaults() {
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : -1;
+}
 
 // Notes when the main window is shown and when the home page first paints.
 class StartWatcher : public QObject {
@@ -21,6 +29,7 @@ public:
     explicit StartWatcher(const QElapsedTimer& clock) : m_clock(clock) {}
     qint64 shownNs = -1;
     qint64 paintedNs = -1;
+    long faultsAtPaint = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -29,6 +38,7 @@ protected:
         } else if (event->type() == QEvent::Paint && paintedNs < 0 &&
                    qobject_cast<CMyHomePage*>(watched->parent()) != nullptr) {
             paintedNs = m_clock.nsecsElapsed();
+            faultsAtPaint = PageFaults();
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
@@ -41,6 +51,7 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const long faultsAtMain = PageFaults();
     QElapsedTimer clock;
     clock.start();
     QApplication application(argc, argv);
@@ -62,5 +73,7 @@ int main(int argc, char* argv[]) {
     std::printf("main -> main window shown:          %8.1f ms\n", watcher.shownNs / 1e6);
     std::printf("main -> first paint of the home page: %6.1f ms\n", watcher.paintedNs / 1e6);
     std::printf("window shown -> home page painted:  %8.1f ms\n", (watcher.paintedNs - watcher.shownNs) / 1e6);
+    std::printf("page faults, main -> first paint:   %8ld (%ld before main)\n", watcher.faultsAtPaint - faultsAtMain,
+                faultsAtMain);
     return watcher.paintedNs < 0 ? 1 : 0;
 }

@@ -111,6 +111,7 @@ void CBarDev::InsertPortSorted(const QString& name) {
 
 void CBarDev::RefreshPortsRemembering(QString remembered) {
     m_refilling = true;
+    m_portsListed = true;
     m_portBox->clear();
     m_ports.clear();
     if (remembered.isEmpty() || remembered == RefreshItemText()) {

@@ -65,6 +65,8 @@ public:
     int SelectPortByIndex(int index);
     // The number of ports the last RefreshPorts found.
     int PortCount() const { return int(m_ports.size()); }
+    // Whether the ports have been listed at all since the bar was made.
+    bool PortsListed() const { return m_portsListed; }
     int BaudCount() const;
     // Selects a baud item; an index outside the items fails and leaves no selection.
     bool SelectBaudByIndex(int index);
@@ -109,4 +111,5 @@ private:
     // The port text shown before the user chose the refresh entry.
     QString m_shownPortText;
     bool m_refilling = false;
+    bool m_portsListed = false;
 };

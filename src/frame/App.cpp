@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QtGlobal>
 
 namespace {
@@ -94,9 +93,10 @@ bool CApp::OpenDocument(const QString& path) {
         return false;
     }
     if (path.endsWith(QLatin1String(".obf"), Qt::CaseInsensitive)) {
-        // A batch file opened from the desktop runs as a recent batch file does. The
-        // run opens modal boxes, so it starts once the window is up and the event loop runs.
-        QTimer::singleShot(0, m_frame.get(), [frame = m_frame.get(), path] { frame->RunBatchFile(path); });
+        // A batch file opened from the desktop runs as a recent batch file does. The run
+        // opens modal boxes and connects through the listed ports, so it starts once the
+        // window is up, the ports are listed and the event loop runs.
+        m_frame->RunAfterFirstPaint([frame = m_frame.get(), path] { frame->RunBatchFile(path); });
         return true;
     }
     const FileGroup group = m_frame->IsPictureFile(path) ? FileGroup::Picture : FileGroup::Font;

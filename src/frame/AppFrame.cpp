@@ -24,6 +24,7 @@
 #include "pictures/MyPictureList.h"
 #include "pictures/MyPictureView.h"
 #include "resources/StringTable.h"
+#include "toolkit/FirstPaintHook.h"
 #include "toolkit/MyTheme.h"
 #include "workbench/Workbench.h"
 
@@ -42,7 +43,6 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -100,11 +100,14 @@ CAppFrame::CAppFrame(CWorkbench& bench, PictureFileRules pictureRules, QWidget* 
     BATCHCMD::RegisterMultiRunCommand(*this);
     LoadSettings();
     UpdateConnectionUi();
-    // Listing the system's serial ports asks udev about every device: a sixth of the
-    // start-up. The window paints first; a batch opened with the program is queued after this.
-    QTimer::singleShot(0, this, [this] {
-        m_devBar->RefreshPorts();
-        m_devBar->RefreshBauds();
+    // Listing the system's serial ports asks udev about every device: a fifth of the
+    // start-up. The window paints first; a batch opened with the program waits for the list.
+    m_firstPaint = new CFirstPaintHook(*this);
+    m_firstPaint->Queue([this] {
+        if (!m_devBar->PortsListed()) {
+            m_devBar->RefreshPorts();
+            m_devBar->RefreshBauds();
+        }
     });
 
     m_idle = new CIdleHook([this] { UpdateCommandUi(); }, this);
@@ -133,6 +136,10 @@ void CAppFrame::WatchLink() {
     });
     // The next connect tries the rate the terminal takes after its restart.
     link.SetTerminalBaudHandler([this](int baud) { ShowPortBaud(baud); });
+}
+
+void CAppFrame::RunAfterFirstPaint(std::function<void()> work) {
+    m_firstPaint->Queue(std::move(work));
 }
 
 void CAppFrame::ShowPortBaud(int baud) {

@@ -17,6 +17,7 @@ class CBarDev;
 class CBarPic;
 class CBarStatus;
 class CBarStd;
+class CFirstPaintHook;
 class CMyHomeView;
 class CMyOutput;
 class CMyViewBase;
@@ -126,6 +127,8 @@ public:
     // Loads a batch file and runs it on the terminal, connecting first when needed;
     // an empty path asks for the file in the open dialog first.
     void RunBatchFile(const QString& path = QString()) override;
+    // Runs work once the window has painted and listed the serial ports (at once after that).
+    void RunAfterFirstPaint(std::function<void()> work);
     // Rebuilds the recent entries of the File menu.
     void RebuildRecentFileMenu();
 
@@ -196,5 +199,6 @@ private:
     CCommandTarget* m_application = nullptr;
     QHash<int, std::function<void()>> m_commandActions;
     CIdleHook* m_idle = nullptr;
+    CFirstPaintHook* m_firstPaint = nullptr;
     int m_waitDepth = 0;
 };

@@ -1,5 +1,7 @@
 #include "toolkit/MyTheme.h"
 
+#include "toolkit/DeferredIconStyle.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -32,7 +34,7 @@ void CMyTheme::ApplyApplicationFont() {
 
 void CMyTheme::ApplyApplicationStyle() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new CDeferredIconStyle(fusion));
     }
     qApp->setStyleSheet(QStringLiteral(R"(
 QMainWindow { background: #eef1f5; }

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,9 +23,9 @@
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
-#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -71,6 +72,18 @@ public:
         return StandInView::OpenPicture(path, width, height);
     }
     QSize fittedTo{-1, -1};
+};
+
+// Notes whether the watched widget has painted.
+class PaintSeen : public QObject {
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
 };
 
 } // namespace
@@ -452,6 +465,33 @@ private Q_SLOTS:
             QVERIFY(bar->LabelsShown());
         }
         QVERIFY(labelledButtons() > 5);
+    }
+
+    // Asking the system for its ports waits until the window has painted itself once;
+    // work queued for after the first paint runs behind the listing, or at once later.
+    void thePortsAreListedJustAfterTheFirstPaint() {
+        FrameFixture f;
+        PaintSeen homePage;
+        f.frame.findChild<QTextBrowser*>(QStringLiteral("HomePage"))->viewport()->installEventFilter(&homePage);
+        QList<bool> paintedAtListing;
+        f.frame.DeviceBar().SetPortSource([&] {
+            paintedAtListing.append(homePage.seen);
+            return QList<PortListEntry>{};
+        });
+        QStringList order;
+        f.frame.RunAfterFirstPaint([&] { order.append(QStringLiteral("queued before the paint")); });
+        QCoreApplication::processEvents();
+        QVERIFY(paintedAtListing.isEmpty());
+        QVERIFY(order.isEmpty());
+
+        f.frame.show();
+        QTRY_COMPARE(order.size(), 1);
+        QCOMPARE(paintedAtListing, QList<bool>{true});
+        f.frame.RunAfterFirstPaint([&] { order.append(QStringLiteral("queued after the paint")); });
+        QVERIFY(order.size() == 1);
+        QTRY_COMPARE(order.size(), 2);
+        QCOMPARE(order.last(), QStringLiteral("queued after the paint"));
+        QCOMPARE(paintedAtListing.size(), 1);
     }
 
     void settingsAreWrittenOnCloseAndReadOnTheNextStart() {
