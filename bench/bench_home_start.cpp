@@ -2,6 +2,7 @@
 // the window being shown and to the first paint of the home page, and how many
 // page faults it took on the way (each costs about 10 us on a virtual machine).
 // Settings go to a folder of their own, so the run never touches the user's.
+#include "app/LargePages.h"
 #include "frame/App.h"
 #include "home/HomePage.h"
 
@@ -52,6 +53,7 @@ private:
 
 int main(int argc, char* argv[]) {
     const long faultsAtMain = PageFaults();
+    PrepareHeapForStartUp();
     QElapsedTimer clock;
     clock.start();
     QApplication application(argc, argv);

@@ -16,3 +16,9 @@ void AdviseLargePages(const void* data, std::size_t bytes);
 // Called once, before a program's first picture, where the process is short and
 // its pictures small: the large pages raise the peak memory of large ones.
 void PrepareHeapForLargeBuffers();
+
+// Makes the window's start-up, thousands of small allocations, touch the heap in
+// large pages: the heap grows in 8 MiB steps and the first is advised for them.
+// Large buffers keep their own mappings and freed memory goes back as usual.
+// Called first thing in main.
+void PrepareHeapForStartUp();
