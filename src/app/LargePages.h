@@ -4,15 +4,15 @@
 
 // On this system a page fault costs about as much as converting a thousand
 // pixels, and a short run touching a few megabytes of pictures spends a third
-// of its time in them. Both helpers only advise: where the system has no large
+// of its time in them. These helpers only advise: where the system has no large
 // pages, or another allocator serves malloc, memory works the same, page by page.
 
 // Asks for 2 MiB pages in the whole 2 MiB pages of this range.
 void AdviseLargePages(const void* data, std::size_t bytes);
 
 // Makes the process heap serve picture-sized buffers: they come from the heap
-// instead of mappings of their own, the heap grows in steps of tens of
-// megabytes advised for large pages, and what a buffer frees stays for the next.
+// instead of mappings of their own, the heap grows in 16 MiB steps advised
+// for large pages, and what a buffer frees stays for the next.
 // Called once, before a program's first picture, where the process is short and
 // its pictures small: the large pages raise the peak memory of large ones.
 void PrepareHeapForLargeBuffers();

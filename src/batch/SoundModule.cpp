@@ -31,6 +31,7 @@ bool CSoundModule::Load(const QStringList& folders, QString& error) {
         }
         reasons << m_library.errorString();
         m_play = nullptr;
+        m_end = nullptr;
     }
     const QString why = reasons.isEmpty() ? QCoreApplication::translate("SoundModule", "没有可找的目录")
                                           : reasons.join(QCoreApplication::translate("SoundModule", "；"));
