@@ -15,6 +15,18 @@
 #include <string>
 #include <unistd.h>
 
+// Under a sanitizer the tool ends through exit(), whose handlers look for leaks.
+#if defined(__SANITIZE_ADDRESS__)
+#define VKT_CHECKED_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(leak_sanitizer)
+#define VKT_CHECKED_EXIT 1
+#endif
+#endif
+#ifndef VKT_CHECKED_EXIT
+#define VKT_CHECKED_EXIT 0
+#endif
+
 namespace {
 
 constexpr int kExitFailed = 1;
@@ -51,5 +63,12 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "vkt-lcd-cli: cannot load its commands, installed beside it: %s\n", ::dlerror());
         return kExitFailed;
     }
-    return run(argc, argv);
+    const int exitCode = run(argc, argv);
+#if !VKT_CHECKED_EXIT
+    // The command has closed its files and flushed its console; what exit() would
+    // add is tearing down some forty libraries, a few percent of a short run.
+    std::fflush(nullptr);
+    ::_exit(exitCode);
+#endif
+    return exitCode;
 }

@@ -11,11 +11,31 @@
 
 namespace {
 
+constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+
 #ifdef __GLIBC__
+// Moves the heap's end up to one small page short of the next large-page
+// boundary. A large page is only given where none of its small pages is in use
+// yet: a growth that started mid-page left its first megabytes, where the first
+// buffers go, in small pages, and one that starts on the boundary has malloc's
+// header written in its first page before the advice. That header now lands in
+// the small page below the boundary. The skipped gap is never touched: it costs
+// no memory.
+void AlignHeapEnd() {
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (end == std::uintptr_t(-1)) {
+        return;
+    }
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t boundary = (end + page + kLargePage - 1) & ~(kLargePage - 1);
+    ::sbrk(static_cast<intptr_t>(boundary - page - end));
+}
+
 // Makes the heap grow in steps of this size from now on, grows it by one step at
 // once, before any of it is touched, and advises that step for large pages.
 void GrowHeapInLargeSteps(int step) {
     ::mallopt(M_TOP_PAD, step);
+    AlignHeapEnd();
     // One allocation past the heap's end grows it by a whole step; volatile,
     // since compilers may drop an allocation whose memory is never used.
     const void* const before = ::sbrk(0);
@@ -31,7 +51,6 @@ void GrowHeapInLargeSteps(int step) {
 } // namespace
 
 void AdviseLargePages(const void* data, std::size_t bytes) {
-    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);
