@@ -16,9 +16,12 @@
 
 #include "app/SettingsStore.h"
 #include "app/UiLanguage.h"
+#include "fonts/FontMaker.h"
+#include "fonts/GlyphHeadStart.h"
 #include "pictures/AppImage.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <csignal>
@@ -37,11 +40,31 @@ int UsageError(const QString& reason, const QString& usage) {
     return kExitUsage;
 }
 
+// make-font from a font file: its glyphs are rasterized on the other cores
+// while this thread starts the GUI side. A command line that does not read is
+// left for the usual parse to report.
+void BeginMakeFontHeadStart(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    QString error;
+    const std::optional<cli::Invocation> invocation = cli::ParseInvocation(arguments, error);
+    if (!invocation || invocation->command != QLatin1String("make-font") || invocation->options.help) {
+        return;
+    }
+    const std::optional<cli::MakeFontRequest> request = cli::ReadMakeFontArguments(invocation->arguments, error);
+    if (request && request->charset == GlyphCharset::Gb2312 && QFileInfo(request->font).isFile()) {
+        BeginGlyphHeadStart(QFileInfo(request->font).absoluteFilePath(), request->glyphSize);
+    }
+}
+
 // Drawing glyphs from system fonts needs Qt's font database, which comes with
 // the GUI side; the tool shows no window, so it needs no display either.
 std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "make-font") == 0) {
+            BeginMakeFontHeadStart(argc, argv);
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             }

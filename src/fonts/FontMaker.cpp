@@ -32,9 +32,6 @@ constexpr int kFirstPrintable = 0x20;
 constexpr int kLastPrintable = 0x7E;
 // Chinese characters are not legible below this; a smaller square library (8 x 8) is no GB2312 one.
 constexpr int kSmallestChineseGlyph = 12;
-// Qt draws glyphs of this pixel size and more as filled outlines, not as the
-// monochrome bitmaps the direct raster gives.
-constexpr int kLargestBitmapGlyph = 63;
 // Fewer glyphs than this are drawn on the calling thread alone.
 constexpr qsizetype kGlyphsWorthThreads = 1024;
 
@@ -277,7 +274,7 @@ bool CGlyphRenderer::LoadFontFile(const QString& path, qreal pixelSize, QString&
 
 std::unique_ptr<CMonoGlyphRaster> CGlyphRenderer::OpenRaster() const {
     const qreal pixelSize = m_font.pixelSize();
-    if (m_fontFile.isEmpty() || pixelSize > kLargestBitmapGlyph || pixelSize != std::floor(pixelSize)) {
+    if (m_fontFile.isEmpty() || pixelSize > CMonoGlyphRaster::kLargestBitmapGlyph || pixelSize != std::floor(pixelSize)) {
         return nullptr;
     }
     auto raster = std::make_unique<CMonoGlyphRaster>();
@@ -295,11 +292,13 @@ bool CGlyphRenderer::Render(const QString& character, uchar* out) {
     return glyph != 0;
 }
 
-void CGlyphRenderer::RenderAll(std::span<const quint32> glyphs, uchar* out) {
+void CGlyphRenderer::RenderAll(std::span<const quint32> glyphs, uchar* out, std::span<const AheadGlyph> ahead) {
     const qsizetype count = qsizetype(glyphs.size());
     std::fill_n(out, count * GlyphBytes(), uchar(0));
     QList<qsizetype> painted;
-    if (!m_raster) {
+    if (m_raster && ahead.size() == glyphs.size() && m_font.pixelSize() == m_glyphSize.height()) {
+        PlaceAhead(glyphs, ahead, out, painted);
+    } else if (!m_raster) {
         for (qsizetype i = 0; i < count; ++i) {
             painted.append(i);
         }
@@ -344,6 +343,28 @@ void CGlyphRenderer::RenderRange(CMonoGlyphRaster& raster, std::span<const quint
         if (glyph != 0 && raster.Render(glyph, m_glyphSize, int(m_baseline), out + i * GlyphBytes()) ==
                               CMonoGlyphRaster::Outcome::ForQt) {
             painted.append(i);
+        }
+    }
+}
+
+void CGlyphRenderer::PlaceAhead(std::span<const quint32> glyphs, std::span<const AheadGlyph> ahead, uchar* out,
+                                QList<qsizetype>& painted) {
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const quint32 glyph = glyphs[i];
+        if (glyph == 0) {
+            continue;
+        }
+        uchar* cell = out + qsizetype(i) * GlyphBytes();
+        // Qt and FreeType may map a character to different glyphs (another
+        // character map); such a glyph is drawn here as without a head start.
+        CMonoGlyphRaster::Outcome outcome = ahead[i].raster.outcome;
+        if (ahead[i].glyph != glyph) {
+            outcome = m_raster->Render(glyph, m_glyphSize, int(m_baseline), cell);
+        } else if (outcome == CMonoGlyphRaster::Outcome::Drawn) {
+            CMonoGlyphRaster::Place(ahead[i].raster, m_glyphSize, int(m_baseline), cell);
+        }
+        if (outcome == CMonoGlyphRaster::Outcome::ForQt) {
+            painted.append(qsizetype(i));
         }
     }
 }
@@ -404,7 +425,9 @@ bool MakeFontLibrary(const QString& font, QSize glyphSize, GlyphCharset charset,
             library.missingGlyphs += glyphs[size_t(index)] == 0 ? 1 : 0;
         }
     }
-    renderer.RenderAll(glyphs, reinterpret_cast<uchar*>(library.bytes.data()));
+    const std::vector<AheadGlyph> ahead =
+        charset == GlyphCharset::Gb2312 ? TakeGlyphHeadStart(renderer.FontFile(), glyphSize) : std::vector<AheadGlyph>();
+    renderer.RenderAll(glyphs, reinterpret_cast<uchar*>(library.bytes.data()), ahead);
     return true;
 }
 

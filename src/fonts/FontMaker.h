@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/GlyphHeadStart.h"
 #include "fonts/MonoGlyphRaster.h"
 
 #include <QByteArray>
@@ -64,6 +65,8 @@ public:
     bool Open(const QString& font, QSize glyphSize, GlyphCharset charset, QString& error);
 
     QString FamilyName() const { return m_font.familyName(); }
+    // The font file drawn from; empty for an installed family Qt draws.
+    QString FontFile() const { return m_fontFile; }
     QSize GlyphSize() const { return m_glyphSize; }
     int GlyphBytes() const { return (m_glyphSize.width() + 7) / 8 * m_glyphSize.height(); }
 
@@ -73,8 +76,9 @@ public:
     // The font's glyph for one character; 0 when it has none.
     quint32 GlyphIndex(const QString& character) const;
     // Writes the glyphs (GlyphBytes() bytes each, glyph 0 blank) one after the
-    // other to out, on every core when there are many.
-    void RenderAll(std::span<const quint32> glyphs, uchar* out);
+    // other to out, on every core when there are many. ahead, when it holds one
+    // entry a glyph, gives rasters made beforehand of this file at this size.
+    void RenderAll(std::span<const quint32> glyphs, uchar* out, std::span<const AheadGlyph> ahead = {});
 
 private:
     // Qt's painter draws what the direct raster does not: glyphs of installed
@@ -88,6 +92,9 @@ private:
     // Draws glyphs[i] into out + i * GlyphBytes() for i in [first, last).
     void RenderRange(CMonoGlyphRaster& raster, std::span<const quint32> glyphs, qsizetype first, qsizetype last,
                      uchar* out, QList<qsizetype>& painted);
+    // Places the rasters made ahead, drawing the glyphs they do not hold.
+    void PlaceAhead(std::span<const quint32> glyphs, std::span<const AheadGlyph> ahead, uchar* out,
+                    QList<qsizetype>& painted);
 
     // The font's bytes are mapped from this file: it outlives the font made of them.
     std::unique_ptr<QFile> m_mappedFile;

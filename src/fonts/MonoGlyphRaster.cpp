@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
 
+#include <bit>
 #include <cmath>
 
 CMonoGlyphRaster::~CMonoGlyphRaster() {
@@ -34,42 +35,77 @@ bool CMonoGlyphRaster::Open(const QString& path, int pixelSize) {
 }
 
 CMonoGlyphRaster::Outcome CMonoGlyphRaster::Render(quint32 glyph, QSize cell, int baseline, uchar* out) {
+    const Outcome outcome = Rasterize(glyph, cell.width(), m_scratch);
+    if (outcome == Outcome::Drawn) {
+        Place(m_scratch, cell, baseline, out);
+    }
+    return outcome;
+}
+
+CMonoGlyphRaster::Outcome CMonoGlyphRaster::Rasterize(quint32 glyph, int cellWidth, Glyph& out) {
     // Vertical (light) hinting and coverage of half or more as ink: what Qt's
     // painter does with the font file at vertical hinting without anti-aliasing.
     constexpr FT_Int32 kLoad = FT_LOAD_DEFAULT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH | FT_LOAD_TARGET_LIGHT;
+    out.outcome = Outcome::Missing;
     if (FT_Load_Glyph(m_face, glyph, kLoad) != 0) {
-        return Outcome::Missing;
+        return out.outcome;
     }
     const FT_GlyphSlot slot = m_face->glyph;
     // The design advance in Qt's 26.6 fixed point, as its metrics give it.
-    const qreal advance = qreal(slot->linearHoriAdvance >> 10) / 64;
-    const int width = cell.width();
-    if (advance > width) {
-        return Outcome::ForQt;
+    out.advance = qreal(slot->linearHoriAdvance >> 10) / 64;
+    if (out.advance > cellWidth) {
+        return out.outcome = Outcome::ForQt;
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) {
-        return Outcome::Missing;
+        return out.outcome;
     }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        return Outcome::ForQt;
+        return out.outcome = Outcome::ForQt;
     }
-    const int left = int(std::floor((width - advance) / 2 + 0.5)) + slot->bitmap_left;
-    const int top = baseline - slot->bitmap_top;
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.width = int(bitmap.width);
+    out.rows = int(bitmap.rows);
+    const int rowBytes = (out.width + 7) / 8;
+    out.ink.assign(size_t(rowBytes) * size_t(out.rows), 0);
+    for (int row = 0; row < out.rows; ++row) {
+        const uchar* source = bitmap.buffer + qsizetype(row) * bitmap.pitch;
+        uchar* target = out.ink.data() + qsizetype(row) * rowBytes;
+        for (int column = 0; column < out.width; ++column) {
+            target[column / 8] |= uchar((source[column] >> 7) << (7 - column % 8));
+        }
+    }
+    return out.outcome = Outcome::Drawn;
+}
+
+void CMonoGlyphRaster::Place(const Glyph& glyph, QSize cell, int baseline, uchar* out) {
+    const int width = cell.width();
+    const int left = int(std::floor((width - glyph.advance) / 2 + 0.5)) + glyph.left;
+    const int top = baseline - glyph.top;
     const int rowBytes = (width + 7) / 8;
-    for (int row = 0; row < int(bitmap.rows); ++row) {
+    const int inkRowBytes = (glyph.width + 7) / 8;
+    for (int row = 0; row < glyph.rows; ++row) {
         const int y = top + row;
         if (y < 0 || y >= cell.height()) {
             continue;
         }
-        const uchar* source = bitmap.buffer + qsizetype(row) * bitmap.pitch;
+        const uchar* source = glyph.ink.data() + qsizetype(row) * inkRowBytes;
         uchar* target = out + qsizetype(y) * rowBytes;
-        for (int column = 0; column < int(bitmap.width); ++column) {
-            const int x = left + column;
-            if (x >= 0 && x < width && source[column] >= 128) {
-                target[x / 8] |= uchar(0x80 >> (x % 8));
+        // Only the ink pixels are visited: about a third of a CJK glyph's.
+        for (int byte = 0; byte < inkRowBytes; ++byte) {
+            for (uchar ink = source[byte]; ink != 0;) {
+                const int bit = std::countl_zero(ink);
+                ink = uchar(ink & ~(0x80 >> bit));
+                const int x = left + byte * 8 + bit;
+                if (x >= 0 && x < width) {
+                    target[x / 8] |= uchar(0x80 >> (x % 8));
+                }
             }
         }
     }
-    return Outcome::Drawn;
+}
+
+quint32 CMonoGlyphRaster::CharacterGlyph(char32_t character) const {
+    return m_face != nullptr ? quint32(FT_Get_Char_Index(m_face, FT_ULong(character))) : 0;
 }

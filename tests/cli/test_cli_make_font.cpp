@@ -39,6 +39,7 @@ private Q_SLOTS:
     void madeLibrariesDrawTextOnTheTerminal();
     void aMissingOutputFolderIsMade_data();
     void aMissingOutputFolderIsMade();
+    void aLibraryFromAFontFileIsTheWindowsBitForBit();
 
 private:
     Run Cli(const QStringList& arguments);
@@ -172,6 +173,24 @@ void TestCliMakeFont::aMissingOutputFolderIsMade() {
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains("字库生成完毕 " + m_home->filePath(made)), qPrintable(run.out));
     QVERIFY(QFileInfo(m_home->filePath(made)).size() > 0);
+}
+
+// The tool renders a font file's glyphs while it starts (a head start the
+// window does not take); the bits are the window's all the same.
+void TestCliMakeFont::aLibraryFromAFontFileIsTheWindowsBitForBit() {
+    const QString wqy = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    if (!QFileInfo::exists(wqy)) {
+        QSKIP("WenQuanYi Micro Hei is not installed (scripts/setup installs fonts-wqy-microhei)");
+    }
+    const QString out = m_home->filePath(QStringLiteral("file_16x16.bin"));
+    const Run run = Cli({"make-font", "--font", wqy, "--size", "16x16", out});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    MadeFontLibrary library;
+    QString error;
+    QVERIFY2(MakeFontLibrary(wqy, QSize(16, 16), GlyphCharset::Gb2312, library, error), qPrintable(error));
+    QCOMPARE(file.readAll(), library.bytes);
 }
 
 void TestCliMakeFont::madeLibrariesDrawTextOnTheTerminal_data() {

@@ -2,6 +2,7 @@
 // glyph is drawn into its cell, the file names and the checked write.
 #include "fonts/FontLibrary.h"
 #include "fonts/FontMaker.h"
+#include "fonts/GlyphHeadStart.h"
 #include "link/TerminalText.h"
 #include "sim/SimFontStore.h"
 
@@ -9,6 +10,8 @@
 #include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void filesAreWrittenWholeOrNotAtAll();
     void librariesKeepTheirBits_data();
     void librariesKeepTheirBits();
+    void aHeadStartForAnotherFileOrSizeIsLeftAside();
+    void rastersMadeAheadForOtherGlyphsAreNotPlaced();
     void oneGlyphComesOutAsInTheLibrary();
 
 private:
@@ -301,10 +306,66 @@ void TestFontMaker::librariesKeepTheirBits() {
         QSKIP(qPrintable(font + " is not installed"));
     }
 
-    MadeFontLibrary library;
+    // With a head start (the command line's, for a file) and without one.
+    for (const bool headStart : {false, true}) {
+        if (headStart) {
+            BeginGlyphHeadStart(QFileInfo(font).absoluteFilePath(), size);
+        }
+        MadeFontLibrary library;
+        QString error;
+        QVERIFY2(MakeFontLibrary(font, size, *CharsetForGlyphSize(size), library, error), qPrintable(error));
+        QCOMPARE(QCryptographicHash::hash(library.bytes, QCryptographicHash::Md5).toHex(), md5);
+    }
+}
+
+void TestFontMaker::aHeadStartForAnotherFileOrSizeIsLeftAside() {
+    const QString wqy = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFileInfo::exists(wqy) || !QFileInfo::exists(dejavu)) {
+        QSKIP("WenQuanYi Micro Hei or DejaVu Sans is not installed (scripts/setup installs both)");
+    }
     QString error;
-    QVERIFY2(MakeFontLibrary(font, size, *CharsetForGlyphSize(size), library, error), qPrintable(error));
-    QCOMPARE(QCryptographicHash::hash(library.bytes, QCryptographicHash::Md5).toHex(), md5);
+    MadeFontLibrary plain;
+    QVERIFY2(MakeFontLibrary(wqy, QSize(16, 16), GlyphCharset::Gb2312, plain, error), qPrintable(error));
+    const struct {
+        QString file;
+        QSize size;
+    } others[] = {{dejavu, QSize(16, 16)}, {wqy, QSize(24, 24)}};
+    for (const auto& other : others) {
+        BeginGlyphHeadStart(other.file, other.size);
+        MadeFontLibrary library;
+        QVERIFY2(MakeFontLibrary(wqy, QSize(16, 16), GlyphCharset::Gb2312, library, error), qPrintable(error));
+        QCOMPARE(library.bytes, plain.bytes);
+        // The library above ended the head start: it is not kept for a later one.
+        QVERIFY(TakeGlyphHeadStart(other.file, other.size).empty());
+    }
+}
+
+// Where FreeType names another glyph than Qt for a character, the renderer draws
+// Qt's glyph itself.
+void TestFontMaker::rastersMadeAheadForOtherGlyphsAreNotPlaced() {
+    const QString wqy = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    if (!QFileInfo::exists(wqy)) {
+        QSKIP("WenQuanYi Micro Hei is not installed (scripts/setup installs fonts-wqy-microhei)");
+    }
+    const QSize size(16, 16);
+    BeginGlyphHeadStart(wqy, size);
+    std::vector<AheadGlyph> ahead = TakeGlyphHeadStart(wqy, size);
+    QCOMPARE(ahead.size(), size_t(CharsetGlyphCount(GlyphCharset::Gb2312)));
+    CGlyphRenderer renderer;
+    QString error;
+    QVERIFY2(renderer.Open(wqy, size, GlyphCharset::Gb2312, error), qPrintable(error));
+    std::vector<quint32> glyphs(ahead.size(), 0);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        glyphs[i] = renderer.GlyphIndex(GlyphCodeAt(GlyphCharset::Gb2312, int(i))->character);
+    }
+    // Every raster moved one character on: each belongs to another glyph than Qt's.
+    std::rotate(ahead.begin(), ahead.begin() + 1, ahead.end());
+    QByteArray placed(qsizetype(glyphs.size()) * renderer.GlyphBytes(), '\0');
+    renderer.RenderAll(glyphs, reinterpret_cast<uchar*>(placed.data()), ahead);
+    QByteArray drawn(placed.size(), '\0');
+    renderer.RenderAll(glyphs, reinterpret_cast<uchar*>(drawn.data()));
+    QCOMPARE(placed, drawn);
 }
 
 // The make-font dialog's preview draws glyph by glyph what the library holds.
