@@ -426,61 +426,6 @@ std::optional<Action> ParseFont(const QStringList& args, QString& error) {
 }
 
 std::optional<Action> ParseMakeFont(const QStringList& args, QString& error) {
-    const std::optional<MakeFontRequest> request = ReadMakeFontArguments(args, error);
-    if (!request) {
-        return std::nullopt;
-    }
-    Action action;
-    action.needsTerminal = false;
-    action.run = [font = request->font, glyphSize = request->glyphSize, charset = request->charset,
-                  out = request->out](CDevCommands*, CConsole& console) {
-        MadeFontLibrary library;
-        QString reason;
-        if (!MakeFontLibrary(font, glyphSize, charset, library, reason)) {
-            console.ShowResultText(ResultKind::Failure,
-                                   QCoreApplication::translate("CliCommands", "生成字库失败：%1").arg(reason));
-            return false;
-        }
-        const QString path = MadeFontLibraryPath(out, library.family, glyphSize, charset);
-        if (!WriteWholeFile(path, library.bytes, reason)) {
-            console.ShowResultText(ResultKind::Failure,
-                                   QCoreApplication::translate("CliCommands", "保存字库失败 %1").arg(reason));
-            return false;
-        }
-        console.ShowResultText(ResultKind::Success, MadeFontLibraryMessage(path, library, glyphSize, charset));
-        return true;
-    };
-    return action;
-}
-
-const CommandSpec kCommands[] = {
-    {"ports", ParsePorts},
-    {"info", ParseInfo},
-    {"clear", ParseClear},
-    {"text", ParseText},
-    {"color", ParseColorCommand},
-    {"show", [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ShowPicture); }},
-    {"save", [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::SavePicture); }},
-    {"delete", [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ClearPicture); }},
-    {"delete-all", ParseDeleteAll},
-    {"picture", ParsePicture},
-    {"convert", ParseConvert},
-    {"font", ParseFont},
-    {"check-font", ParseCheckFont},
-    {"make-font", ParseMakeFont},
-    {"time", ParseTime},
-    {"clock", ParseClock},
-    {"backlight", ParseBacklight},
-    {"touch", ParseTouch},
-    {"mode", ParseMode},
-    {"baud", ParseBaudCommand},
-    {"pc-baud", ParsePcBaud},
-    {"run", ParseRun},
-};
-
-} // namespace
-
-std::optional<MakeFontRequest> ReadMakeFontArguments(const QStringList& args, QString& error) {
     QString font;
     std::optional<FontSize> size;
     std::optional<GlyphCharset> charset;
@@ -543,8 +488,54 @@ std::optional<MakeFontRequest> ReadMakeFontArguments(const QStringList& args, QS
                     .arg(glyphSize.height());
         return std::nullopt;
     }
-    return MakeFontRequest{font, glyphSize, *charset, out};
+    Action action;
+    action.needsTerminal = false;
+    action.run = [font, glyphSize, charset = *charset, out](CDevCommands*, CConsole& console) {
+        MadeFontLibrary library;
+        QString reason;
+        if (!MakeFontLibrary(font, glyphSize, charset, library, reason)) {
+            console.ShowResultText(ResultKind::Failure,
+                                   QCoreApplication::translate("CliCommands", "生成字库失败：%1").arg(reason));
+            return false;
+        }
+        const QString path = MadeFontLibraryPath(out, library.family, glyphSize, charset);
+        if (!WriteWholeFile(path, library.bytes, reason)) {
+            console.ShowResultText(ResultKind::Failure,
+                                   QCoreApplication::translate("CliCommands", "保存字库失败 %1").arg(reason));
+            return false;
+        }
+        console.ShowResultText(ResultKind::Success, MadeFontLibraryMessage(path, library, glyphSize, charset));
+        return true;
+    };
+    return action;
 }
+
+const CommandSpec kCommands[] = {
+    {"ports", ParsePorts},
+    {"info", ParseInfo},
+    {"clear", ParseClear},
+    {"text", ParseText},
+    {"color", ParseColorCommand},
+    {"show", [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ShowPicture); }},
+    {"save", [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::SavePicture); }},
+    {"delete", [](const QStringList& a, QString& e) { return ParseSlotCommand(a, e, &CDevCommands::ClearPicture); }},
+    {"delete-all", ParseDeleteAll},
+    {"picture", ParsePicture},
+    {"convert", ParseConvert},
+    {"font", ParseFont},
+    {"check-font", ParseCheckFont},
+    {"make-font", ParseMakeFont},
+    {"time", ParseTime},
+    {"clock", ParseClock},
+    {"backlight", ParseBacklight},
+    {"touch", ParseTouch},
+    {"mode", ParseMode},
+    {"baud", ParseBaudCommand},
+    {"pc-baud", ParsePcBaud},
+    {"run", ParseRun},
+};
+
+} // namespace
 
 const CommandSpec* FindCommand(const QString& name) {
     for (const CommandSpec& command : kCommands) {

@@ -2,7 +2,6 @@
 
 #include "CliUsage.h"
 
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +9,6 @@
 #include <optional>
 
 class CDevCommands;
-enum class GlyphCharset;
 class CStopToken;
 
 namespace cli {
@@ -32,16 +30,6 @@ struct Action {
     // several) and answers the exit status; a stop requested on the token ends it early.
     std::function<int(const GlobalOptions& options, CConsole& console, const CStopToken& stop)> session;
 };
-
-// What make-font is asked to make: the font (a family or a file), the glyph
-// size, the character set and where the library goes.
-struct MakeFontRequest {
-    QString font;
-    QSize glyphSize;
-    GlyphCharset charset;
-    QString out;
-};
-std::optional<MakeFontRequest> ReadMakeFontArguments(const QStringList& args, QString& error);
 
 // A command's name (its texts are in CliUsage.h) and how its arguments are read.
 struct CommandSpec {

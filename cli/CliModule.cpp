@@ -1,12 +1,12 @@
 // The commands of vkt-lcd-cli: every terminal operation from the command line,
 // with the same bytes, checks and result texts as the desktop program. Loaded
 // by the tool's program (main.cpp) for any command line but a usage request.
+#include "CliModule.h"
 #include "CliArguments.h"
 #include "CliCommands.h"
 #include "CliConnector.h"
 #include "CliConsole.h"
 #include "CliInterrupt.h"
-#include "CliModule.h"
 #include "CliTrafficLog.h"
 #include "CliUploadMonitor.h"
 
@@ -16,12 +16,10 @@
 
 #include "app/SettingsStore.h"
 #include "app/UiLanguage.h"
-#include "fonts/FontMaker.h"
 #include "fonts/GlyphHeadStart.h"
 #include "pictures/AppImage.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <csignal>
@@ -40,31 +38,11 @@ int UsageError(const QString& reason, const QString& usage) {
     return kExitUsage;
 }
 
-// make-font from a font file: its glyphs are rasterized on the other cores
-// while this thread starts the GUI side. A command line that does not read is
-// left for the usual parse to report.
-void BeginMakeFontHeadStart(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    }
-    QString error;
-    const std::optional<cli::Invocation> invocation = cli::ParseInvocation(arguments, error);
-    if (!invocation || invocation->command != QLatin1String("make-font") || invocation->options.help) {
-        return;
-    }
-    const std::optional<cli::MakeFontRequest> request = cli::ReadMakeFontArguments(invocation->arguments, error);
-    if (request && request->charset == GlyphCharset::Gb2312 && QFileInfo(request->font).isFile()) {
-        BeginGlyphHeadStart(QFileInfo(request->font).absoluteFilePath(), request->glyphSize);
-    }
-}
-
 // Drawing glyphs from system fonts needs Qt's font database, which comes with
 // the GUI side; the tool shows no window, so it needs no display either.
 std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "make-font") == 0) {
-            BeginMakeFontHeadStart(argc, argv);
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             }
@@ -117,7 +95,10 @@ int Interrupted(const cli::CInterruptWatch& interrupts, cli::CConsole& console, 
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int VKT_CLI_MAIN_FUNCTION(int argc, char* argv[]) {
+extern "C" Q_DECL_EXPORT int VKT_CLI_MAIN_FUNCTION(int argc, char* argv[], const GlyphHeadStartEntry* glyphs) {
+    if (glyphs != nullptr) {
+        TakeGlyphHeadStartFrom(*glyphs);
+    }
     // Past a file-size limit a write fails with EFBIG, which is reported, instead of ending the tool unheard.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);

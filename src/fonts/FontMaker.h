@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/FontCharset.h"
 #include "fonts/GlyphHeadStart.h"
 #include "fonts/MonoGlyphRaster.h"
 
@@ -14,37 +15,10 @@
 #include <optional>
 #include <span>
 
-// Font libraries made from a TrueType or OpenType font, laid out the way the
-// terminal looks glyphs up:
-//  - GB2312 (the double-byte sizes, width = height): 94 x 94 glyphs in row/cell
-//    order, glyph (high - 0xA1) x 94 + (low - 0xA1) for the code high low from
-//    A1A1 to FEFE; codes that hold no character are blank glyphs.
-//  - ASCII (the half-width sizes, width = height / 2): 128 glyphs, glyph n for
-//    byte code n; the control codes are blank.
-// Rendering needs a QGuiApplication (the font database); Qt's part runs on the
-// thread that uses it, FreeType's direct drawing of a whole set on every core.
-enum class GlyphCharset { Gb2312, Ascii };
-
-// The character set the terminal reads a library of this glyph size in: GB2312
-// for a square glyph of 12 x 12 or more, ASCII for one half as wide as it is
-// high; none otherwise.
-std::optional<GlyphCharset> CharsetForGlyphSize(QSize glyphSize);
-// "gb2312" or "ascii", as the command line and the file names write them.
-QString CharsetName(GlyphCharset charset);
-std::optional<GlyphCharset> CharsetFromName(const QString& name);
-int CharsetGlyphCount(GlyphCharset charset);
-
-// What one glyph of a library stands for: its code as the terminal receives it
-// (two bytes, high first, for GB2312) and the character, empty when that code
-// holds none.
-struct GlyphCode {
-    quint16 code = 0;
-    QString character;
-};
-// Nothing when the index lies outside the character set.
-std::optional<GlyphCode> GlyphCodeAt(GlyphCharset charset, int index);
-// The glyph of a GB2312 code (both bytes A1 … FE); nothing for any other pair of bytes.
-std::optional<int> GlyphOfGb2312Code(quint8 high, quint8 low);
+// The status text for glyph index of a library of this glyph size: its number
+// and, when the size says GB2312 or ASCII, its character and code:
+// "字模 3356：“你” GB2312 C4E3", "字模 72：“H” ASCII 0x48", "字模 12".
+QString DescribeGlyph(int index, QSize glyphSize);
 
 // Draws characters of one font into glyph bitmaps of one size: without
 // anti-aliasing (every pixel ink or paper, nothing in between), each glyph
@@ -53,11 +27,8 @@ std::optional<int> GlyphOfGb2312Code(quint8 high, quint8 low);
 // pixel size equal to the glyph's height (the em square fills the cell); an
 // ASCII glyph at the size whose ascent plus descent fills the height. A glyph
 // wider than the cell is narrowed to fit.
-// The status text for glyph index of a library of this glyph size: its number
-// and, when the size says GB2312 or ASCII, its character and code:
-// "字模 3356：“你” GB2312 C4E3", "字模 72：“H” ASCII 0x48", "字模 12".
-QString DescribeGlyph(int index, QSize glyphSize);
-
+// Rendering needs a QGuiApplication (the font database); Qt's part runs on the
+// thread that uses it, FreeType's direct drawing of a whole set on every core.
 class CGlyphRenderer {
 public:
     // Takes an installed family name or the path of a font file; false with a

@@ -1,6 +1,6 @@
 #include "fonts/GlyphHeadStart.h"
 
-#include "fonts/FontMaker.h"
+#include "fonts/FontCharset.h"
 
 #include <QThread>
 
@@ -20,8 +20,7 @@ constexpr int kChunk = 64;
 class CHeadStart {
 public:
     CHeadStart(QString file, QSize glyphSize)
-        : m_file(std::move(file)), m_glyphSize(glyphSize),
-          m_glyphs(size_t(CharsetGlyphCount(GlyphCharset::Gb2312))) {
+        : m_file(std::move(file)), m_glyphSize(glyphSize), m_glyphs(size_t(CharsetGlyphCount(GlyphCharset::Gb2312))) {
         // The thread that begins it has the GUI side to start meanwhile.
         const int workers = std::max(1, QThread::idealThreadCount() - 1);
         for (int i = 0; i < workers; ++i) {
@@ -99,6 +98,8 @@ HeadStartSlot& Slot() {
     return slot;
 }
 
+std::atomic<decltype(GlyphHeadStartEntry::take)> g_takeElsewhere{nullptr};
+
 } // namespace
 
 void BeginGlyphHeadStart(const QString& fontFile, QSize glyphSize) {
@@ -113,6 +114,9 @@ void BeginGlyphHeadStart(const QString& fontFile, QSize glyphSize) {
 }
 
 std::vector<AheadGlyph> TakeGlyphHeadStart(const QString& fontFile, QSize glyphSize) {
+    if (const auto take = g_takeElsewhere.load()) {
+        return take(fontFile, glyphSize);
+    }
     std::unique_ptr<CHeadStart> headStart;
     {
         HeadStartSlot& slot = Slot();
@@ -123,4 +127,8 @@ std::vector<AheadGlyph> TakeGlyphHeadStart(const QString& fontFile, QSize glyphS
         return {};
     }
     return headStart->Finish();
+}
+
+void TakeGlyphHeadStartFrom(const GlyphHeadStartEntry& entry) {
+    g_takeElsewhere = entry.take;
 }

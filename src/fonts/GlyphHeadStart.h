@@ -8,11 +8,11 @@
 #include <vector>
 
 // make-font spends most of its time in FreeType, and before it may ask Qt for a
-// font's glyphs and metrics the tool starts its GUI side (Qt Gui, a platform
-// plugin, fontconfig): some 15 ms of one core. A head start rasterizes the
-// glyphs of a GB2312 library from the font file meanwhile, on the other cores;
-// the renderer then places those whose glyph Qt names the same, so the library
-// comes out bit for bit as without one.
+// font's glyphs and metrics the tool loads and starts its GUI side (Qt Gui with
+// some forty libraries, a platform plugin, fontconfig): a third of a run, on
+// one core. A head start rasterizes the glyphs of a GB2312 library from the
+// font file meanwhile, on the other cores; the renderer then places those whose
+// glyph Qt names the same, so the library comes out bit for bit as without one.
 
 // A character of the set as the head start found it in the font.
 struct AheadGlyph {
@@ -29,3 +29,13 @@ void BeginGlyphHeadStart(const QString& fontFile, QSize glyphSize);
 // size (the rest of its work done on this thread as well); empty otherwise, also
 // when the file has no outlines FreeType draws directly. Ends the head start.
 std::vector<AheadGlyph> TakeGlyphHeadStart(const QString& fontFile, QSize glyphSize);
+
+// The head start as the command-line tool's glyph module offers it: the tool
+// loads that small module (FreeType, Qt Core) and begins there before it loads
+// its commands, which then take from there.
+struct GlyphHeadStartEntry {
+    void (*begin)(const QString& fontFile, QSize glyphSize);
+    std::vector<AheadGlyph> (*take)(const QString& fontFile, QSize glyphSize);
+};
+// From now on TakeGlyphHeadStart takes from that module's head start.
+void TakeGlyphHeadStartFrom(const GlyphHeadStartEntry& entry);

@@ -6,7 +6,6 @@
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
 
-#include <bit>
 #include <cmath>
 
 CMonoGlyphRaster::~CMonoGlyphRaster() {
@@ -92,14 +91,24 @@ void CMonoGlyphRaster::Place(const Glyph& glyph, QSize cell, int baseline, uchar
         }
         const uchar* source = glyph.ink.data() + qsizetype(row) * inkRowBytes;
         uchar* target = out + qsizetype(y) * rowBytes;
-        // Only the ink pixels are visited: about a third of a CJK glyph's.
         for (int byte = 0; byte < inkRowBytes; ++byte) {
-            for (uchar ink = source[byte]; ink != 0;) {
-                const int bit = std::countl_zero(ink);
-                ink = uchar(ink & ~(0x80 >> bit));
-                const int x = left + byte * 8 + bit;
-                if (x >= 0 && x < width) {
-                    target[x / 8] |= uchar(0x80 >> (x % 8));
+            const uchar ink = source[byte];
+            const int x = left + byte * 8;
+            if (ink == 0) {
+                continue;
+            }
+            if (x >= 0 && x + 8 <= width) {
+                // Eight pixels inside the cell: at most two bytes of the row.
+                const int shift = x % 8;
+                target[x / 8] |= uchar(ink >> shift);
+                if (shift != 0) {
+                    target[x / 8 + 1] |= uchar(ink << (8 - shift));
+                }
+                continue;
+            }
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((ink & (0x80 >> bit)) != 0 && x + bit >= 0 && x + bit < width) {
+                    target[(x + bit) / 8] |= uchar(0x80 >> ((x + bit) % 8));
                 }
             }
         }

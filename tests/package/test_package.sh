@@ -87,9 +87,11 @@ done
 for program in vkt-lcd vkt-lcd-cli vkt-sim; do
     file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
-commands=$(find "$root/usr/lib" -name 'vkt-lcd-cli-commands.so')
-[ -n "$commands" ] || fail "no commands module under usr/lib"
-file "$commands" | grep -q ', stripped' || fail "the commands module is not stripped"
+for name in vkt-lcd-cli-commands vkt-lcd-cli-glyphs; do
+    cli_module=$(find "$root/usr/lib" -name "$name.so")
+    [ -n "$cli_module" ] || fail "no $name module under usr/lib"
+    file "$cli_module" | grep -q ', stripped' || fail "the $name module is not stripped"
+done
 module=$(find "$root/usr/lib" -name 'libvktsound.so')
 [ -n "$module" ] || fail "no sound module under usr/lib"
 ldd "$root/usr/bin/vkt-lcd-cli" | grep -i multimedia && fail "vkt-lcd-cli links Qt Multimedia"
