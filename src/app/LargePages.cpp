@@ -33,6 +33,8 @@ void AlignHeapEnd() {
 
 // Makes the heap grow in steps of this size from now on, grows it by one step at
 // once, before any of it is touched, and advises that step for large pages.
+// Half a step must lie below the mapping threshold: an allocation above it gets
+// a mapping of its own, and the heap would not grow at all.
 void GrowHeapInLargeSteps(int step) {
     ::mallopt(M_TOP_PAD, step);
     AlignHeapEnd();
@@ -71,6 +73,11 @@ void PrepareHeapForLargeBuffers() {
 
 void PrepareHeapForStartUp() {
 #ifdef __GLIBC__
-    GrowHeapInLargeSteps(8 << 20);
+    // The window's buffers (its backing store among them) come from the heap
+    // too, and what they free stays for the next, up to two steps.
+    constexpr int kStep = 8 << 20;
+    ::mallopt(M_MMAP_THRESHOLD, kStep);
+    ::mallopt(M_TRIM_THRESHOLD, 2 * kStep);
+    GrowHeapInLargeSteps(kStep);
 #endif
 }

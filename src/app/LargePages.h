@@ -17,8 +17,8 @@ void AdviseLargePages(const void* data, std::size_t bytes);
 // its pictures small: the large pages raise the peak memory of large ones.
 void PrepareHeapForLargeBuffers();
 
-// Makes the window's start-up, thousands of small allocations, touch the heap in
-// large pages: the heap grows in 8 MiB steps and the first is advised for them.
-// Large buffers keep their own mappings and freed memory goes back as usual.
-// Called first thing in main.
+// Makes the window's start-up, thousands of small allocations and a few
+// buffers, touch the heap in large pages: buffers up to 8 MiB come from the
+// heap, which grows in 8 MiB steps, the first advised for large pages, and
+// keeps up to 16 MiB of freed memory. Called first thing in main.
 void PrepareHeapForStartUp();
