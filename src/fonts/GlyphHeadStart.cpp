@@ -19,7 +19,8 @@ constexpr int kChunk = 64;
 // chunks of glyphs in turn; whoever finishes it joins them.
 class CHeadStart {
 public:
-    CHeadStart(QString file, QSize glyphSize) : m_file(std::move(file)), m_glyphSize(glyphSize) {
+    CHeadStart(QString file, QSize glyphSize)
+        : m_file(std::move(file)), m_glyphSize(glyphSize), m_glyphs(size_t(CharsetGlyphCount(GlyphCharset::Gb2312))) {
         // The thread that begins it has the GUI side to start meanwhile.
         const int workers = std::max(1, QThread::idealThreadCount() - 1);
         for (int i = 0; i < workers; ++i) {
@@ -50,12 +51,9 @@ private:
         }
     }
 
-    bool WorkLeft() const { return m_next < m_count && !m_stop && !m_failed; }
+    bool WorkLeft() const { return m_next < int(m_glyphs.size()) && !m_stop && !m_failed; }
 
     void Work() {
-        // Made by the first thread at work, not the one that begins: its half
-        // megabyte of fresh pages would hold up the start of the program.
-        std::call_once(m_made, [this] { m_glyphs.resize(size_t(m_count)); });
         if (!WorkLeft()) {
             return;
         }
@@ -64,9 +62,10 @@ private:
             m_failed = true;
             return;
         }
+        const int count = int(m_glyphs.size());
         while (WorkLeft()) {
             const int first = m_next.fetch_add(kChunk);
-            for (int index = first; index < std::min(first + kChunk, m_count); ++index) {
+            for (int index = first; index < std::min(first + kChunk, count); ++index) {
                 const QString character = GlyphCodeAt(GlyphCharset::Gb2312, index)->character;
                 if (character.isEmpty()) {
                     continue;
@@ -82,8 +81,6 @@ private:
 
     const QString m_file;
     const QSize m_glyphSize;
-    const int m_count = CharsetGlyphCount(GlyphCharset::Gb2312);
-    std::once_flag m_made;
     std::vector<AheadGlyph> m_glyphs; // each written by the one thread that claimed it
     std::atomic<int> m_next{0};
     std::atomic<bool> m_stop{false};
