@@ -13,8 +13,9 @@ void AdviseLargePages(const void* data, std::size_t bytes);
 // Makes the process heap serve picture-sized buffers: they come from the heap
 // instead of mappings of their own, the heap grows in 16 MiB steps advised
 // for large pages, and what a buffer frees stays for the next.
-// Called once, before a program's first picture, where the process is short and
-// its pictures small: the large pages raise the peak memory of large ones.
+// Called once, before the first large buffer of a short process with small
+// ones (a small conversion's pictures, make-font's glyphs): the large pages
+// raise the peak memory of large pictures.
 void PrepareHeapForLargeBuffers();
 
 // Makes the window's start-up, thousands of small allocations and a few
