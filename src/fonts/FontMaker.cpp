@@ -4,7 +4,6 @@
 #include "app/RegularFile.h"
 
 #include "fonts/FontLibrary.h"
-#include "link/TerminalText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,19 +12,14 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainter>
-#include <QThread>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// Fewer glyphs than this are drawn on the calling thread alone.
-constexpr qsizetype kGlyphsWorthThreads = 1024;
 
 // Paths are told from family names by their look, so that a mistyped path is
 // reported as a missing file rather than a missing family.
@@ -227,47 +221,20 @@ void CGlyphRenderer::RenderAll(std::span<const quint32> glyphs, uchar* out, std:
         for (qsizetype i = 0; i < count; ++i) {
             painted.append(i);
         }
-    } else if (count < kGlyphsWorthThreads) {
-        RenderRange(*m_raster, glyphs, 0, count, out, painted);
     } else {
-        // Each thread has a raster (a FreeType face) of its own; this one renders the first share.
-        const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
-        const auto parts = size_t(threads);
-        std::vector<QList<qsizetype>> paintedBy(parts);
-        std::vector<std::thread> workers;
-        auto bounds = [count, threads](int part) { return count * part / threads; };
-        for (int part = 1; part < threads; ++part) {
-            workers.emplace_back([&, part] {
-                const std::unique_ptr<CMonoGlyphRaster> raster = OpenRaster();
-                if (raster) {
-                    RenderRange(*raster, glyphs, bounds(part), bounds(part + 1), out, paintedBy[size_t(part)]);
-                } else {
-                    for (qsizetype i = bounds(part); i < bounds(part + 1); ++i) {
-                        paintedBy[size_t(part)].append(i);
-                    }
-                }
-            });
-        }
-        RenderRange(*m_raster, glyphs, 0, bounds(1), out, paintedBy[0]);
-        for (std::thread& worker : workers) {
-            worker.join();
-        }
-        for (const QList<qsizetype>& part : paintedBy) {
-            painted += part;
-        }
+        RenderDirectly(glyphs, out, painted);
     }
     for (const qsizetype i : painted) {
         Paint(glyphs[size_t(i)], out + i * GlyphBytes());
     }
 }
 
-void CGlyphRenderer::RenderRange(CMonoGlyphRaster& raster, std::span<const quint32> glyphs, qsizetype first,
-                                 qsizetype last, uchar* out, QList<qsizetype>& painted) {
-    for (qsizetype i = first; i < last; ++i) {
-        const quint32 glyph = glyphs[size_t(i)];
-        if (glyph != 0 && raster.Render(glyph, m_glyphSize, int(m_baseline), out + i * GlyphBytes()) ==
+void CGlyphRenderer::RenderDirectly(std::span<const quint32> glyphs, uchar* out, QList<qsizetype>& painted) {
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const quint32 glyph = glyphs[i];
+        if (glyph != 0 && m_raster->Render(glyph, m_glyphSize, int(m_baseline), out + qsizetype(i) * GlyphBytes()) ==
                               CMonoGlyphRaster::Outcome::ForQt) {
-            painted.append(i);
+            painted.append(qsizetype(i));
         }
     }
 }
@@ -350,8 +317,9 @@ bool MakeFontLibrary(const QString& font, QSize glyphSize, GlyphCharset charset,
             library.missingGlyphs += glyphs[size_t(index)] == 0 ? 1 : 0;
         }
     }
-    const std::vector<AheadGlyph> ahead = charset == GlyphCharset::Gb2312
-                                              ? TakeGlyphHeadStart(renderer.FontFile(), glyphSize)
+    // A GB2312 set is rasterized on every core (or was, ahead, by the command line).
+    const std::vector<AheadGlyph> ahead = charset == GlyphCharset::Gb2312 && !renderer.FontFile().isEmpty()
+                                              ? RasterizeGlyphSet(renderer.FontFile(), glyphSize)
                                               : std::vector<AheadGlyph>();
     renderer.RenderAll(glyphs, reinterpret_cast<uchar*>(library.bytes.data()), ahead);
     return true;

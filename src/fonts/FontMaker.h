@@ -47,8 +47,8 @@ public:
     // The font's glyph for one character; 0 when it has none.
     quint32 GlyphIndex(const QString& character) const;
     // Writes the glyphs (GlyphBytes() bytes each, glyph 0 blank) one after the
-    // other to out, on every core when there are many. ahead, when it holds one
-    // entry a glyph, gives rasters made beforehand of this file at this size.
+    // other to out. ahead, when it holds one entry a glyph, gives rasters made
+    // beforehand of this file at this size (RasterizeGlyphSet, on every core).
     void RenderAll(std::span<const quint32> glyphs, uchar* out, std::span<const AheadGlyph> ahead = {});
 
 private:
@@ -60,9 +60,9 @@ private:
     bool LoadFontFile(const QString& path, qreal pixelSize, QString& error);
     // A direct raster of the font file at the drawing size, or none.
     std::unique_ptr<CMonoGlyphRaster> OpenRaster() const;
-    // Draws glyphs[i] into out + i * GlyphBytes() for i in [first, last).
-    void RenderRange(CMonoGlyphRaster& raster, std::span<const quint32> glyphs, qsizetype first, qsizetype last,
-                     uchar* out, QList<qsizetype>& painted);
+    // Draws glyphs[i] into out + i * GlyphBytes() with the direct raster; painted
+    // gets the indexes of those left to Qt's painter.
+    void RenderDirectly(std::span<const quint32> glyphs, uchar* out, QList<qsizetype>& painted);
     // Places the rasters made ahead, drawing the glyphs they do not hold.
     void PlaceAhead(std::span<const quint32> glyphs, std::span<const AheadGlyph> ahead, uchar* out,
                     QList<qsizetype>& painted);

@@ -21,7 +21,7 @@ class CHeadStart {
 public:
     CHeadStart(QString file, QSize glyphSize)
         : m_file(std::move(file)), m_glyphSize(glyphSize), m_glyphs(size_t(CharsetGlyphCount(GlyphCharset::Gb2312))) {
-        // The thread that begins it has the GUI side to start meanwhile.
+        // The thread that begins it joins in when it takes the glyphs.
         const int workers = std::max(1, QThread::idealThreadCount() - 1);
         for (int i = 0; i < workers; ++i) {
             m_workers.emplace_back([this] { Work(); });
@@ -127,6 +127,14 @@ std::vector<AheadGlyph> TakeGlyphHeadStart(const QString& fontFile, QSize glyphS
         return {};
     }
     return headStart->Finish();
+}
+
+std::vector<AheadGlyph> RasterizeGlyphSet(const QString& fontFile, QSize glyphSize) {
+    std::vector<AheadGlyph> glyphs = TakeGlyphHeadStart(fontFile, glyphSize);
+    if (glyphs.empty() && glyphSize.height() <= CMonoGlyphRaster::kLargestBitmapGlyph) {
+        glyphs = CHeadStart(fontFile, glyphSize).Finish();
+    }
+    return glyphs;
 }
 
 void TakeGlyphHeadStartFrom(const GlyphHeadStartEntry& entry) {

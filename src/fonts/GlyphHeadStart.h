@@ -30,6 +30,11 @@ void BeginGlyphHeadStart(const QString& fontFile, QSize glyphSize);
 // when the file has no outlines FreeType draws directly. Ends the head start.
 std::vector<AheadGlyph> TakeGlyphHeadStart(const QString& fontFile, QSize glyphSize);
 
+// The GB2312 set of a font file at this glyph size, in the set's order: the
+// head start's when one was begun for this file and size, else rasterized now
+// on every core. Empty when FreeType cannot draw the file directly.
+std::vector<AheadGlyph> RasterizeGlyphSet(const QString& fontFile, QSize glyphSize);
+
 // The head start as the command-line tool's glyph module offers it: the tool
 // loads that small module (FreeType, Qt Core) and begins there before it loads
 // its commands, which then take from there.
